@@ -1,0 +1,73 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <QString>
+
+#include "platform/db/Value.h"
+#include "platform/system/Exception.h"
+
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// What a column is declared to hold, with the kind of its values. The embedded source does not enforce its types, so
+// code that reads rows goes by each value's own kind and uses the column's type only to refine it.
+enum class TColumnType {
+    Any,         // not declared: an expression of the embedded source
+    Text,        // Text
+    LongText,    // Text, maybe as a large object
+    Integer,     // Integer
+    Decimal,     // Integer or Decimal
+    Currency,    // Integer or Decimal
+    Float,       // Float
+    Boolean,     // Integer: 0 or 1
+    Date,        // DateTime at midnight
+    Time,        // DateTime whose date means nothing
+    DateTime,    // DateTime in whole seconds: Oracle's DATE
+    TimeStamp,   // DateTime with a fraction and maybe a zone
+    Binary,      // Bytes
+    LongBinary,  // Bytes, maybe as a large object
+};
+
+struct TColumn {
+    QString Name;
+    TColumnType Type = TColumnType::Any;
+    int Size = 0;       // characters of Text, bytes of Binary; 0 when unknown
+    int Precision = 0;  // digits of a number; 0 when unconstrained
+    int Scale = 0;      // digits after the point of a constrained number or a time stamp
+};
+
+using TRow = std::span<const TValue>;
+
+// The rows of one SELECT, read forward. Errors are EDatabaseError with the server's message.
+class TDataSet {
+public:
+    virtual ~TDataSet() = default;
+
+    // Runs the statement and stands on the first row. A statement that is no SELECT is refused unexecuted.
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual void Next() = 0;
+
+    bool Active() const { return active_; }
+    bool Eof() const { return eof_; }
+    const std::vector<TColumn>& Columns() const { return columns_; }
+    TRow Row() const { return row_; }
+
+    // The index of the first column of that name, ignoring case; -1 when there is none.
+    int FindColumn(QStringView name) const;
+
+protected:
+    bool active_ = false;
+    bool eof_ = true;
+    std::vector<TColumn> columns_;
+    std::vector<TValue> row_;
+};
+
+// For catalog rows and display, not for the way of an exported row. NULL gives an empty text and 0; numbers have a
+// full stop, dates the ISO form, bytes are hexadecimal.
+QString AsString(const TValue& value);
+int64_t AsInteger(const TValue& value);

@@ -1,0 +1,11 @@
+#include <QCoreApplication>
+
+#include "tests/support/TestSupport.h"
+
+int main(int argc, char** argv) {
+    const TTempFolder home;
+    IsolateEnvironment(home);
+    testing::InitGoogleMock(&argc, argv);
+    const QCoreApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

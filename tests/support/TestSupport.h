@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+void PrintTo(const QString& text, std::ostream* out);
+void PrintTo(const QByteArray& bytes, std::ostream* out);
+std::ostream& operator<<(std::ostream& out, const QString& text);
+
+// EXPECT_THAT(text, HasText("part"))
+MATCHER_P(HasText, part, "") {
+    return arg.contains(part);
+}
+
+// The message of the exception that the action raises; empty when it raises none.
+QString ErrorOf(const std::function<void()>& action);
+
+// A folder that is removed with everything in it.
+class TTempFolder {
+public:
+    QString Path() const { return folder_.path(); }
+    QString operator/(const QString& name) const { return folder_.filePath(name); }
+    // Every file below the folder, hidden ones too, by relative name and sorted.
+    QStringList Files() const;
+
+private:
+    QTemporaryDir folder_;
+};
+
+QByteArray ReadFile(const QString& fileName);
+void WriteFile(const QString& fileName, const QByteArray& content);
+
+// A file of the source tree, and a program that the build made.
+QString SourcePath(const QString& relativeName);
+QString ProgramPath(const QString& name);
+
+struct TProgramResult {
+    int ExitCode = -1;
+    QByteArray Output;
+    QByteArray Errors;
+};
+
+TProgramResult RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+
+// Points the home and settings folders to the given one and fixes the locale, so that no test sees the user's own.
+void IsolateEnvironment(const TTempFolder& home);
