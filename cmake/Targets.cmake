@@ -43,3 +43,9 @@ function(trallex_test name)
     gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          NO_PRETTY_VALUES PROPERTIES LABELS ${arg_LABEL} TIMEOUT 600)
 endfunction()
+
+# trallex_icons(TARGET folder): embeds the folder's SVG drawings, which SvgIcon() then finds by their base names.
+function(trallex_icons target folder)
+    file(GLOB drawings CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/*.svg)
+    qt_add_resources(${target} ${target}_icons PREFIX /icons BASE ${folder} FILES ${drawings})
+endfunction()

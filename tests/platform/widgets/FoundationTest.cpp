@@ -1,0 +1,90 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <gtest/gtest-spi.h>
+
+#include "platform/widgets/Control.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/Layout.h"
+#include "platform/widgets/SvgIcon.h"
+#include "platform/widgets/Theme.h"
+#include "tests/support/Windows.h"
+
+namespace {
+
+// Its controls are declared in another order than they are laid out.
+struct TSampleForm : QWidget {
+    CONTROL(QPushButton, bRun, "&Run");
+    CONTROL(QSpinBox, seCount);
+    CONTROL(QCheckBox, cbAll, "All");
+    CONTROL(QComboBox, cbKind);
+    CONTROL(QLineEdit, edName);
+
+    TSampleForm() {
+        Column{
+            Tabs{Tab{"First", Column{Group{" Options ", Form{{"&Name", edName}, {"Kind", Row{cbKind, Stretch}}}, cbAll},
+                                     Grid{{"Count", Grow(seCount)}, {{}, Note("At most 99")}}}},
+                 Tab{"Second", "Empty"}},
+            Row{Stretch, bRun}}
+            .AttachTo(this);
+    }
+};
+
+class Foundation : public TWindowTest {
+protected:
+    Foundation() { ShowWindow(form); }
+
+    TSampleForm form;
+};
+
+TEST_F(Foundation, TabOrderIsTheOrderOfWriting) {
+    Type(form, "edName", "Größe");
+    EXPECT_EQ(TextOf(form, "edName"), "Größe");
+    for (const char* name : {"cbKind", "cbAll", "seCount", "bRun"}) {
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+    }
+    Screenshot(form, "layout");
+}
+
+TEST_F(Foundation, LabelFollowsItsControl) {
+    const QLabel* label = form.edName->parentWidget()->findChild<QLabel*>();
+    ASSERT_EQ(label->buddy(), form.edName);
+    form.edName->setEnabled(false);
+    EXPECT_FALSE(label->isEnabled());
+    form.edName->hide();
+    EXPECT_FALSE(label->isVisible());
+}
+
+TEST_F(Foundation, ErrorOfASlotIsShownAndAnAbortIsNot) {
+    Connect(form.cbAll, &QCheckBox::toggled, &form, [](bool checked) {
+        if (checked)
+            throw Exception("No room left");
+        throw EAbort();
+    });
+    Dialogs.ExpectMessage("No room left");
+    SetChecked(form, "cbAll");
+    SetChecked(form, "cbAll", false);
+}
+
+TEST_F(Foundation, UnexpectedDialogFailsATestWithoutHangingIt) {
+    WhenClicked(form.bRun, [] { throw Exception("Surprise"); });
+    EXPECT_NONFATAL_FAILURE(ClickButton(form, "Run"), "Surprise");
+}
+
+TEST_F(Foundation, IconFollowsThePalette) {
+    const QIcon icon = SvgIcon("move-up");
+    for (const TTheme theme : {TTheme::Dark, TTheme::Light}) {
+        ApplyTheme(theme);
+        EXPECT_EQ(icon.pixmap(QSize(64, 64), 1).toImage().pixelColor(32, 32),
+                  QApplication::palette().windowText().color());
+    }
+    EXPECT_THAT(ErrorOf([] { SvgIcon("none"); }), HasText("none"));
+}
+
+}  // namespace
