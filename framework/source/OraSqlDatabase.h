@@ -1,0 +1,38 @@
+#pragma once
+
+#include "framework/source/CoreDatabase.h"
+#include "platform/db/Connection.h"
+
+struct TConnectAsUserHelper {
+    // "Normal", "SYSDBA" or "SYSOPER" in any case; every other text is Normal.
+    static TConnectAs StrToConnectAs(const QString& text);
+};
+
+// An Oracle database, known by its net service name, or the embedded source that stands in for one.
+class TOraSqlDatabase : public TCoreDatabase {
+public:
+    TOraSqlDatabase() : TCoreDatabase(TDatabaseKind::Oracle) {}
+
+    TConnectAs ConnectAs = TConnectAs::Normal;
+
+    bool Connect() override;
+    void Disconnect() override;
+    bool GetConnected() const override { return connection_ != nullptr; }
+
+    bool SupportsViews() const override { return true; }
+    bool SupportsSchemas() const override { return true; }
+    bool SupportsForwardCursor() const override { return true; }
+    bool SupportsIsolationLevel(TIsolationLevel level) const override {
+        return level != TIsolationLevel::RepeatableRead;
+    }
+
+    std::unique_ptr<TCoreDatabase> Clone() const override;
+    std::unique_ptr<TDataSet> CreateQuery(const QString& sql) override;
+
+private:
+    TCatalogEntries LoadTables() override;
+    TCatalogEntries LoadViews() override;
+    TCatalogEntries LoadFields(const IFieldsOwner& owner) override;
+
+    std::unique_ptr<TConnection> connection_;
+};

@@ -1,0 +1,74 @@
+#include "platform/db/embedded/EmbeddedConnection.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include "platform/db/embedded/DeclaredType.h"
+#include "platform/db/embedded/EmbeddedDataSet.h"
+#include "platform/system/StringFunx.h"
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// Temporary views leave the file untouched. Hidden columns of kind 1 are those that "select *" leaves out.
+constexpr char kCatalog[] = R"(
+    create temp view DUAL as select 'X' DUMMY;
+    create temp view ALL_TABLES as
+        select catalog_owner() OWNER, name TABLE_NAME, 'NO' NESTED, 'N' SECONDARY, null IOT_TYPE
+        from main.sqlite_master where type = 'table' and name not like 'sqlite\_%' escape '\';
+    create temp view ALL_VIEWS as
+        select catalog_owner() OWNER, name VIEW_NAME from main.sqlite_master where type = 'view';
+    create temp view ALL_TAB_COLUMNS as
+        select catalog_owner() OWNER, o.name TABLE_NAME, c.name COLUMN_NAME, c.cid + 1 COLUMN_ID,
+               catalog_type(c.type) DATA_TYPE
+        from main.sqlite_master o cross join pragma_table_xinfo(o.name, 'main') c
+        where o.type in ('table', 'view') and c.hidden <> 1;
+)";
+
+void CatalogOwner(sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_text(context, static_cast<const char*>(sqlite3_user_data(context)), -1, SQLITE_STATIC);
+}
+
+void CatalogType(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const QString declaration = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    sqlite3_result_text(context, CatalogTypeName(ColumnOfDeclaredType(declaration).Type), -1, SQLITE_STATIC);
+}
+
+}  // namespace
+
+TEmbeddedConnection::TEmbeddedConnection(const QString& fileName) {
+    const QFileInfo file(fileName);
+    if (!file.isFile())
+        throw EDatabaseError(Format("The database file '%s' does not exist.", fileName));
+    const auto check = [&](int status) {
+        if (status != SQLITE_OK) {
+            throw EDatabaseError(
+                Format("Unable to open the database file '%s': %s", fileName, sqlite3_errmsg(database_.get())));
+        }
+    };
+
+    // An absolute name is never taken for a URI, which could ask for another mode.
+    sqlite3* handle = nullptr;
+    const int status = sqlite3_open_v2(file.absoluteFilePath().toUtf8().constData(), &handle,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    // SQLite does not copy the schema's name, so the deleter keeps it for as long as the handle lives.
+    const auto schema = std::make_shared<std::string>(file.completeBaseName().toUpper().toStdString());
+    database_.reset(handle, [schema](sqlite3* database) { sqlite3_close(database); });
+    check(status);
+
+    // Left on, this reads an unknown quoted column as a text literal.
+    check(sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr));
+    check(sqlite3_busy_timeout(handle, kBusyTimeoutMs));
+    constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    check(sqlite3_create_function(handle, "catalog_owner", 0, kFlags, schema->data(), CatalogOwner, nullptr, nullptr));
+    check(sqlite3_create_function(handle, "catalog_type", 1, kFlags, nullptr, CatalogType, nullptr, nullptr));
+    check(sqlite3_exec(handle, kCatalog, nullptr, nullptr, nullptr));
+    // Last, or a schema named TEMP would be asked to take the views.
+    check(sqlite3_db_config(handle, SQLITE_DBCONFIG_MAINDBNAME, schema->c_str()));
+}
+
+std::unique_ptr<TDataSet> TEmbeddedConnection::CreateDataSet(const QString& sql) {
+    return std::make_unique<TEmbeddedDataSet>(database_, sql);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+struct sqlite3;
+
+// An SQLite file, opened read-only, that stands in for an Oracle server. It is one schema, named after the file, and
+// has DUAL and as much of ALL_TABLES, ALL_VIEWS and ALL_TAB_COLUMNS as the program reads.
+class TEmbeddedConnection : public TConnection {
+public:
+    explicit TEmbeddedConnection(const QString& fileName);
+
+    std::unique_ptr<TDataSet> CreateDataSet(const QString& sql) override;
+
+private:
+    std::shared_ptr<sqlite3> database_;
+};

@@ -1,0 +1,146 @@
+#include "platform/db/embedded/EmbeddedDataSet.h"
+
+#include <cmath>
+#include <new>
+
+#include <sqlite3.h>
+
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/DateTimeText.h"
+#include "platform/db/embedded/DeclaredType.h"
+#include "platform/system/StringFunx.h"
+
+namespace {
+
+// The text from its first character that is not white space, a semicolon or part of a comment.
+std::string_view SkipFiller(std::string_view sql) {
+    const auto skipPast = [&](std::string_view end) {
+        const size_t found = sql.find(end, 2);
+        sql.remove_prefix(found == sql.npos ? sql.size() : found + end.size());
+    };
+    while (!sql.empty()) {
+        if (sql.starts_with("--"))
+            skipPast("\n");
+        else if (sql.starts_with("/*"))
+            skipPast("*/");
+        else if (static_cast<unsigned char>(sql[0]) <= ' ' || sql[0] == ';')
+            sql.remove_prefix(1);
+        else
+            break;
+    }
+    return sql;
+}
+
+bool BeginsAsQuery(std::string_view sql) {
+    const QString start = FromUtf8(SkipFiller(sql).substr(0, 6)).toLower();
+    return start == "select" || start.startsWith("with") || start.startsWith(u'(');
+}
+
+bool HoldsExactNumbers(TColumnType type) {
+    return type == TColumnType::Decimal || type == TColumnType::Integer || type == TColumnType::Currency;
+}
+
+bool HoldsDates(TColumnType type) {
+    return type == TColumnType::DateTime || type == TColumnType::TimeStamp || type == TColumnType::Time;
+}
+
+}  // namespace
+
+TEmbeddedDataSet::TEmbeddedDataSet(std::shared_ptr<sqlite3> database, const QString& sql)
+    : database_(std::move(database)), sql_(sql.toStdString()), statement_(nullptr, sqlite3_finalize) {}
+
+void TEmbeddedDataSet::Open() {
+    Close();
+    statement_ = Prepare();
+    Describe();
+    Step();
+    active_ = true;
+}
+
+void TEmbeddedDataSet::Close() {
+    statement_.reset();
+    row_.assign(row_.size(), {});
+    active_ = false;
+    eof_ = true;
+}
+
+void TEmbeddedDataSet::Next() {
+    if (!eof_)
+        Step();
+}
+
+TEmbeddedDataSet::TStatement TEmbeddedDataSet::Prepare() const {
+    // The text has to tell: SQLite calls ATTACH and BEGIN read-only, and carries out a PRAGMA while it prepares it.
+    if (!BeginsAsQuery(sql_))
+        throw ENotASelect();
+    sqlite3_stmt* handle = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(database_.get(), sql_.c_str(), -1, &handle, &tail) != SQLITE_OK)
+        throw EDatabaseError(sqlite3_errmsg(database_.get()));
+    TStatement statement(handle, sqlite3_finalize);
+    if (!handle || !sqlite3_stmt_readonly(handle) || !SkipFiller({tail, sql_.data() + sql_.size()}).empty())
+        throw ENotASelect();
+    if (sqlite3_bind_parameter_count(handle) > 0) {
+        const char* name = sqlite3_bind_parameter_name(handle, 1);
+        throw EDatabaseError(Format("Not all variables are bound: %s", name ? name : "?"));
+    }
+    return statement;
+}
+
+void TEmbeddedDataSet::Describe() {
+    columns_.clear();
+    for (int i = 0; i < sqlite3_column_count(statement_.get()); ++i) {
+        columns_.push_back(ColumnOfDeclaredType(sqlite3_column_decltype(statement_.get(), i)));
+        columns_.back().Name = sqlite3_column_name(statement_.get(), i);
+    }
+    row_.assign(columns_.size(), {});
+    digits_.resize(columns_.size());
+}
+
+void TEmbeddedDataSet::Step() {
+    const int status = sqlite3_step(statement_.get());
+    eof_ = status != SQLITE_ROW;
+    if (status == SQLITE_ROW) {
+        for (size_t i = 0; i < row_.size(); ++i)
+            ReadValue(i);
+    } else if (status == SQLITE_DONE) {
+        row_.assign(row_.size(), {});
+    } else {
+        const QString message = sqlite3_errmsg(database_.get());
+        Close();
+        throw EDatabaseError(message);
+    }
+}
+
+void TEmbeddedDataSet::ReadValue(size_t index) {
+    // Reading the column's value object directly is allowed because no other thread uses the connection.
+    sqlite3_value* stored = sqlite3_column_value(statement_.get(), static_cast<int>(index));
+    const TColumnType type = columns_[index].Type;
+    TValue& value = row_[index];
+    const auto content = [&](const void* data) {
+        const auto size = static_cast<size_t>(sqlite3_value_bytes(stored));
+        if (!data && size > 0)
+            throw std::bad_alloc();
+        return size == 0 ? std::string_view("") : std::string_view(static_cast<const char*>(data), size);
+    };
+
+    switch (sqlite3_value_type(stored)) {
+    case SQLITE_INTEGER: value = TValue::OfInteger(sqlite3_value_int64(stored)); break;
+    case SQLITE_FLOAT:
+        if (const double number = sqlite3_value_double(stored); HoldsExactNumbers(type) && std::isfinite(number))
+            value = TValue::OfDecimal(ShortestDecimal(number, digits_[index]));
+        else
+            value = TValue::OfFloat(number);
+        break;
+    case SQLITE_TEXT: {
+        const std::string_view text = content(sqlite3_value_text(stored));
+        if (TDateTimeValue moment; HoldsDates(type) && ParseDateTimeText(text, type, moment))
+            value = TValue::OfDateTime(moment);
+        else
+            value = TValue::OfText(text);
+        break;
+    }
+    case SQLITE_BLOB: value = TValue::OfBytes(content(sqlite3_value_blob(stored))); break;
+    default: value = {};
+    }
+}
