@@ -38,8 +38,8 @@ public:
     virtual bool Connect() = 0;
     virtual void Disconnect() = 0;
     virtual bool GetConnected() const = 0;
-    // 0 when the source does not report one.
-    virtual int GetServerVersion() const { return 0; }
+    // The major release; 0 without a connection to a server.
+    virtual int GetServerVersion() const = 0;
 
     virtual bool SupportsViews() const = 0;
     virtual bool SupportsSchemas() const = 0;

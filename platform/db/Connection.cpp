@@ -1,9 +1,10 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/embedded/EmbeddedConnection.h"
+#include "platform/db/oracle/OracleConnection.h"
 
 std::unique_ptr<TConnection> OpenConnection(const TLogon& logon) {
     if (logon.Database.endsWith(".sqlite", Qt::CaseInsensitive))
         return std::make_unique<TEmbeddedConnection>(logon.Database);
-    throw EDatabaseError("The Oracle client library is not loaded.");
+    return std::make_unique<TOracleConnection>(logon);
 }

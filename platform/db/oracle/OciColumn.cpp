@@ -1,0 +1,393 @@
+#include "platform/db/oracle/OciColumn.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "platform/db/oracle/OracleEncodings.h"
+#include "platform/system/StringFunx.h"
+
+using oci::Attribute;
+using oci::DataType;
+using oci::HandleType;
+
+namespace {
+
+constexpr uint8_t kNationalForm = 2;
+constexpr size_t kPieceBytes = 256 << 10;
+
+// Values that arrive whole, each in a slot of the same size.
+class TSlotColumn : public TOciColumn {
+public:
+    size_t BytesPerRow() const override { return slotSize_; }
+
+    void Define(uint32_t rows) override {
+        slots_.resize(rows * slotSize_);
+        DefineArray(rows, slots_.data(), slotSize_, fetchType_);
+    }
+
+protected:
+    TSlotColumn(const TOciDescription& description, TColumnType type, DataType fetchType, size_t slotSize)
+        : TOciColumn(description, type),
+          fetchType_(fetchType),
+          slotSize_(std::clamp<size_t>(slotSize, 1, std::numeric_limits<uint16_t>::max())) {}
+
+    std::string_view Slot(uint32_t row) const { return {slots_.data() + row * slotSize_, slotSize_}; }
+    std::string_view Content(uint32_t row) const { return Slot(row).substr(0, lengths_[row]); }
+
+private:
+    DataType fetchType_;
+    size_t slotSize_;
+    std::vector<char> slots_;
+};
+
+class TTextColumn : public TSlotColumn {
+public:
+    // A character can take four bytes in UTF-8, whatever it takes on the server.
+    TTextColumn(const TOciDescription& description, int characters)
+        : TSlotColumn(description, TColumnType::Text, DataType::Varchar, 4 * characters) {
+        Column.Size = characters;
+    }
+
+    TValue Decode(uint32_t row) override { return TValue::OfText(Content(row)); }
+};
+
+class TRawColumn : public TSlotColumn {
+public:
+    explicit TRawColumn(const TOciDescription& description)
+        : TSlotColumn(description, TColumnType::Binary, DataType::Raw, description.Bytes) {
+        Column.Size = description.Bytes;
+    }
+
+    TValue Decode(uint32_t row) override { return TValue::OfBytes(Content(row)); }
+};
+
+class TNumberColumn : public TSlotColumn {
+public:
+    explicit TNumberColumn(const TOciDescription& description)
+        : TSlotColumn(description, TColumnType::Decimal, DataType::NumberWithLength, 22) {
+        // This scale marks a floating point. The precision of a FLOAT then counts bits.
+        constexpr int kNoScale = -127;
+        DescribeNumber(Column, description.Scale == kNoScale ? 0 : description.Precision, description.Scale);
+    }
+
+    TValue Decode(uint32_t row) override {
+        const std::string_view slot = Slot(row);
+        return DecodeOracleNumber(slot.substr(1, static_cast<unsigned char>(slot[0])), digits_);
+    }
+
+private:
+    TDecimalBuffer digits_;
+};
+
+template <typename Real>
+class TBinaryFloatColumn : public TSlotColumn {
+public:
+    TBinaryFloatColumn(const TOciDescription& description, DataType fetchType)
+        : TSlotColumn(description, TColumnType::Float, fetchType, sizeof(Real)) {}
+
+    TValue Decode(uint32_t row) override {
+        Real stored;
+        std::memcpy(&stored, Slot(row).data(), sizeof stored);
+        double value = stored;
+        if constexpr (std::is_same_v<Real, float>) {
+            // By way of its digits, or 0.1 would be exported as 0.10000000149011612.
+            char text[32];
+            std::from_chars(text, std::to_chars(text, std::end(text), stored, std::chars_format::scientific).ptr,
+                            value);
+        }
+        return TValue::OfFloat(value);
+    }
+};
+
+class TDateColumn : public TSlotColumn {
+public:
+    explicit TDateColumn(const TOciDescription& description)
+        : TSlotColumn(description, TColumnType::DateTime, DataType::Date, 7) {}
+
+    TValue Decode(uint32_t row) override { return TValue::OfDateTime(DecodeOracleDate(Slot(row))); }
+};
+
+// LONG and LONG RAW: of unknown size, and handed over in pieces during the fetch.
+class TLongColumn : public TOciColumn {
+public:
+    TLongColumn(const TOciDescription& description, TColumnType type) : TOciColumn(description, type) {}
+
+    // One value may be as large as any batch, so such rows are fetched singly.
+    size_t BytesPerRow() const override { return kOciBatchBytes; }
+
+    void Define(uint32_t) override {
+        constexpr uint32_t kDynamicFetch = 2;
+        indicators_.resize(1);
+        oci::Handle define = nullptr;
+        session_.Check(session_.Client.DefineByPos(description_.Statement, &define, session_.Error(),
+                                                   description_.Position, nullptr, std::numeric_limits<int32_t>::max(),
+                                                   description_.Type, nullptr, nullptr, nullptr, kDynamicFetch));
+        session_.Check(session_.Client.DefineDynamic(define, session_.Error(), this, OfferRoom));
+    }
+
+    void ReleaseBatch() override {
+        earlierBytes_ = pieceBytes_ = 0;
+        indicators_[0] = kNull;
+    }
+
+    TValue Decode(uint32_t) override {
+        const std::string_view content(content_.data(), earlierBytes_ + pieceBytes_);
+        return Column.Type == TColumnType::LongText ? TValue::OfText(content) : TValue::OfBytes(content);
+    }
+
+private:
+    static oci::Status OfferRoom(void* context, oci::Handle, uint32_t, void** buffer, uint32_t** length, uint8_t*,
+                                 void** indicator, uint16_t** code) noexcept {
+        TLongColumn& self = *static_cast<TLongColumn*>(context);
+        self.earlierBytes_ += std::exchange(self.pieceBytes_, kPieceBytes);
+        try {
+            self.content_.resize(std::max(self.content_.size(), self.earlierBytes_ + kPieceBytes));
+        } catch (const std::bad_alloc&) {
+            return oci::kError;
+        }
+        self.indicators_[0] = 0;
+        *buffer = self.content_.data() + self.earlierBytes_;
+        *length = &self.pieceBytes_;
+        *indicator = self.indicators_.data();
+        *code = nullptr;
+        return oci::kContinue;
+    }
+
+    std::string content_;
+    size_t earlierBytes_ = 0;
+    uint32_t pieceBytes_ = 0;  // the room offered, which the client replaces with what it used
+};
+
+// Values that the client keeps in descriptors of its own.
+class TDescriptorColumn : public TOciColumn {
+public:
+    size_t BytesPerRow() const override { return 256; }
+
+    void Define(uint32_t rows) override {
+        for (uint32_t row = 0; row < rows; ++row)
+            descriptors_.push_back(owners_.emplace_back(session_.NewDescriptor(descriptorType_)).get());
+        DefineArray(rows, descriptors_.data(), sizeof(oci::Handle), description_.Type);
+    }
+
+protected:
+    TDescriptorColumn(const TOciDescription& description, TColumnType type, HandleType descriptorType)
+        : TOciColumn(description, type), descriptorType_(descriptorType) {}
+
+    std::vector<oci::Handle> descriptors_;
+
+private:
+    HandleType descriptorType_;
+    std::vector<TOciOwner> owners_;
+};
+
+class TTimeStampColumn : public TDescriptorColumn {
+public:
+    TTimeStampColumn(const TOciDescription& description, HandleType descriptorType)
+        : TDescriptorColumn(description, TColumnType::TimeStamp, descriptorType) {
+        Column.Scale = description.Scale;
+    }
+
+    TValue Decode(uint32_t row) override {
+        const oci::Library& client = session_.Client;
+        const oci::Handle user = session_.User();
+        const oci::Handle error = session_.Error();
+        const oci::Handle stamp = descriptors_[row];
+        TDateTimeValue value;
+        session_.Check(client.DateTimeGetDate(user, error, stamp, &value.Year, &value.Month, &value.Day));
+        session_.Check(
+            client.DateTimeGetTime(user, error, stamp, &value.Hour, &value.Minute, &value.Second, &value.Nanosecond));
+        if (description_.Type == DataType::TimeStampZone) {
+            int8_t hours = 0;
+            int8_t minutes = 0;
+            session_.Check(client.DateTimeGetTimeZoneOffset(user, error, stamp, &hours, &minutes));
+            value.HasZone = true;
+            value.ZoneMinutes = static_cast<int16_t>(hours * 60 + minutes);
+        }
+        return TValue::OfDateTime(value);
+    }
+};
+
+// An interval becomes the text that TO_CHAR gives, so that a query and a table export it alike.
+class TIntervalColumn : public TDescriptorColumn {
+public:
+    TIntervalColumn(const TOciDescription& description, HandleType descriptorType)
+        : TDescriptorColumn(description, TColumnType::Text, descriptorType),
+          leadingDigits_(std::clamp(description.Precision, 1, 9)),
+          fractionDigits_(std::clamp(description.Scale, 0, 9)) {
+        Column.Size = 1 + leadingDigits_ + (InMonths() ? 3 : 9 + FractionSize());
+    }
+
+    TValue Decode(uint32_t row) override {
+        const int size = InMonths() ? PrintYearToMonth(descriptors_[row]) : PrintDayToSecond(descriptors_[row]);
+        return TValue::OfText({text_, static_cast<size_t>(size)});
+    }
+
+private:
+    bool InMonths() const { return description_.Type == DataType::IntervalYearMonth; }
+    int FractionSize() const { return fractionDigits_ > 0 ? 1 + fractionDigits_ : 0; }
+
+    // Every part of a negative interval is negative or zero.
+    int PrintYearToMonth(oci::Handle interval) {
+        int32_t years = 0, months = 0;
+        session_.Check(
+            session_.Client.IntervalGetYearMonth(session_.User(), session_.Error(), &years, &months, interval));
+        return std::snprintf(text_, sizeof text_, "%c%0*d-%02d", std::min(years, months) < 0 ? '-' : '+',
+                             leadingDigits_, std::abs(years), std::abs(months));
+    }
+
+    int PrintDayToSecond(oci::Handle interval) {
+        int32_t days = 0, hours = 0, minutes = 0, seconds = 0, nanoseconds = 0;
+        session_.Check(session_.Client.IntervalGetDaySecond(session_.User(), session_.Error(), &days, &hours, &minutes,
+                                                            &seconds, &nanoseconds, interval));
+        const char sign = std::min({days, hours, minutes, seconds, nanoseconds}) < 0 ? '-' : '+';
+        const int size =
+            std::snprintf(text_, sizeof text_, "%c%0*d %02d:%02d:%02d.%09d", sign, leadingDigits_, std::abs(days),
+                          std::abs(hours), std::abs(minutes), std::abs(seconds), std::abs(nanoseconds));
+        return size - 10 + FractionSize();
+    }
+
+    int leadingDigits_;
+    int fractionDigits_;
+    char text_[80];
+};
+
+// CLOB, NCLOB, BLOB and BFILE. A fetch brings only locators; the content is read when a writer asks for it.
+class TLobColumn : public TDescriptorColumn, private TLargeObject {
+public:
+    TLobColumn(const TOciDescription& description, TColumnType type, HandleType descriptorType)
+        : TDescriptorColumn(description, type, descriptorType) {}
+    ~TLobColumn() override { TLobColumn::ReleaseBatch(); }
+
+    // A locator can carry a small object with it.
+    size_t BytesPerRow() const override { return 4096; }
+
+    // An object that an expression made, as getclobval() does, takes up the server's temporary space until it is freed.
+    void ReleaseBatch() override {
+        for (size_t row = 0; row < indicators_.size() && !IsFile(); ++row) {
+            if (std::exchange(indicators_[row], kNull) == kNull)
+                continue;
+            int temporary = 0;
+            session_.Client.LobIsTemporary(session_.Environment(), session_.Error(), descriptors_[row], &temporary);
+            if (temporary)
+                session_.Client.LobFreeTemporary(session_.Service(), session_.Error(), descriptors_[row]);
+        }
+    }
+
+    TValue Decode(uint32_t row) override {
+        locator_ = descriptors_[row];
+        return {.Kind = IsText() ? TValueKind::Text : TValueKind::Bytes, .LargeObject = this};
+    }
+
+private:
+    bool IsText() const { return description_.Type == DataType::Clob; }
+    bool IsFile() const { return description_.Type == DataType::File; }
+
+    void Read(const TPieceHandler& onPiece) override {
+        const TOciOwner file = IsFile() ? OpenFile() : nullptr;
+        piece_.resize(kPieceBytes);
+        for (uint64_t offset = 1;;) {
+            uint64_t bytes = piece_.size();
+            uint64_t characters = 0;
+            const oci::Status status = session_.Client.LobRead2(session_.Service(), session_.Error(), locator_, &bytes,
+                                                                &characters, offset, piece_.data(), piece_.size(), 0,
+                                                                nullptr, nullptr, oci::kUtf8, description_.CharsetForm);
+            if (status == oci::kNoData)
+                return;
+            session_.Check(status);
+            if (bytes == 0)
+                return;
+            onPiece({piece_.data(), bytes});
+            offset += IsText() ? characters : bytes;
+        }
+    }
+
+    TOciOwner OpenFile() const {
+        constexpr uint8_t kReadOnly = 1;
+        session_.Check(session_.Client.LobFileOpen(session_.Service(), session_.Error(), locator_, kReadOnly));
+        return {locator_,
+                [this](oci::Handle file) { session_.Client.LobFileClose(session_.Service(), session_.Error(), file); }};
+    }
+
+    oci::Handle locator_ = nullptr;
+    std::vector<char> piece_;
+};
+
+std::unique_ptr<TOciColumn> CreateColumn(const TOciDescription& d) {
+    using std::make_unique;
+    // Enough for the text of any ROWID.
+    constexpr int kConvertedCharacters = 4000;
+    switch (d.Type) {
+    case DataType::Varchar:
+    case DataType::Char: return make_unique<TTextColumn>(d, d.Characters > 0 ? d.Characters : d.Bytes);
+    case DataType::Raw: return make_unique<TRawColumn>(d);
+    case DataType::Number: return make_unique<TNumberColumn>(d);
+    case DataType::BinaryFloat: return make_unique<TBinaryFloatColumn<float>>(d, DataType::Float);
+    case DataType::BinaryDouble: return make_unique<TBinaryFloatColumn<double>>(d, DataType::Double);
+    case DataType::Date: return make_unique<TDateColumn>(d);
+    case DataType::Long: return make_unique<TLongColumn>(d, TColumnType::LongText);
+    case DataType::LongRaw: return make_unique<TLongColumn>(d, TColumnType::LongBinary);
+    case DataType::TimeStamp: return make_unique<TTimeStampColumn>(d, HandleType::TimeStamp);
+    case DataType::TimeStampZone: return make_unique<TTimeStampColumn>(d, HandleType::TimeStampZone);
+    case DataType::TimeStampLocalZone: return make_unique<TTimeStampColumn>(d, HandleType::TimeStampLocalZone);
+    case DataType::IntervalYearMonth: return make_unique<TIntervalColumn>(d, HandleType::IntervalYearMonth);
+    case DataType::IntervalDaySecond: return make_unique<TIntervalColumn>(d, HandleType::IntervalDaySecond);
+    case DataType::Clob: return make_unique<TLobColumn>(d, TColumnType::LongText, HandleType::Lob);
+    case DataType::Blob: return make_unique<TLobColumn>(d, TColumnType::LongBinary, HandleType::Lob);
+    case DataType::File: return make_unique<TLobColumn>(d, TColumnType::LongBinary, HandleType::File);
+    case DataType::Object:
+        throw EDatabaseError(Format(
+            "The column '%s' is of an object type. Leave it out, or convert it to a plain type in a query.", d.Name));
+    // The server turns any other type into text, or says why it cannot.
+    default: return make_unique<TTextColumn>(d, kConvertedCharacters);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TOciColumn> TOciColumn::Describe(const TOciSession& session, oci::Handle statement, uint32_t position) {
+    constexpr HandleType kType = HandleType::Parameter;
+    oci::Handle column = nullptr;
+    session.Check(session.Client.ParamGet(statement, HandleType::Statement, session.Error(), &column, position));
+    const TOciOwner owner = session.OwnDescriptor(column, kType);
+    uint32_t nameSize = 0;
+    const char* name = session.Get<const char*>(column, kType, Attribute::Name, &nameSize);
+    return CreateColumn({.Session = session,
+                         .Statement = statement,
+                         .Position = position,
+                         .Name = FromUtf8({name, nameSize}),
+                         .Type = session.Get<DataType>(column, kType, Attribute::DataType),
+                         .Bytes = session.Get<uint16_t>(column, kType, Attribute::DataSize),
+                         .Characters = session.Get<uint16_t>(column, kType, Attribute::CharSize),
+                         .Precision = session.Get<int16_t>(column, kType, Attribute::Precision),
+                         .Scale = session.Get<int8_t>(column, kType, Attribute::Scale),
+                         .CharsetForm = session.Get<uint8_t>(column, kType, Attribute::CharsetForm)});
+}
+
+TOciColumn::TOciColumn(const TOciDescription& description, TColumnType type)
+    : Column{.Name = description.Name, .Type = type}, description_(description), session_(description.Session) {}
+
+TValue TOciColumn::ValueAt(uint32_t row) {
+    if (indicators_[row] == kNull)
+        return {};
+    // The client counts a value that it had to cut short as a success.
+    if (indicators_[row] != 0)
+        throw EDatabaseError(Format("A value of the column '%s' is too long to be fetched.", Column.Name));
+    return Decode(row);
+}
+
+void TOciColumn::DefineArray(uint32_t rows, void* values, size_t valueSize, DataType type) {
+    indicators_.assign(rows, kNull);
+    lengths_.assign(rows, 0);
+    oci::Handle define = nullptr;
+    session_.Check(session_.Client.DefineByPos(description_.Statement, &define, session_.Error(), description_.Position,
+                                               values, static_cast<int32_t>(valueSize), type, indicators_.data(),
+                                               lengths_.data(), nullptr, oci::kDefault));
+    // Otherwise national text passes through the database's character set, and loses what that lacks.
+    if (uint8_t form = description_.CharsetForm; form == kNationalForm)
+        session_.Set(define, HandleType::Define, Attribute::CharsetForm, &form);
+}

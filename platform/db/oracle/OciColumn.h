@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/oracle/OciSession.h"
+
+// What one batch of rows may take of memory.
+constexpr size_t kOciBatchBytes = 4 << 20;
+
+// A result column as the server describes it.
+struct TOciDescription {
+    const TOciSession& Session;
+    oci::Handle Statement;
+    uint32_t Position;  // from 1
+    QString Name;
+    oci::DataType Type;
+    int Bytes;
+    int Characters;
+    int Precision;
+    int Scale;
+    uint8_t CharsetForm;
+};
+
+// The buffers that the client fetches one column of a batch into, and their reading as values.
+class TOciColumn {
+public:
+    static std::unique_ptr<TOciColumn> Describe(const TOciSession& session, oci::Handle statement, uint32_t position);
+
+    TOciColumn(const TOciColumn&) = delete;
+    virtual ~TOciColumn() = default;
+
+    TColumn Column;
+
+    virtual size_t BytesPerRow() const = 0;
+    virtual void Define(uint32_t rows) = 0;
+    // Called before every fetch.
+    virtual void ReleaseBatch() {}
+    // The value lasts until the next call.
+    TValue ValueAt(uint32_t row);
+
+protected:
+    static constexpr int16_t kNull = -1;
+
+    TOciColumn(const TOciDescription& description, TColumnType type);
+
+    void DefineArray(uint32_t rows, void* values, size_t valueSize, oci::DataType type);
+    virtual TValue Decode(uint32_t row) = 0;
+
+    const TOciDescription description_;
+    const TOciSession& session_;
+    std::vector<int16_t> indicators_;
+    std::vector<uint16_t> lengths_;
+};

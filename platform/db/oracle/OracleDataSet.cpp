@@ -1,0 +1,104 @@
+#include "platform/db/oracle/OracleDataSet.h"
+
+#include <algorithm>
+
+using oci::Attribute;
+using oci::HandleType;
+
+namespace {
+
+constexpr uint32_t kNativeSyntax = 1;
+constexpr uint16_t kSelectStatement = 1;
+constexpr uint16_t kFetchNext = 2;
+constexpr size_t kMaxBatchRows = 1000;
+
+}  // namespace
+
+TOracleDataSet::TOracleDataSet(std::shared_ptr<const TOciSession> session, const QString& sql)
+    : session_(std::move(session)), sql_(sql.toStdString()) {}
+
+void TOracleDataSet::Open() {
+    Close();
+    try {
+        Execute();
+        DefineColumns();
+        Advance();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    active_ = true;
+}
+
+void TOracleDataSet::Close() {
+    statement_.reset();
+    buffers_.clear();
+    row_.assign(row_.size(), {});
+    fetchedRows_ = nextRow_ = 0;
+    lastBatch_ = false;
+    active_ = false;
+    eof_ = true;
+}
+
+void TOracleDataSet::Next() {
+    try {
+        if (!eof_)
+            Advance();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TOracleDataSet::Execute() {
+    const TOciSession& session = *session_;
+    oci::Handle statement = nullptr;
+    session.Check(session.Client.StmtPrepare2(session.Service(), &statement, session.Error(), sql_.data(),
+                                              static_cast<uint32_t>(sql_.size()), nullptr, 0, kNativeSyntax,
+                                              oci::kDefault));
+    statement_ = {statement, [&session](oci::Handle handle) {
+                      session.Client.StmtRelease(handle, session.Error(), nullptr, 0, oci::kDefault);
+                  }};
+    // Preparing is the client's own work: nothing has reached the server yet.
+    if (session.Get<uint16_t>(statement, HandleType::Statement, Attribute::StatementType) != kSelectStatement)
+        throw ENotASelect();
+    session.Check(session.Client.StmtExecute(session.Service(), statement, session.Error(), 0, 0, nullptr, nullptr,
+                                             oci::kDefault));
+}
+
+void TOracleDataSet::DefineColumns() {
+    const auto count = session_->Get<uint32_t>(statement_.get(), HandleType::Statement, Attribute::ColumnCount);
+    size_t rowBytes = 1;
+    columns_.clear();
+    for (uint32_t position = 1; position <= count; ++position) {
+        buffers_.push_back(TOciColumn::Describe(*session_, statement_.get(), position));
+        columns_.push_back(buffers_.back()->Column);
+        rowBytes += buffers_.back()->BytesPerRow();
+    }
+    batchRows_ = static_cast<uint32_t>(std::clamp<size_t>(kOciBatchBytes / rowBytes, 1, kMaxBatchRows));
+    for (const auto& buffer : buffers_)
+        buffer->Define(batchRows_);
+    row_.assign(count, {});
+}
+
+void TOracleDataSet::Fetch() {
+    for (const auto& buffer : buffers_)
+        buffer->ReleaseBatch();
+    const oci::Status status =
+        session_->Client.StmtFetch2(statement_.get(), session_->Error(), batchRows_, kFetchNext, 0, oci::kDefault);
+    // The fetch that answers "no data" may still have brought rows.
+    lastBatch_ = status == oci::kNoData;
+    if (!lastBatch_)
+        session_->Check(status);
+    fetchedRows_ = session_->Get<uint32_t>(statement_.get(), HandleType::Statement, Attribute::RowsFetched);
+    nextRow_ = 0;
+}
+
+void TOracleDataSet::Advance() {
+    if (nextRow_ == fetchedRows_ && !lastBatch_)
+        Fetch();
+    eof_ = nextRow_ == fetchedRows_;
+    for (size_t i = 0; i < row_.size(); ++i)
+        row_[i] = eof_ ? TValue() : buffers_[i]->ValueAt(nextRow_);
+    ++nextRow_;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/db/oracle/OciColumn.h"
+
+// A SELECT on an Oracle session. Rows come in batches, because every fetch is a round trip to the server.
+class TOracleDataSet : public TDataSet {
+public:
+    TOracleDataSet(std::shared_ptr<const TOciSession> session, const QString& sql);
+
+    void Open() override;
+    void Close() override;
+    void Next() override;
+
+private:
+    void Execute();
+    void DefineColumns();
+    void Fetch();
+    void Advance();
+
+    std::shared_ptr<const TOciSession> session_;
+    std::string sql_;
+    // The statement points into the columns' buffers, so it goes first.
+    std::vector<std::unique_ptr<TOciColumn>> buffers_;
+    TOciOwner statement_;
+    uint32_t batchRows_ = 0;
+    uint32_t fetchedRows_ = 0;
+    uint32_t nextRow_ = 0;
+    bool lastBatch_ = false;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/db/Numbers.h"
+
+// A NUMBER as the server stores it, after its length byte. A Decimal result is a view of the buffer.
+TValue DecodeOracleNumber(std::string_view bytes, TDecimalBuffer& buffer);
+
+// The seven bytes of a DATE.
+TDateTimeValue DecodeOracleDate(std::string_view bytes);

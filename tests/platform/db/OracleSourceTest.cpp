@@ -1,0 +1,259 @@
+#include <QDir>
+#include <QLibrary>
+
+#include "platform/db/oracle/NetServiceNames.h"
+#include "tests/platform/db/standin/Server.h"
+#include "tests/support/TestDatabase.h"
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+std::string Hex(const QByteArray& digits) {
+    return QByteArray::fromHex(digits).toStdString();
+}
+
+template <typename Real>
+std::string BytesOf(Real value) {
+    return {reinterpret_cast<const char*>(&value), sizeof value};
+}
+
+class OracleSource : public testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("ORACLE_HOME", STAND_IN_HOME);
+        server = reinterpret_cast<decltype(&StandInServer)>(QLibrary::resolve(STAND_IN_LIBRARY, "StandInServer"))();
+        *server = {};
+        database.SetDatabaseName("ORCL");
+        database.UserName = "scott";
+        database.Password = "tiger";
+        database.Connect();
+    }
+
+    void TearDown() override {
+        database.Disconnect();
+        EXPECT_EQ(server->Held, 0);
+        qunsetenv("ORACLE_HOME");
+    }
+
+    // Has the server answer every statement with one column of these cells.
+    void Script(const standin::Column& column, const standin::Row& cells) {
+        server->Answers = {{.Columns = {column}}};
+        for (const auto& cell : cells)
+            server->Answers[0].Rows.push_back({cell});
+    }
+
+    QStringList Select() { return SelectRows(database, "select x from t"); }
+
+    standin::Server* server = nullptr;
+    TOraSqlDatabase database;
+};
+
+TEST_F(OracleSource, LogsOnInEachMode) {
+    EXPECT_EQ(database.GetServerVersion(), 19);
+    for (const auto& [name, mode] : {std::pair{"sysdba", 2u}, {"SYSOPER", 4u}, {"Normal", 0u}, {"other", 0u}}) {
+        database.ConnectAs = TConnectAsUserHelper::StrToConnectAs(name);
+        EXPECT_TRUE(database.Clone()->Connect());
+        EXPECT_EQ(server->Mode, mode);
+        EXPECT_EQ(server->Credentials, 1u);
+    }
+
+    database.Disconnect();
+    database.Password = "lion";
+    EXPECT_EQ(ErrorOf([&] { database.Connect(); }), "ORA-01017: invalid username/password; logon denied");
+    EXPECT_FALSE(database.GetConnected());
+    database.UserName = database.Password = "";
+    database.Clone()->Connect();
+    EXPECT_EQ(server->Credentials, 2u);
+    database.SetDatabaseName("NOWHERE");
+    EXPECT_THAT(ErrorOf([&] { database.Connect(); }), HasText("ORA-12154"));
+}
+
+TEST_F(OracleSource, SaysWhereItLookedForTheClient) {
+    const TTempFolder home;
+    QDir(home.Path()).mkdir("lib");
+    WriteFile(home / "lib/libclntsh.so.21.1", "not a library");
+    qputenv("ORACLE_HOME", home.Path().toUtf8());
+    const QString message = ErrorOf([&] { database.Clone()->Connect(); });
+    EXPECT_THAT(message, AllOf(HasText("libclntsh.so"), HasText("library path"), HasText(home / "lib)"),
+                               HasText("libclntsh.so.21.1 could not be loaded")));
+    EXPECT_EQ(message.count("could not be loaded"), 1);
+}
+
+TEST_F(OracleSource, ReadsNumbersExactly) {
+    const std::pair<QByteArray, QString> cases[] = {
+        {"80", "0"},
+        {"C102", "1"},
+        {"C202", "100"},
+        {"C202182E", "123.45"},
+        {"3E6466", "-1"},
+        {"3D644E3866", "-123.45"},
+        {"C033", "0.5"},
+        {"BF0B", "0.001"},
+        {"3F6066", "-0.05"},
+        {"C9241C4D0E3E05351D59", "352776136104522888"},
+        {"CA0A1722490445374E3B09", "9223372036854775808"},
+        {"D3" + QByteArray("64").repeated(19), QString(38, u'9')},
+        {"3E" + QByteArray("59").repeated(20), "-12." + QString("12").repeated(19)},
+        {"FF0B", "1" + QString(125, u'0')},
+        {"8002", "0." + QString(129, u'0') + "1"},
+        {"FF65", "inf"},
+        {"00", "-inf"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        Script({.Type = 2, .Scale = -127}, {Hex(bytes)});
+        EXPECT_THAT(Select(), ElementsAre(text)) << bytes.data();
+    }
+}
+
+TEST_F(OracleSource, DescribesAndReadsEveryType) {
+    using enum TColumnType;
+    const struct {
+        standin::Column Column;
+        std::string Cell;
+        QString Text;
+        std::tuple<TColumnType, int, int, int> Described;
+    } cases[] = {
+        {{.Type = 1, .Bytes = 2, .Characters = 2}, "€😀", "€😀", {Text, 2, 0, 0}},
+        {{.Type = 96, .Bytes = 6, .Characters = 3, .CharsetForm = 2}, "Жук", "Жук", {Text, 3, 0, 0}},
+        {{.Type = 104, .Bytes = 8}, "AAAR3sAAEAAAACXAAA", "AAAR3sAAEAAAACXAAA", {Text, 4000, 0, 0}},
+        {{.Type = 2, .Precision = 10}, Hex("C102"), "1", {Integer, 0, 10, 0}},
+        {{.Type = 2, .Precision = 38}, Hex("C102"), "1", {Decimal, 0, 38, 0}},
+        {{.Type = 2, .Precision = 7, .Scale = 2}, Hex("C033"), "0.5", {Decimal, 0, 7, 2}},
+        {{.Type = 2, .Precision = 3, .Scale = -2}, Hex("C202"), "100", {Integer, 0, 5, 0}},
+        {{.Type = 2, .Precision = 126, .Scale = -127}, Hex("C033"), "0.5", {Decimal, 0, 0, 0}},
+        {{.Type = 100}, BytesOf(0.1f), "0.1", {Float, 0, 0, 0}},
+        {{.Type = 101}, BytesOf(0.1 + 0.2), "0.30000000000000004", {Float, 0, 0, 0}},
+        {{.Type = 12}, Hex("787C021D183C01"), "2024-02-29 23:59:00", {DateTime, 0, 0, 0}},
+        {{.Type = 187, .Scale = 9}, "1999 12 31 1 2 3 4", "1999-12-31 01:02:03.000000004", {TimeStamp, 0, 0, 9}},
+        {{.Type = 188}, "2024 1 2 3 4 5 0 -3 -30", "2024-01-02 03:04:05 -03:30", {TimeStamp, 0, 0, 0}},
+        {{.Type = 232}, "2024 1 2 3 4 5 0", "2024-01-02 03:04:05", {TimeStamp, 0, 0, 0}},
+        {{.Type = 189, .Precision = 2}, "0 -7", "-00-07", {Text, 6, 0, 0}},
+        {{.Type = 190, .Precision = 3, .Scale = 2}, "4 5 6 7 80000000", "+004 05:06:07.08", {Text, 16, 0, 0}},
+        {{.Type = 190, .Precision = 2}, "0 0 0 -1 0", "-00 00:00:01", {Text, 12, 0, 0}},
+        {{.Type = 23, .Bytes = 3}, Hex("00FF10"), "00FF10", {Binary, 3, 0, 0}},
+        {{.Type = 8}, "long", "long", {LongText, 0, 0, 0}},
+        {{.Type = 24}, Hex("0001"), "0001", {LongBinary, 0, 0, 0}},
+        {{.Type = 112, .CharsetForm = 2}, "Жук", "Жук", {LongText, 0, 0, 0}},
+        {{.Type = 113}, "", "", {LongBinary, 0, 0, 0}},
+        {{.Type = 114}, Hex("CAFE"), "CAFE", {LongBinary, 0, 0, 0}},
+    };
+    for (const auto& [column, cell, text, described] : cases) {
+        SCOPED_TRACE(column.Type);
+        Script(column, {cell, std::nullopt, cell});
+        EXPECT_THAT(Select(), ElementsAre(text, "NULL", text));
+        const TColumn& found = database.OpenQuery("select x from t").Columns().at(0);
+        EXPECT_EQ(std::tuple(found.Type, found.Size, found.Precision, found.Scale), described);
+    }
+}
+
+TEST_F(OracleSource, FetchesInBatchesThatShrinkForWideRows) {
+    for (const auto& [rows, characters, fetches] : {std::tuple{0, 9, 1}, {1000, 9, 2}, {2500, 9, 3}, {1000, 4000, 4}}) {
+        standin::Row cells;
+        QStringList expected;
+        for (int i = 0; i < rows; ++i) {
+            cells.push_back(std::to_string(i));
+            expected << QString::number(i);
+        }
+        Script({.Characters = characters}, cells);
+        server->Fetches = 0;
+        EXPECT_EQ(Select(), expected);
+        EXPECT_EQ(server->Fetches, fetches);
+    }
+}
+
+TEST_F(OracleSource, ReadsLargeValuesInPieces) {
+    std::string large;
+    for (int i = 0; i < 60'000; ++i)
+        large += std::to_string(i) + "é€😀";
+    for (const int type : {8, 24, 112, 113, 114}) {
+        SCOPED_TRACE(type);
+        Script({.Type = type}, {large, "short"});
+        TDataSet& query = database.OpenQuery("select x from t");
+        for (const std::string& expected : {large, std::string("short")}) {
+            for (int pass = 0; pass < 2; ++pass) {
+                std::string content;
+                query.Row()[0].ForEachPiece([&](std::string_view piece) {
+                    EXPECT_TRUE(type < 112 || piece.size() < large.size() / 2);
+                    content += piece;
+                });
+                EXPECT_TRUE(content == expected);
+            }
+            query.Next();
+        }
+        EXPECT_TRUE(query.Eof());
+    }
+}
+
+TEST_F(OracleSource, FreesTemporaryObjectsAndOutlivesItsDatabase) {
+    server->TemporaryLobs = true;
+    Script({.Type = 112}, standin::Row(2500, "<a/>"));
+    EXPECT_EQ(Select(), QStringList(2500, "<a/>"));
+
+    const auto query = database.CreateQuery("select x from t");
+    query->Open();
+    database.Disconnect();
+    EXPECT_EQ(AsString(query->Row()[0]), "<a/>");
+}
+
+TEST_F(OracleSource, ReportsFailuresAndExecutesOnlySelects) {
+    EXPECT_THAT(ErrorOf([&] { database.OpenQuery("delete from t"); }), HasText("Only a single SELECT"));
+    EXPECT_THAT(server->Executed, IsEmpty());
+    const auto select = [&] { Select(); };
+    EXPECT_EQ(ErrorOf(select), "ORA-00942: table or view does not exist");
+
+    Script({}, standin::Row(1500, "x"));
+    server->Answers[0].ErrorAfterRows = "ORA-01555: snapshot too old";
+    EXPECT_EQ(ErrorOf(select), "ORA-01555: snapshot too old");
+    Script({.Name = "CUT", .Characters = 1}, {"a", "longer"});
+    EXPECT_THAT(ErrorOf(select), HasText("'CUT' is too long"));
+    Script({.Name = "SHAPE", .Type = 108}, {});
+    EXPECT_THAT(ErrorOf(select), HasText("'SHAPE' is of an object type"));
+}
+
+TEST_F(OracleSource, LoadsTheCatalog) {
+    server->Answers = {
+        {"from all_tables", {{}, {}}, {{"HR", "EMP"}, {"SCOTT", "EMP"}, {"SCOTT", "it's.x"}}},
+        {"from all_views", {{}, {}}, {{"HR", "V"}}},
+        {"from all_tab_columns where owner = 'SCOTT' and table_name = 'it''s.x'",
+         {{}, {}},
+         {{"A", "XMLTYPE"}, {"B", "INTERVAL DAY(2) TO SECOND(6)"}, {"C", "TIMESTAMP(6) WITH TIME ZONE"}, {"D", "GEO"}}},
+    };
+    database.Tables.RefreshQuiet();
+    database.Views.RefreshQuiet();
+    EXPECT_EQ(database.Tables.FindTable("EMP", "SCOTT"), &database.Tables.GetItem(1));
+    EXPECT_EQ(database.Tables.Find("EMP"), nullptr);
+    EXPECT_EQ(database.Views.GetItem(0).GetQualifiedName(true), R"("HR"."V")");
+
+    TCoreFields& fields = database.Tables.Find("SCOTT.it's.x")->GetFields();
+    fields.Refresh();
+    EXPECT_EQ(fields.Find("A")->FieldType, TSQLFieldType::sqlftXml);
+    EXPECT_TRUE(IsIntervalFieldType(fields.Find("B")->FieldType));
+    EXPECT_EQ(fields.Find("C")->FieldType, TSQLFieldType::sqlftTimestamp);
+    EXPECT_EQ(fields.Find("D")->FieldType, TSQLFieldType::sqlftUnknown);
+
+    server->Answers.clear();
+    EXPECT_THAT(ErrorOf([&] { database.Tables.Refresh(); }), HasText("ORA-00942"));
+    EXPECT_EQ(database.Tables.Count(), 3);
+}
+
+TEST(NetServiceNames, AreReadFromTheClientsConfiguration) {
+    const TTempFolder admin;
+    WriteFile(admin / "tnsnames.ora",
+              "# old = (HOST = x\r\n"
+              "sales.example.com, Reports =\r\n"
+              "  (DESCRIPTION = (ADDRESS = (HOST = db1)(PORT = 1521)) # a stray )\r\n"
+              "    (SECURITY = (SSL_SERVER_CERT_DN = \"CN=a), O=#b\")))\r\n"
+              "easy = db2:1521/pdb\r\n"
+              "IFILE = \"more names.ora\"\r\n"
+              "ifile = missing.ora\r\n"
+              "ARCHIVE=(DESCRIPTION=(SID=A))");
+    WriteFile(admin / "more names.ora", "REPORTS = (SID = R)\nHR = (SID = H)\nIFILE = tnsnames.ora\n");
+    qputenv("TNS_ADMIN", admin.Path().toUtf8());
+    EXPECT_THAT(ReadNetServiceNames(), ElementsAre("ARCHIVE", "easy", "HR", "Reports", "sales.example.com"));
+    qunsetenv("TNS_ADMIN");
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The script that the stand-in for the Oracle client plays, and its record of what it was asked.
+namespace standin {
+
+struct Column {
+    std::string Name;
+    int Type = 1;
+    int Bytes = 100;
+    int Characters = 0;
+    int Precision = 0;
+    int Scale = 0;
+    int CharsetForm = 1;
+};
+
+// A cell holds the bytes that the server would send; for a time stamp or an interval, its parts as "2024 2 29 ...".
+using Row = std::vector<std::optional<std::string>>;
+
+struct Answer {
+    std::string SqlPart;  // answers every statement that contains this
+    std::vector<Column> Columns;
+    std::vector<Row> Rows;
+    std::string ErrorAfterRows;
+};
+
+// It is the service "ORCL" and knows the user "scott" with the password "tiger".
+struct Server {
+    std::vector<Answer> Answers;
+    bool TemporaryLobs = false;
+
+    std::vector<std::string> Executed;
+    unsigned Credentials = 0;
+    unsigned Mode = 0;
+    int Fetches = 0;
+    int Held = 0;  // environments, attachments, sessions, statements, descriptors, open files and temporary objects
+};
+
+}  // namespace standin
+
+extern "C" standin::Server* StandInServer();
