@@ -1,0 +1,79 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <QDateTime>
+
+#include "engine/ExportEngineError.h"
+#include "engine/ProgressMessages.h"
+#include "engine/ProjectClasses.h"
+
+class TCoreDatabase;
+
+// Runs one project, once, in threads of its own. The caller polls it, and reads the results after WaitFor. The
+// database and the project must outlive it and stay untouched while it runs.
+class TExportEngine {
+public:
+    // Stops a run that is still going.
+    ~TExportEngine();
+
+    TCoreDatabase* Database = nullptr;  // connected
+    // Called in the engine's threads; a window wraps its handler with QueuedTo. May be empty.
+    TProgressHandler OnProgress;
+
+    // Returns at once. It reloads the database's lists, and raises before any thread starts when the run cannot begin.
+    void Start(const TProjectInfo& project);
+    void Abort();
+    void WaitFor();
+    bool IsRunning() const { return runningCount_ > 0; }
+    bool IsTimedOut(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now()) const;
+
+    const TProjectInfo& Project() const { return *project_; }
+    size_t StartedCount() const { return startedCount_; }
+    size_t SucceededCount() const { return succeededCount_; }
+    bool Aborted() const { return stop_.stop_requested(); }
+    int ToolExitCode() const { return toolExitCode_; }
+    // Nothing was stopped and nothing failed.
+    bool Succeeded() const;
+
+    bool IsSingleFileMode() const;
+    const QString& SingleFileName() const { return singleFileName_; }
+    // With the date, when the project asks for it, and in the export folder unless it names another.
+    QString MakeExportFileName(const QString& name) const;
+
+private:
+    friend class TExportThread;
+    friend class TExportExternalAppThread;
+
+    // The index of the next object that nobody has taken.
+    std::optional<size_t> GetNextObject();
+    void IncStarted() { ++startedCount_; }
+    void IncSucceeded() { ++succeededCount_; }
+    void DecSucceeded() { --succeededCount_; }
+    void Post(const TProgressMessage& message) const;
+
+    void PrepareSingleFile();
+    void RefreshLists();
+    size_t WorkerCount() const;
+    template <typename Thread>
+    void StartThread();
+
+    const TProjectInfo* project_ = nullptr;
+    QDateTime startTime_;
+    std::chrono::steady_clock::time_point startTick_;
+    QString singleFileName_;
+    std::vector<std::thread> threads_;
+    std::stop_source stop_;
+    std::atomic<size_t> nextObjectIndex_ = 0;
+    std::atomic<size_t> runningCount_ = 0;
+    std::atomic<size_t> startedCount_ = 0;
+    std::atomic<size_t> succeededCount_ = 0;
+    std::atomic<int> toolExitCode_ = 0;
+};
+
+// Fills a date and time pattern that may also hold "{file_name}" (with its folder) and "{file_ext}".
+QString ApplyFileNameDateTemplate(const QString& nameTemplate, const QString& fileName, const QDateTime& moment);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/system/Exception.h"
+
+class EExportEngineError : public Exception {
+public:
+    using Exception::Exception;
+};

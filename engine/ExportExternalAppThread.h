@@ -1,0 +1,27 @@
+#pragma once
+
+#include <stop_token>
+
+#include "engine/ProgressMessages.h"
+#include "engine/UtilityCall.h"
+
+class TExportEngine;
+
+// The thread of a dump run: it runs the external utility, relays its output and leaves its exit code in the engine.
+class TExportExternalAppThread {
+public:
+    static constexpr int kAbortedExitCode = 200;
+    // The utility could not be started, or stayed silent for too long.
+    static constexpr int kFailedExitCode = 201;
+
+    explicit TExportExternalAppThread(TExportEngine& engine) : engine_(engine) {}
+
+    void Execute(std::stop_token stop);
+
+private:
+    TUtilityCall BuildCall() const;
+    int Run(const TUtilityCall& call, const std::stop_token& stop) const;
+    void PostText(const QString& text, TExportStatus kind) const;
+
+    TExportEngine& engine_;
+};

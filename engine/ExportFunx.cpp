@@ -1,0 +1,82 @@
+#include "engine/ExportFunx.h"
+
+#include <algorithm>
+
+#include "engine/ExportEngine.h"
+#include "framework/Texts.h"
+
+namespace {
+
+QString ResultLine(const TExportEngine& engine, bool timedOut, bool isDump) {
+    if (timedOut)
+        return "Export has been aborted by timeout!";
+    if (engine.Aborted())
+        return GetLocalizedText("sInterrupted", "Interrupted by user!");
+    if (engine.Succeeded())
+        return GetLocalizedText("sExportCompletedSuccessfully", "Data export process completed successfully!");
+    if (!isDump)
+        return GetLocalizedText("sExportCompletedWithErrors", "Data export process completed with error(s)!");
+    return GetLocalizedTextFmt("sFinishedAppExitCode", "Export finished with errors or warnings.\r\nExit code: %d",
+                               engine.ToolExitCode());
+}
+
+}  // namespace
+
+QString BuildExportSummary(const TExportEngine& engine, bool timedOut, int64_t elapsedMs) {
+    const bool isDump = IsExternalToolExport(engine.Project().GetExportTypeCode());
+    QStringList lines{ResultLine(engine, timedOut, isDump)};
+    if (!isDump) {
+        lines << GetLocalizedTextFmt("sTablesExportedSuccessfully",
+                                     "%d of %d object(s) has been exported successfully.", engine.SucceededCount(),
+                                     engine.Project().ExportTables.size());
+        if (const size_t failed = engine.StartedCount() - engine.SucceededCount())
+            lines << GetLocalizedTextFmt("sTablesExportedFailed", "%d object(s) has been failed.", failed);
+    }
+    lines << GetLocalizedTextFmt("sExportTime", "Export time: %s", FormatDuration(elapsedMs));
+    return lines.join("\r\n");
+}
+
+QString FormatDuration(int64_t ms) {
+    const int64_t seconds = ms / 1000;
+    QString text;
+    if (seconds >= 3600)
+        text += Format("%dh ", seconds / 3600);
+    if (seconds >= 60)
+        text += Format("%dm ", seconds / 60 % 60);
+    if (seconds >= 1)
+        text += Format("%ds ", seconds % 60);
+    if (seconds < 10)
+        text += Format("%dmsec", ms % 1000);
+    return text;
+}
+
+void UpdateMruList(const QString& entry, QStringList& list) {
+    constexpr qsizetype kMaxEntries = 10;
+    const QString trimmed = TrimBlanks(entry);
+    const auto old = std::ranges::find_if(list, [&](const QString& line) { return SameText(line, trimmed); });
+    if (!trimmed.isEmpty()) {
+        // Also over the first line: names that differ in case are different folders here.
+        if (old != list.end())
+            list.erase(old);
+        list.prepend(trimmed);
+    }
+    list.resize(std::min(list.size(), kMaxEntries));
+}
+
+int GetObjectImageIndex(TExportObjectType type) {
+    switch (type) {
+    case TExportObjectType::eotTable: return 0;
+    case TExportObjectType::eotView: return 9;
+    case TExportObjectType::eotQuery: return 11;
+    }
+    return -1;
+}
+
+int GetObjectGroupImageIndex(TExportObjectType type) {
+    switch (type) {
+    case TExportObjectType::eotTable: return 4;
+    case TExportObjectType::eotView: return 10;
+    case TExportObjectType::eotQuery: return 12;
+    }
+    return -1;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+#include "framework/ExportedObjects.h"
+
+class TExportEngine;
+
+// The result of a finished run, in lines joined by CR LF.
+QString BuildExportSummary(const TExportEngine& engine, bool timedOut, int64_t elapsedMs);
+QString FormatDuration(int64_t ms);
+
+// Puts an entry at the top of a list of the ten most recently used ones.
+void UpdateMruList(const QString& entry, QStringList& list);
+
+// Among the program's object images; -1 for none.
+int GetObjectImageIndex(TExportObjectType type);
+int GetObjectGroupImageIndex(TExportObjectType type);

@@ -1,0 +1,222 @@
+#include "engine/ExportThread.h"
+
+#include <filesystem>
+
+#include <QFile>
+
+#include "engine/ExportEngine.h"
+#include "engine/ObjectSql.h"
+#include "engine/WriterFactory.h"
+#include "framework/CoreDataExport.h"
+#include "framework/CoreDataWriter.h"
+#include "framework/source/CoreDatabase.h"
+#include "platform/system/NamedLock.h"
+#include "platform/system/StringFunx.h"
+#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/xls/ExcelWriterProperties.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The same for every spelling of one file's name.
+QString LockName(const QString& fileName) {
+    std::error_code ignored;
+    const auto path = std::filesystem::absolute(QFile::encodeName(fileName).toStdString(), ignored);
+    return QFile::decodeName(std::filesystem::weakly_canonical(path, ignored).c_str());
+}
+
+void SetObjectSettings(TDataWriterProperties& properties, const TExportedObjectInfo& object,
+                       const TProjectInfo& project) {
+    if (auto* xml = dynamic_cast<TXMLWriterProperties*>(&properties)) {
+        xml->TableName = object.TableName;
+    } else if (auto* access = dynamic_cast<TAccessWriterProperties*>(&properties)) {
+        access->TableName = object.DestTableName;
+        access->DropExistingTable = object.DropExistingDestTable;
+    } else if (auto* excel = dynamic_cast<TExcelWriterProperties*>(&properties)) {
+        excel->SheetName = object.DestTableName;
+        excel->DropExistingSheet = object.DropExistingDestTable;
+    } else if (auto* blob = dynamic_cast<TBlob2FileWriterProperties*>(&properties)) {
+        blob->OutputFolder = object.ExportDir.isEmpty() ? project.ExportDir : object.ExportDir;
+        blob->TableName = object.TableName;
+        // A project file keeps these two outside the writer's settings.
+        blob->DeleteExistingFiles |= project.DeleteExistingExportFiles;
+        if (blob->FileNameTemplate.isEmpty())
+            blob->FileNameTemplate = project.BlobFileTemplate;
+    } else if (auto* text = dynamic_cast<TTextFileWriterProperties*>(&properties)) {
+        text->UserDefinedWidth = object.TextAllowUserDefinedWidths;
+        text->ExportedFields.clear();
+        for (const TExportFieldItem& field : text->UserDefinedWidth ? object.Fields : TExportFieldList())
+            text->ExportedFields.push_back({field.FieldName, field.TextStart, field.TextWidth});
+    }
+}
+
+}  // namespace
+
+TExportThread::TExportThread(TExportEngine& engine) : engine_(engine) {}
+
+TExportThread::~TExportThread() = default;
+
+void TExportThread::Execute(std::stop_token stop) {
+    stop_ = std::move(stop);
+    while (!stop_.stop_requested()) {
+        const std::optional<size_t> next = engine_.GetNextObject();
+        if (!next)
+            break;
+        objectIndex_ = *next;
+        recordCount_ = -1;
+        recordsDone_ = 0;
+        lastProgress_ = {};
+        engine_.IncStarted();
+        Post(TExportStatus::Started);
+
+        TProgressMessage outcome{objectIndex_, TExportStatus::Completed};
+        try {
+            ExportObject();
+            outcome.Count = recordsDone_;
+            engine_.IncSucceeded();
+        } catch (const EAbort&) {
+            outcome.Status = TExportStatus::Aborted;
+        } catch (const std::exception& error) {
+            outcome.Status = TExportStatus::Failed;
+            outcome.Text = MessageOf(error);
+        }
+        // The one file of a run stays locked until it is in place.
+        if (!singleFile_)
+            fileLock_.reset();
+        PostProgress(true);
+        engine_.Post(outcome);
+    }
+    EndSingleFile();
+}
+
+void TExportThread::ExportObject() {
+    ConfigureWriter();
+    LockOutputFile();
+    Connect();
+    recordCount_ = GetRecordCount();
+    Post(TExportStatus::RecordCount, recordCount_);
+    if (recordCount_ == 0)
+        return;
+
+    Post(TExportStatus::Opening);
+    const std::unique_ptr<TDataSet> dataSet = OpenDataSet(BuildSelectSql(CurrentObject(), *connection_));
+    if (dataSet->Eof())
+        return;
+    Post(TExportStatus::Exporting);
+    WriteRecords(*dataSet);
+}
+
+void TExportThread::ConfigureWriter() {
+    const TProjectInfo& project = engine_.Project();
+    const TExportedObjectInfo& object = CurrentObject();
+    if (!writer_) {
+        writer_ = CreateDataWriter(project.GetExportTypeCode());
+        if (!writer_)
+            throw EExportEngineError(Format("Unknown export type '%s'.", project.ExportType));
+        writer_->Properties().Assign(*project.ExportOptions);
+        writer_->OnFile = [this](const QString& fileName) { Post(TExportStatus::FileOpened, 0, fileName); };
+    }
+
+    TDataWriterProperties& properties = writer_->Properties();
+    if (auto* file = dynamic_cast<IFileWritable*>(&properties)) {
+        if (engine_.IsSingleFileMode())
+            *file = {engine_.SingleFileName(), false};  // the engine has deleted it, if it was to be
+        else if (object.FileName.isEmpty())
+            throw EExportEngineError("Destination file name is empty.");
+        else
+            *file = {engine_.MakeExportFileName(object.FileName),
+                     object.DropExistingFile || project.DeleteExistingExportFiles};
+    }
+    if (auto* split = dynamic_cast<IMultipleFileWritable*>(&properties))
+        *split = {object.UseMultipleFiles, object.RecordsPerFile};
+    SetObjectSettings(properties, object, project);
+}
+
+void TExportThread::LockOutputFile() {
+    const auto* file = dynamic_cast<const IFileWritable*>(&writer_->Properties());
+    if (!file || fileLock_)
+        return;
+    const QString name = LockName(file->FileName);
+    while (!(fileLock_ = TNamedLock::TryAcquire(name))) {
+        if (stop_.stop_requested())
+            throw EAbort();
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+void TExportThread::Connect() {
+    if (!connection_)
+        connection_ = engine_.Database->Clone();
+    if (!connection_->GetConnected()) {
+        connection_->Connect();
+        engine_.Database->CopyMetadataTo(*connection_);
+    }
+}
+
+int64_t TExportThread::GetRecordCount() {
+    try {
+        const std::unique_ptr<TDataSet> count = OpenDataSet(BuildCountSql(CurrentObject(), *connection_));
+        return !count->Eof() && count->Columns().size() == 1 ? AsInteger(count->Row().front()) : -1;
+    } catch (const Exception&) {
+        return -1;  // the export does without, or fails with the error of the statement itself
+    }
+}
+
+std::unique_ptr<TDataSet> TExportThread::OpenDataSet(const QString& sql) {
+    std::unique_ptr<TDataSet> dataSet = connection_->CreateQuery(sql);
+    if (CurrentObject().IsQuery() &&
+        engine_.Project().DatabaseConnection.GetConnectionTypeCode() != TConnectionType::ODBC)
+        WriteDataSetParams(CurrentObject().QueryParams, *dataSet);
+    dataSet->Open();
+    return dataSet;
+}
+
+void TExportThread::WriteRecords(TDataSet& dataSet) {
+    auto* canShare = dynamic_cast<ISingleFileWritable*>(writer_.get());
+    if (canShare && !singleFile_ && engine_.IsSingleFileMode()) {
+        canShare->BeginSingleFile();
+        singleFile_ = canShare;
+    }
+
+    TCoreDataExport loop(*writer_);
+    loop.OnProgress = [this](int64_t count, bool& abort) {
+        abort = stop_.stop_requested();
+        recordsDone_ = count;
+        PostProgress(false);
+    };
+    loop.Execute(dataSet);
+    if (loop.Aborted())
+        throw EAbort();
+    if (singleFile_)
+        objectsInSingleFile_.push_back(objectIndex_);
+}
+
+void TExportThread::EndSingleFile() {
+    try {
+        if (singleFile_)
+            singleFile_->EndSingleFile();
+    } catch (const std::exception& error) {
+        // Without the file, none of the objects in it has been exported.
+        for (const size_t index : objectsInSingleFile_) {
+            engine_.DecSucceeded();
+            engine_.Post({index, TExportStatus::Failed, 0, MessageOf(error)});
+        }
+    }
+}
+
+const TExportedObjectInfo& TExportThread::CurrentObject() const {
+    return engine_.Project().ExportTables[objectIndex_];
+}
+
+void TExportThread::Post(TExportStatus status, int64_t count, const QString& text) const {
+    engine_.Post({objectIndex_, status, count, text});
+}
+
+void TExportThread::PostProgress(bool force) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && recordsDone_ != recordCount_ && now - lastProgress_ <= 1s)
+        return;
+    lastProgress_ = now;
+    Post(TExportStatus::Progress, recordsDone_);
+}

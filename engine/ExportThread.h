@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <stop_token>
+#include <vector>
+
+#include "engine/ProgressMessages.h"
+
+class ISingleFileWritable;
+class TCoreDatabase;
+class TCoreDataWriter;
+class TDataSet;
+class TExportEngine;
+class TNamedLock;
+struct TExportedObjectInfo;
+
+// One worker of a run, with a writer and a connection of its own. It takes objects from the engine until none is left
+// or it is stopped; a failure ends only the object at hand.
+class TExportThread {
+public:
+    explicit TExportThread(TExportEngine& engine);
+    ~TExportThread();
+
+    void Execute(std::stop_token stop);
+
+private:
+    void ExportObject();
+    void ConfigureWriter();
+    void LockOutputFile();
+    void Connect();
+    int64_t GetRecordCount();
+    std::unique_ptr<TDataSet> OpenDataSet(const QString& sql);
+    void WriteRecords(TDataSet& dataSet);
+    void EndSingleFile();
+
+    const TExportedObjectInfo& CurrentObject() const;
+    void Post(TExportStatus status, int64_t count = 0, const QString& text = {}) const;
+    void PostProgress(bool force);
+
+    TExportEngine& engine_;
+    std::stop_token stop_;
+    std::unique_ptr<TCoreDatabase> connection_;
+    std::unique_ptr<TNamedLock> fileLock_;
+    std::unique_ptr<TCoreDataWriter> writer_;
+    ISingleFileWritable* singleFile_ = nullptr;  // set once that file is begun
+    std::vector<size_t> objectsInSingleFile_;
+
+    size_t objectIndex_ = 0;
+    int64_t recordCount_ = -1;
+    int64_t recordsDone_ = 0;
+    std::chrono::steady_clock::time_point lastProgress_;
+};

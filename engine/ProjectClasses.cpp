@@ -1,0 +1,102 @@
+#include "engine/ProjectClasses.h"
+
+#include "engine/WriterFactory.h"
+#include "framework/BaseAppConsts.h"
+#include "platform/system/StringFunx.h"
+
+namespace {
+
+// By the number of the connection type.
+const QStringList kConnectionTypeNames{"ODBC", "OLEDB", "ODBCFileDSN", "SQLServer", "MySQL", "Access", "Oracle"};
+
+}  // namespace
+
+void TApplicationInfo::Publish(TPropertyList& list) {
+    list("Name", Name);
+    list("Version", Version);
+}
+
+TConnectionType TDatabaseConnectionInfo::GetConnectionTypeCode() const {
+    for (int code = 0; code < kConnectionTypeNames.size(); ++code) {
+        if (SameText(ConnectionType, kConnectionTypeNames[code]))
+            return static_cast<TConnectionType>(code);
+    }
+    return TConnectionType::OleDB;
+}
+
+void TDatabaseConnectionInfo::SetConnectionTypeCode(TConnectionType type) {
+    ConnectionType = kConnectionTypeNames.value(static_cast<int>(type), ConnectionType);
+}
+
+void TDatabaseConnectionInfo::Publish(TPropertyList& list) {
+    list("ConnectionType", ConnectionType);
+    list("DBName", DBName);
+    list("ConnectTimeout", ConnectTimeout);
+    list("CommandTimeout", CommandTimeout);
+    list("Login", Login);
+    list("Password", Password);
+    list("UseSpecAuth", UseSpecAuth);
+    list("Host", Host);
+    list("Port", Port);
+    list("ConnectAs", ConnectAs);
+    list("SSHEnable", SSHEnable);
+    list("SSHHost", SSHHost);
+    list("SSHPort", SSHPort);
+    list("SSHLogin", SSHLogin);
+    list("SSHPassword", SSHPassword);
+    list("SSHPrivateKey", SSHPrivateKey);
+    list("SSHKeyAuth", SSHKeyAuth);
+}
+
+void TPerformanceOptions::Publish(TPropertyList& list) {
+    list("UseTransaction", UseTransaction);
+    list("IsolationLevel", IsolationLevel);
+    list("ForwardCursor", ForwardCursor);
+    list("UseMultipleThreads", UseMultipleThreads);
+    list("ThreadCount", ThreadCount);
+    list("UseExportTimeout", UseExportTimeout);
+    list("ExportTimeout", ExportTimeout);
+}
+
+void TProjectInfo::RecreateExportOptions() {
+    ExportOptions = CreateWriterProperties(GetExportTypeCode());
+}
+
+void TProjectInfo::Publish(TPropertyList& list) {
+    list("ApplicationInfo", ApplicationInfo);
+    list("DatabaseConnection", DatabaseConnection);
+    list("ExportTables", ExportTables);
+    if (ExportOptions)
+        list("ExportOptions", *ExportOptions);
+    list("PerformanceOptions", PerformanceOptions);
+    list("ExportType", ExportType);
+    list("ExportDir", ExportDir);
+    list("ExportFile", ExportFile);
+    list("DeleteExistingExportFiles", DeleteExistingExportFiles);
+    list("AddDateToFilenames", AddDateToFilenames);
+    list("FilenameDateTemplate", FilenameDateTemplate);
+    list("UseSingleExportFile", UseSingleExportFile);
+    list("DropExistingExportTables", DropExistingExportTables);
+    list("BlobFileTemplate", BlobFileTemplate);
+}
+
+void TProjectInfo::BeforeLoad() {
+    PerformanceOptionsApplied = false;
+}
+
+// The export type follows the options in the file, but decides their class.
+void TProjectInfo::ReadTree(const TStorageNode& root) {
+    ExportOptions.reset();
+    if (const TStorageNode* type = root.Find(u"ExportType")) {
+        ExportType = type->Text;
+        RecreateExportOptions();
+    }
+}
+
+void TProjectInfo::BeforeSave() {
+    ApplicationInfo = {AppConsts().GetShortTitle(), GetAppVersionText()};
+}
+
+bool TProjectInfo::DoStoreProperty(QStringView propertyName) const {
+    return propertyName != u"DataFormats" || UsesDataFormats(GetExportTypeCode());
+}

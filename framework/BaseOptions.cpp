@@ -1,0 +1,46 @@
+#include "framework/BaseOptions.h"
+
+#include <QDir>
+
+#include "framework/BaseAppConsts.h"
+#include "platform/system/SystemFunx.h"
+
+TBaseOptions::TBaseOptions()
+    : WorkDirectory(JoinPath(GetPersonalFolder(), AppConsts().GetTitle())),
+      ProjectDirectory(JoinPath(WorkDirectory, "Projects")),
+      LogDirectory(JoinPath(WorkDirectory, "Logs")) {
+    for (const QString& folder : {ProjectDirectory, LogDirectory})
+        QDir().mkpath(folder);
+}
+
+bool TBaseOptions::Load() {
+    const QString fileName = FileName();
+    if (!QFile::exists(fileName))
+        return false;
+    LoadFromFile(fileName);
+    return true;
+}
+
+void TBaseOptions::Save() {
+    SaveToFile(FileName());
+}
+
+QString TBaseOptions::FileName() {
+    const QString name = "config.xml";
+    if (QFile::exists(GetAppFolder() + name))
+        return GetAppFolder() + name;
+    const QString companyFolder = JoinPath(GetConfigFolder(), AppConsts().GetCompanyClass().GetShortName());
+    return JoinPath(JoinPath(companyFolder, AppConsts().GetTitle()), name);
+}
+
+void TBaseOptions::Publish(TPropertyList& list) {
+    list("RecentProjects", RecentProjects);
+    list("WorkDirectory", WorkDirectory);
+    list("ProjectDirectory", ProjectDirectory);
+    list("LogDirectory", LogDirectory);
+    list("ProjectCounter", ProjectCounter);
+    list("ConfirmExit", ConfirmExit);
+    list("LoadProjectMessage", LoadProjectMessage);
+    list("AskSaveProject", AskSaveProject);
+    list("AskLoadProject", AskLoadProject);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class TCoreDataWriter;
+class TDataSet;
+
+// The record loop: feeds the rows of an open data set to a writer.
+class TCoreDataExport {
+public:
+    explicit TCoreDataExport(TCoreDataWriter& writer) : writer_(writer) {}
+
+    // After each record, with the number written so far. Setting abort stops the loop.
+    std::function<void(int64_t count, bool& abort)> OnProgress;
+
+    // When it raises or is stopped, the writer has taken back all that it wrote.
+    void Execute(TDataSet& dataSet);
+    bool Aborted() const { return aborted_; }
+
+private:
+    TCoreDataWriter& writer_;
+    bool aborted_ = false;
+};

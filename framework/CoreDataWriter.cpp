@@ -1,0 +1,32 @@
+#include "framework/CoreDataWriter.h"
+
+#include "platform/system/StringFunx.h"
+
+TCaptionRow::TCaptionRow(const std::vector<TColumn>& columns) {
+    names_.reserve(columns.size());
+    for (const TColumn& column : columns)
+        values_.push_back(TValue::OfText(names_.emplace_back(column.Name.toStdString())));
+}
+
+void TCoreDataWriter::Open(const std::vector<TColumn>& columns) {
+    columns_ = columns;
+    rowNumber_ = 0;
+    formatters_.clear();
+    for (const TColumn& column : columns_)
+        formatters_.emplace_back(column.Type, Properties().DataFormats);
+    DoOpen();
+}
+
+void TCoreDataWriter::ReportFile(const QString& fileName) const {
+    if (OnFile)
+        OnFile(fileName);
+}
+
+void TCoreDataWriter::RefuseValue(size_t column, const QString& reason) const {
+    throw EDataWriterError(Format("Column '%s', row %d: %s", columns_[column].Name, rowNumber_, reason));
+}
+
+void TCoreDataWriter::RefuseExistingFile(const QString& fileName) {
+    throw EDataWriterError(
+        Format("The file '%s' already exists. To replace it, turn on \"Delete files if exist\".", fileName));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "framework/DataWriterProperties.h"
+#include "framework/ValueFormatter.h"
+#include "platform/db/DataSet.h"
+
+class EDataWriterError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The names of the columns as a row of texts.
+class TCaptionRow {
+public:
+    explicit TCaptionRow(const std::vector<TColumn>& columns);
+    TCaptionRow(const TCaptionRow&) = delete;
+
+    TRow Row() const { return values_; }
+
+private:
+    std::vector<std::string> names_;
+    std::vector<TValue> values_;
+};
+
+// The protocol of every format: Open, a WriteRecord for each row, and Close, which makes the output visible. After an
+// error in any of them, or to stop, Rollback leaves everything as it was before Open. One writer serves one object
+// after the other.
+class TCoreDataWriter {
+public:
+    virtual ~TCoreDataWriter() = default;
+
+    // An output file has been begun.
+    std::function<void(const QString& fileName)> OnFile;
+
+    virtual TDataWriterProperties& Properties() = 0;
+
+    void Open(const std::vector<TColumn>& columns);
+    void WriteRecord(TRow row) {
+        ++rowNumber_;
+        DoWriteRecord(row);
+    }
+    virtual void Close() = 0;
+    virtual void Rollback() noexcept = 0;
+
+protected:
+    virtual void DoOpen() = 0;
+    virtual void DoWriteRecord(TRow row) = 0;
+
+    const std::vector<TColumn>& Columns() const { return columns_; }
+    TValueFormatter& Formatter(size_t column) { return formatters_[column]; }
+    // Of the row at hand within its object, from 1.
+    int64_t RowNumber() const { return rowNumber_; }
+
+    void ReportFile(const QString& fileName) const;
+    // Fails the object for a value of the row at hand that the format cannot hold, naming column and row.
+    [[noreturn]] void RefuseValue(size_t column, const QString& reason) const;
+    // Fails the object because the file is there and may not be deleted.
+    [[noreturn]] static void RefuseExistingFile(const QString& fileName);
+
+private:
+    std::vector<TColumn> columns_;
+    std::vector<TValueFormatter> formatters_;
+    int64_t rowNumber_ = 0;
+};
+
+// A writer that can put all objects of a run into one file. The file appears with EndSingleFile, and only when an
+// object was completed.
+class ISingleFileWritable {
+public:
+    virtual void BeginSingleFile() = 0;
+    virtual void EndSingleFile() = 0;
+
+protected:
+    ~ISingleFileWritable() = default;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "framework/PropertyList.h"
+
+// How values become text. A null character is no separator.
+struct TDataWriterFormats {
+    // Those of the user's locale.
+    TDataWriterFormats();
+
+    QChar DecimalSeparator;
+    QChar DecimalThousandSeparator;
+    QString DateFormat;
+    QString TimeFormat;
+    QString DateTimeFormat;
+    QString CurrencyString;
+    QChar CurrencyDecimalSeparator;
+    int CurrencyDigits;
+    QChar CurrencyThousandSeparator;
+    QString BooleanTrue = "true";
+    QString BooleanFalse = "false";
+    QString NullValue = "null";
+
+    void Publish(TPropertyList& list);
+};
+
+struct TCaptionWritableImplClass {
+    bool WriteCaptions = true;
+
+    void Publish(TPropertyList& list) { list("WriteCaptions", WriteCaptions); }
+};
+
+struct TTextWritableImplClass {
+    bool WriteCaptions = false;
+    bool QuoteText = false;
+    QChar QuoteChar = u'"';
+
+    void Publish(TPropertyList& list) {
+        list("WriteCaptions", WriteCaptions);
+        list("QuoteText", QuoteText);
+        list("QuoteChar", QuoteChar);
+    }
+};
+
+// What the engine sets for each object, in the settings that have these parts. They are not stored.
+struct IFileWritable {
+    QString FileName;
+    bool DropExistingFile = false;
+};
+
+struct IMultipleFileWritable {
+    bool UseMultipleFiles = false;
+    int RecordsPerFile = 0;
+};
+
+// The settings of an export type.
+class TDataWriterProperties {
+public:
+    virtual ~TDataWriterProperties() = default;
+
+    TDataWriterFormats DataFormats;
+
+    // Copies everything from settings of the same class, and from others the data formats.
+    virtual void Assign(const TDataWriterProperties& source) { DataFormats = source.DataFormats; }
+    virtual void Publish(TPropertyList& list) { list("DataFormats", DataFormats); }
+};
+
+// Gives a settings class its Assign.
+template <typename Self>
+class TAssignableProperties : public TDataWriterProperties {
+public:
+    void Assign(const TDataWriterProperties& source) override {
+        if (const auto* same = dynamic_cast<const Self*>(&source))
+            static_cast<Self&>(*this) = *same;
+        else
+            TDataWriterProperties::Assign(source);
+    }
+};

@@ -1,0 +1,133 @@
+#include "framework/ExportTypes.h"
+
+#include <array>
+
+#include "platform/system/StringFunx.h"
+
+namespace {
+
+enum TTrait { kObjectFile = 1, kSingleFile = 2, kDataFormats = 4, kSplits = 8, kDestTable = 16 };
+
+struct TExportTypeInfo {
+    const char* Name;
+    const char* FileExt;
+    int Traits;
+    const char* Tool = nullptr;
+};
+
+// By the number of the type.
+constexpr std::array<TExportTypeInfo, kExportTypeCount + 1> kTypes{{
+    {"", "", kDataFormats},
+    {"CSV", ".csv", kObjectFile | kDataFormats | kSplits},
+    {"Text", ".txt", kObjectFile | kDataFormats | kSplits},
+    {"MS Excel", ".xls", kObjectFile | kSplits | kDestTable},
+    {"XML", ".xml", kObjectFile | kDataFormats | kSplits},
+    {"MS Access", ".mdb", kSingleFile | kDestTable},
+    {"DBF", ".dbf", kObjectFile},
+    {"Rich Text Format (RTF)", ".rtf", kObjectFile | kDataFormats | kSplits},
+    {"MS Word", ".doc", kObjectFile | kDataFormats},
+    {"OpenDocument Text", ".odt", kObjectFile | kDataFormats},
+    {"OpenDocument Spreadsheet", ".ods", kObjectFile | kDataFormats},
+    {"MS Word 2007", ".docx", kObjectFile | kDataFormats},
+    {"MS Excel 2007", ".xlsx", kObjectFile | kDataFormats},
+    {"HTML", ".html", kObjectFile | kDataFormats | kSplits},
+    {"BLOB data to files", ".dat", 0},
+    {"mysqldump Backup", ".sql", kSingleFile, "mysqldump"},
+    {"Oracle Export Utility", ".dmp", kSingleFile, "exp"},
+}};
+
+const TExportTypeInfo& InfoOf(TExportType type) {
+    const auto index = static_cast<size_t>(type);
+    return kTypes[index < kTypes.size() ? index : 0];
+}
+
+}  // namespace
+
+QString GetExportTypeName(TExportType type) {
+    return InfoOf(type).Name;
+}
+
+TExportType ExportTypeCodeFromName(const QString& name) {
+    for (size_t code = 1; code < kTypes.size(); ++code) {
+        if (SameText(name, QString(kTypes[code].Name)))
+            return static_cast<TExportType>(code);
+    }
+    return TExportType::None;
+}
+
+QString GetExportTypeFileExt(TExportType type) {
+    return InfoOf(type).FileExt;
+}
+
+QString GetExternalToolFileName(TExportType type) {
+    return InfoOf(type).Tool;
+}
+
+bool IsExportTypeAllowed(TExportType type, TConnectionType connection) {
+    if (type == TExportType::MySQLDump)
+        return connection == TConnectionType::MySQL;
+    if (type == TExportType::OraExport)
+        return connection == TConnectionType::Oracle;
+    return &InfoOf(type) != &kTypes.front();
+}
+
+bool IsExternalToolExport(TExportType type) {
+    return InfoOf(type).Tool != nullptr;
+}
+
+bool IsSingleFileExport(TExportType type) {
+    return InfoOf(type).Traits & kSingleFile;
+}
+
+bool IsXMLExport(TExportType type) {
+    return type == TExportType::XML;
+}
+
+bool IsBlobExport(TExportType type) {
+    return type == TExportType::Blob;
+}
+
+bool IsTablesOnlyExport(TExportType type) {
+    return IsExternalToolExport(type);
+}
+
+bool HasExportedFieldsPage(TExportType type) {
+    return !IsExternalToolExport(type);
+}
+
+bool HasPerformanceOptions(TExportType type) {
+    return !IsExternalToolExport(type);
+}
+
+bool HasExportTypeOptions(TExportType /*type*/) {
+    return true;
+}
+
+bool UsesObjectFileName(TExportType type) {
+    return InfoOf(type).Traits & kObjectFile;
+}
+
+bool UsesDataFormats(TExportType type) {
+    return InfoOf(type).Traits & kDataFormats;
+}
+
+bool UsesDestTableName(TExportType type) {
+    return InfoOf(type).Traits & kDestTable;
+}
+
+bool SupportsMultipleFiles(TExportType type) {
+    return InfoOf(type).Traits & kSplits;
+}
+
+QString GetConnectionTypeName(TConnectionType type) {
+    switch (type) {
+    case TConnectionType::ODBC:
+    case TConnectionType::ODBCFileDSN: return "ODBC Driver";
+    case TConnectionType::OleDB: return "OLE DB Provider";
+    case TConnectionType::SQLServer: return "SQL Server";
+    case TConnectionType::MySQL: return "MySQL";
+    case TConnectionType::Access: return "MS Access";
+    case TConnectionType::Oracle: return "Oracle";
+    }
+    return {};
+}

@@ -1,0 +1,115 @@
+#include "framework/FileDataWriter.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include "platform/system/SystemFunx.h"
+
+namespace {
+
+// NAME.ext, NAME_2.ext, ...
+QString NumberedFileName(const QString& fileName, int number) {
+    return number == 1 ? fileName : ChangeFileExt(fileName, u'_' + QString::number(number) + ExtractFileExt(fileName));
+}
+
+}  // namespace
+
+void TFileDataWriter::DoOpen() {
+    const auto* split = dynamic_cast<const IMultipleFileWritable*>(&Properties());
+    recordsPerFile_ = !singleFile_ && split && split->UseMultipleFiles ? std::max(split->RecordsPerFile, 0) : 0;
+    recordsInFile_ = 0;
+    if (!singleFile_) {
+        fileNumber_ = 0;
+        StartFile();
+    }
+    tableStart_ = Out().Size();
+    BeginTable();
+}
+
+void TFileDataWriter::DoWriteRecord(TRow row) {
+    if (recordsPerFile_ > 0 && recordsInFile_ == recordsPerFile_) {
+        EndTable();
+        FinishFile();
+        StartFile();
+        BeginTable();
+        recordsInFile_ = 0;
+    }
+    ++recordsInFile_;
+    WriteRow(row);
+}
+
+void TFileDataWriter::Close() {
+    EndTable();
+    if (singleFile_) {
+        hasCompletedTable_ = true;
+    } else {
+        FinishFile();
+        CommitFiles();
+    }
+}
+
+void TFileDataWriter::Rollback() noexcept {
+    DiscardTable();
+    if (singleFile_)
+        Out().Truncate(tableStart_);
+    else
+        files_.clear();
+}
+
+void TFileDataWriter::BeginSharedFile() {
+    singleFile_ = true;
+    hasCompletedTable_ = false;
+    fileNumber_ = 0;
+    try {
+        StartFile();
+    } catch (...) {
+        singleFile_ = false;
+        files_.clear();
+        throw;
+    }
+}
+
+void TFileDataWriter::EndSharedFile() {
+    const auto end = qScopeGuard([this] {
+        singleFile_ = false;
+        files_.clear();
+    });
+    if (hasCompletedTable_) {
+        FinishFile();
+        CommitFiles();
+    }
+}
+
+TOutputFile& TFileDataWriter::CreateCompanionFile(const QString& fileName) {
+    if (fileName == Out().FileName())
+        throw EDataWriterError("The name '" + fileName + "' is needed for a second file. Choose another extension.");
+    if (!FileSettings().DropExistingFile && QFileInfo::exists(fileName))
+        RefuseExistingFile(fileName);
+    return *files_.emplace_back(std::make_unique<TOutputFile>(fileName));
+}
+
+const IFileWritable& TFileDataWriter::FileSettings() {
+    return dynamic_cast<const IFileWritable&>(Properties());
+}
+
+void TFileDataWriter::StartFile() {
+    const QString fileName = NumberedFileName(FileSettings().FileName, ++fileNumber_);
+    adding_ = !FileSettings().DropExistingFile && QFileInfo(fileName).isFile();
+    if (adding_ && !AddsToExistingFile())
+        RefuseExistingFile(fileName);
+    firstOpenFile_ = files_.size();
+    out_ = files_.emplace_back(std::make_unique<TOutputFile>(fileName)).get();
+    BeginFile();
+    ReportFile(fileName);
+}
+
+void TFileDataWriter::FinishFile() {
+    EndFile();
+    for (size_t i = firstOpenFile_; i < files_.size(); ++i)
+        files_[i]->Close();
+}
+
+void TFileDataWriter::CommitFiles() {
+    TOutputFile::CommitAll(files_);
+    files_.clear();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/CoreDataWriter.h"
+#include "platform/system/OutputFile.h"
+
+// The base of the formats that write rows into a file named by their settings' IFileWritable part. It splits the
+// output, applies the rule for existing files, and commits or takes back all files of an object together. For each
+// file a format sees
+//
+//     BeginFile  BeginTable  WriteRow...  EndTable  EndFile
+//
+// and only in a single-file run more than one table. After a failure it just sees the next BeginFile or BeginTable,
+// which must therefore start afresh.
+class TFileDataWriter : public TCoreDataWriter {
+public:
+    void Close() final;
+    void Rollback() noexcept final;
+
+protected:
+    virtual void BeginFile() {}
+    virtual void BeginTable() {}
+    virtual void WriteRow(TRow row) = 0;
+    virtual void EndTable() {}
+    virtual void EndFile() {}
+    // The table at hand failed or was stopped: its files are about to be removed or, in a single-file run, Out() is
+    // about to be cut back to where the table began.
+    virtual void DiscardTable() noexcept {}
+    // Whether the format takes over the content of an existing file that may not be deleted, instead of failing.
+    virtual bool AddsToExistingFile() const { return false; }
+
+    TOutputFile& Out() { return *out_; }
+    // Out() will replace a file whose content the format has to carry over.
+    bool IsAddingToExistingFile() const { return adding_; }
+    // A further file that stands or falls with Out(), such as a schema or a memo file. It is valid until EndFile
+    // returns.
+    TOutputFile& CreateCompanionFile(const QString& fileName);
+
+    bool IsSingleFile() const { return singleFile_; }
+    void BeginSharedFile();
+    void EndSharedFile();
+
+private:
+    void DoOpen() final;
+    void DoWriteRecord(TRow row) final;
+
+    const IFileWritable& FileSettings();
+    void StartFile();
+    void FinishFile();
+    void CommitFiles();
+
+    std::vector<std::unique_ptr<TOutputFile>> files_;
+    TOutputFile* out_ = nullptr;
+    size_t firstOpenFile_ = 0;
+    int fileNumber_ = 0;
+    int64_t recordsPerFile_ = 0;  // 0 for all in one
+    int64_t recordsInFile_ = 0;
+    bool adding_ = false;
+    bool singleFile_ = false;
+    bool hasCompletedTable_ = false;
+    int64_t tableStart_ = 0;
+};
+
+// The base of the formats that can also hold all objects of a run.
+class TSingleFileDataWriter : public TFileDataWriter, public ISingleFileWritable {
+public:
+    void BeginSingleFile() final { BeginSharedFile(); }
+    void EndSingleFile() final { EndSharedFile(); }
+};

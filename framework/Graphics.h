@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/PropertyList.h"
+
+// 0xBBGGRR
+using TColor = int;
+
+constexpr TColor kBlack = 0x000000;
+constexpr TColor kGray = 0x808080;
+constexpr TColor kWhite = 0xFFFFFF;
+
+// Between 0xBBGGRR and the 0xRRGGBB of most file formats, in either direction.
+constexpr int SwapRedAndBlue(int color) {
+    return (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
+}
+
+// A set of the styles below.
+using TFontStyles = int;
+enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+// A font of an exported document. It need not be installed here.
+struct TFont {
+    QString Name = "Arial";
+    int Size = 10;  // points
+    TFontStyles Style = 0;
+    TColor Color = kBlack;
+
+    void Publish(TPropertyList& list) {
+        list("Name", Name);
+        list("Size", Size);
+        list("Style", Style);
+        list("Color", Color);
+    }
+    bool operator==(const TFont&) const = default;
+};

@@ -1,0 +1,139 @@
+#include "framework/XMLStorage.h"
+
+#include <algorithm>
+
+#include <QXmlStreamReader>
+
+#include "platform/system/OutputFile.h"
+#include "platform/system/StringFunx.h"
+#include "platform/system/SystemFunx.h"
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+constexpr QStringView kRootName = u"Root";
+
+// XML has no way to write most control characters. A text with one is percent-encoded, and its element says so.
+constexpr QStringView kEncodedAttribute = u"PercentEncoded";
+
+bool IsForbiddenInXml(QChar c) {
+    return (c.unicode() < 32 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() >= 0xFFFE;
+}
+
+QString Escaped(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'&', "&amp;").replace(u'<', "&lt;").replace(u'>', "&gt;");
+    escaped.replace(u'\r', "&#13;").replace(u'\n', "&#10;").replace(u'\t', "&#9;");
+    // Some XML tools drop an element's text when it is all blanks.
+    return HasNonBlankText(text) ? escaped : escaped.replace(u' ', "&#32;");
+}
+
+void WriteElement(QString& xml, const TStorageNode& node, int depth) {
+    const QString indent(2 * depth, u' ');
+    xml += indent + u'<' + node.Name;
+    if (!node.Children.empty()) {
+        xml += ">\n";
+        for (const TStorageNode& child : node.Children)
+            WriteElement(xml, child, depth + 1);
+        xml += indent;
+    } else if (std::ranges::any_of(node.Text, IsForbiddenInXml)) {
+        xml += u' ' + kEncodedAttribute.toString() + "=\"True\">" + node.Text.toUtf8().toPercentEncoding(" ");
+    } else {
+        xml += u'>' + Escaped(node.Text);
+    }
+    xml += "</" + node.Name + ">\n";
+}
+
+TStorageNode ReadElement(QXmlStreamReader& reader, int depth) {
+    TStorageNode node{reader.name().toString()};
+    const bool encoded = reader.attributes().hasAttribute(kEncodedAttribute.toString());
+    if (depth > kMaxDepth)
+        reader.raiseError("The elements are nested too deeply.");
+    while (!reader.hasError() && reader.readNext() != QXmlStreamReader::EndElement) {
+        if (reader.isStartElement())
+            node.Children.push_back(ReadElement(reader, depth + 1));
+        else if (reader.isCharacters())
+            node.Text += reader.text();
+    }
+    if (encoded)
+        node.Text = QString::fromUtf8(QByteArrayView(QByteArray::fromPercentEncoding(node.Text.toUtf8())));
+    return node;
+}
+
+TStorageNode ReadDocument(const QByteArray& xml) {
+    QXmlStreamReader reader(xml);
+    TStorageNode root;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::DTD)
+            reader.raiseError("A document type is not allowed.");
+        else if (reader.isStartElement() && reader.name() != kRootName)
+            reader.raiseError("The root element is not \"Root\".");
+        else if (reader.isStartElement())
+            root = ReadElement(reader, 0);
+    }
+    if (reader.hasError()) {
+        throw EXMLReaderException(Format("Invalid XML in line %d, position %d: %s", reader.lineNumber(),
+                                         reader.columnNumber(), reader.errorString()));
+    }
+    return root;
+}
+
+// XX is Base64 with an alphabet of its own.
+constexpr QStringView kPasswordPrefix = u"{XX}";
+constexpr std::string_view kBase64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kXXDigits = "+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+QByteArray Translated(const QByteArray& text, std::string_view from, std::string_view to) {
+    QByteArray result;
+    for (const char c : text) {
+        if (const size_t digit = from.find(c); digit != std::string_view::npos)
+            result += to[digit];
+    }
+    return result;
+}
+
+}  // namespace
+
+void TBaseStorage::Load(const TStorageNode& root) {
+    BeforeLoad();
+    ReadTree(root);
+    TPropertyList list = TPropertyList::Loading(root);
+    Publish(list);
+}
+
+TStorageNode TBaseStorage::Save() {
+    BeforeSave();
+    TStorageNode root{kRootName.toString()};
+    TPropertyList list = TPropertyList::Saving(root, [this](QStringView name) { return DoStoreProperty(name); });
+    Publish(list);
+    return root;
+}
+
+void TXMLStorage::LoadFromFile(const QString& fileName) {
+    LoadFromXML(ReadWholeFile(fileName));
+}
+
+void TXMLStorage::LoadFromXML(const QByteArray& xml) {
+    Load(ReadDocument(xml));
+}
+
+void TXMLStorage::SaveToFile(const QString& fileName) {
+    QString xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    WriteElement(xml, Save(), 0);
+    TOutputFile file(fileName, TFileAccess::OwnerOnly);
+    file.Write(xml.toStdString());
+    file.Commit();
+}
+
+QString EncodeProjectPassword(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    return kPasswordPrefix.toString() + Translated(text.toUtf8().toBase64(), kBase64Digits, kXXDigits);
+}
+
+QString DecodeProjectPassword(const QString& text) {
+    if (!text.startsWith(kPasswordPrefix))
+        return text;
+    const QByteArray digits = text.sliced(kPasswordPrefix.size()).toLatin1();
+    return QString::fromUtf8(QByteArray::fromBase64(Translated(digits, kXXDigits, kBase64Digits)));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+#include <QStringList>
+
+#include "platform/system/Exception.h"
+
+class ETimeoutError : public Exception {
+public:
+    ETimeoutError() : Exception("Timeout error!") {}
+};
+
+// Runs a program, without a shell and without input, and relays what it prints.
+class TExecProcess {
+public:
+    using TTextHandler = std::function<void(const QString& text)>;
+
+    QString Program;  // looked up on the PATH when it has no folder
+    QStringList Arguments;
+    QString CurrentDirectory;
+    bool CaptureOutput = false;  // the error output is always captured
+    TTextHandler OnOutputLine;   // one or more whole lines, without the last line end
+    TTextHandler OnErrorText;    // piece by piece, as it comes
+    std::chrono::milliseconds IdleTimeout = std::chrono::minutes(5);
+    int ExitCode = 0;  // 128 plus the signal when one ended the program
+
+    // True when the program ended with 0. Raises when it cannot be started, and ETimeoutError when it stays silent
+    // for too long. The program never outlives the call.
+    bool RunProcess();
+    // From any thread, also before the run: ends the program and has it report that exit code, which must not be 0.
+    void Terminate(int exitCode) { terminateCode_ = exitCode; }
+
+private:
+    std::atomic<int> terminateCode_ = 0;
+};

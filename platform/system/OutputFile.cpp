@@ -1,0 +1,201 @@
+#include "platform/system/OutputFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/system/StringFunx.h"
+#include "platform/system/SystemFunx.h"
+
+namespace {
+
+constexpr size_t kBufferSize = 256 * 1024;
+
+std::function<int()> faultInjector;
+
+int InjectedFault() {
+    return faultInjector ? faultInjector() : 0;
+}
+
+QByteArray Native(const QString& name) {
+    return QFile::encodeName(name);
+}
+
+// Of a fixed length, so that it fits wherever the target's name does.
+QString HiddenNameBeside(const QString& fileName) {
+    const QString unique = QString::number(QRandomGenerator::system()->generate64(), 36);
+    return ExtractFilePath(fileName) + ".trallex-" + unique + ".part";
+}
+
+// The file that a target held before it was replaced, kept until it is certain that it need not come back.
+class TPreviousFile {
+public:
+    explicit TPreviousFile(const QString& target) : target_(Native(target)), kept_(Native(HiddenNameBeside(target))) {
+        // A second link keeps the target in place meanwhile; not every file system has them.
+        existed_ = link(target_, kept_) == 0 || (errno != ENOENT && rename(target_, kept_) == 0);
+    }
+
+    void Restore() const {
+        if (!existed_)
+            unlink(target_);
+        else if (rename(kept_, target_) == 0)
+            Drop();  // renaming one link onto another of the same file removes neither
+    }
+    void Drop() const { unlink(kept_); }
+
+private:
+    QByteArray target_;
+    QByteArray kept_;
+    bool existed_ = false;
+};
+
+}  // namespace
+
+TOutputFile::TOutputFile(QString fileName, TFileAccess access)
+    : fileName_(std::move(fileName)),
+      pendingName_(HiddenNameBeside(fileName_)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      capacity_(kBufferSize) {
+    const auto refuse = [this](const QString& reason) {
+        throw EFileError(Format("Cannot create the file '%s'. %s", fileName_, reason));
+    };
+    struct stat existing {};
+    const bool exists = stat(Native(fileName_), &existing) == 0;
+    if (!exists && errno == ENAMETOOLONG)
+        refuse(SysErrorMessage(errno));
+    if (ExtractFileName(fileName_).isEmpty() || (exists && !S_ISREG(existing.st_mode)))
+        refuse("The name is not that of a regular file");
+    ForceDirectories(ExtractFilePath(fileName_));
+
+    // A file that replaces another is no more widely readable than that was.
+    const mode_t mode = access == TFileAccess::OwnerOnly ? 0600 : exists ? existing.st_mode & 0666 : 0666;
+    descriptor_ = open(Native(pendingName_), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor_ < 0)
+        refuse(SysErrorMessage(errno));
+}
+
+TOutputFile::~TOutputFile() {
+    if (descriptor_ >= 0)
+        close(descriptor_);
+    if (!committed_)
+        unlink(Native(pendingName_));
+}
+
+void TOutputFile::WriteThrough(std::string_view bytes) {
+    Flush();
+    if (bytes.size() < capacity_)
+        return Write(bytes);
+    WriteToDisk(flushed_, bytes);
+    flushed_ += std::ssize(bytes);
+}
+
+void TOutputFile::WriteToDisk(int64_t offset, std::string_view bytes) {
+    if (const int fault = InjectedFault())
+        Fail(fault);
+    while (!bytes.empty()) {
+        const ssize_t written = pwrite(descriptor_, bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            Fail(errno);
+        offset += written;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+void TOutputFile::WriteAt(int64_t offset, std::string_view bytes) {
+    if (offset < 0 || offset + std::ssize(bytes) > Size())
+        Fail(EINVAL);
+    if (offset >= flushed_) {
+        std::ranges::copy(bytes, buffer_.get() + (offset - flushed_));
+        return;
+    }
+    if (offset + std::ssize(bytes) > flushed_)
+        Flush();
+    WriteToDisk(offset, bytes);
+}
+
+void TOutputFile::ReadAt(int64_t offset, std::span<char> bytes) {
+    if (offset + std::ssize(bytes) > flushed_)
+        Flush();
+    while (!bytes.empty()) {
+        const ssize_t count = pread(descriptor_, bytes.data(), bytes.size(), offset);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            Fail(count < 0 ? errno : EIO);
+        offset += count;
+        bytes = bytes.subspan(static_cast<size_t>(count));
+    }
+}
+
+void TOutputFile::Truncate(int64_t size) {
+    size = std::min(size, Size());
+    flushed_ = std::min(flushed_, size);
+    used_ = static_cast<size_t>(size - flushed_);
+    // Giving the space back at once lets later objects go on after a full disk. Close checks that it worked.
+    staleTail_ = ftruncate(descriptor_, flushed_) != 0;
+}
+
+void TOutputFile::Flush() {
+    if (used_ == 0)
+        return;
+    WriteToDisk(flushed_, {buffer_.get(), used_});
+    flushed_ += static_cast<int64_t>(std::exchange(used_, 0));
+}
+
+void TOutputFile::Close() {
+    if (descriptor_ < 0)
+        return;
+    Flush();
+    if (staleTail_ && ftruncate(descriptor_, flushed_) != 0)
+        Fail(errno);
+    buffer_.reset();
+    capacity_ = 0;
+    if (close(std::exchange(descriptor_, -1)) != 0)
+        Fail(errno);
+}
+
+void TOutputFile::Commit() {
+    Close();
+    if (const int fault = InjectedFault())
+        Fail(fault);
+    if (rename(Native(pendingName_), Native(fileName_)) != 0)
+        Fail(errno);
+    committed_ = true;
+}
+
+void TOutputFile::CommitAll(const std::vector<std::unique_ptr<TOutputFile>>& files) {
+    if (files.size() == 1)
+        return files.front()->Commit();
+    for (const auto& file : files)
+        file->Close();
+
+    std::vector<TPreviousFile> previous;
+    try {
+        for (const auto& file : files) {
+            previous.emplace_back(file->FileName());
+            file->Commit();
+        }
+    } catch (...) {
+        std::for_each(previous.rbegin(), previous.rend(), std::mem_fn(&TPreviousFile::Restore));
+        throw;
+    }
+    std::ranges::for_each(previous, &TPreviousFile::Drop);
+}
+
+void TOutputFile::SetFaultInjector(std::function<int()> injector) {
+    faultInjector = std::move(injector);
+}
+
+void TOutputFile::Fail(int code) const {
+    throw EFileError(Format("Cannot write the file '%s'. %s", fileName_, SysErrorMessage(code)));
+}

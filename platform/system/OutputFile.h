@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+#include "platform/system/Exception.h"
+
+class EFileError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class TFileAccess { Default, OwnerOnly };
+
+// A buffered file that is written under a hidden name beside its target and takes the target's place only on Commit.
+// Without a Commit it is removed, which also makes it a scratch file. A missing folder is created.
+class TOutputFile {
+public:
+    explicit TOutputFile(QString fileName, TFileAccess access = TFileAccess::Default);
+    ~TOutputFile();
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+
+    const QString& FileName() const { return fileName_; }
+    // Where the content lies until Commit.
+    const QString& PendingName() const { return pendingName_; }
+    int64_t Size() const { return flushed_ + static_cast<int64_t>(used_); }
+
+    void Write(std::string_view bytes) {
+        if (bytes.size() > capacity_ - used_) {
+            WriteThrough(bytes);
+        } else if (bytes.size() == 1) {  // delimiters and quotes are not worth a call
+            buffer_[used_++] = bytes.front();
+        } else if (!bytes.empty()) {
+            std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+        }
+    }
+    void Write(char byte) { Write(std::string_view(&byte, 1)); }
+
+    // Both stay within what has been written.
+    void WriteAt(int64_t offset, std::string_view bytes);
+    void ReadAt(int64_t offset, std::span<char> bytes);
+    // Takes back everything from that offset on; the file is sound again even after a failed write behind it.
+    void Truncate(int64_t size);
+
+    void Flush();
+    // Finishes the content and gives up the buffer and the descriptor.
+    void Close();
+    void Commit();
+    // Commits all of the files or, when one cannot be, leaves every target as it was.
+    static void CommitAll(const std::vector<std::unique_ptr<TOutputFile>>& files);
+
+    // For tests: asked before every write to the disk and every rename; an answer other than 0 is the errno with which
+    // that fails. Set it only while no file is being written.
+    static void SetFaultInjector(std::function<int()> injector);
+
+private:
+    void WriteThrough(std::string_view bytes);
+    void WriteToDisk(int64_t offset, std::string_view bytes);
+    [[noreturn]] void Fail(int code) const;
+
+    QString fileName_;
+    QString pendingName_;
+    int descriptor_ = -1;
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_ = 0;
+    size_t used_ = 0;
+    int64_t flushed_ = 0;
+    bool staleTail_ = false;
+    bool committed_ = false;
+};

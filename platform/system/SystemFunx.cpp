@@ -1,0 +1,117 @@
+#include "platform/system/SystemFunx.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+#include "platform/system/OutputFile.h"
+#include "platform/system/StringFunx.h"
+
+QString ExtractFilePath(const QString& fileName) {
+    return fileName.left(fileName.lastIndexOf(u'/') + 1);
+}
+
+QString ExtractFileName(const QString& fileName) {
+    return fileName.mid(fileName.lastIndexOf(u'/') + 1);
+}
+
+QString ExtractFileExt(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot > fileName.lastIndexOf(u'/') ? fileName.mid(dot) : QString();
+}
+
+QString ChangeFileExt(const QString& fileName, const QString& ext) {
+    return fileName.chopped(ExtractFileExt(fileName).size()) + ext;
+}
+
+QString IncludeTrailingPathDelimiter(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString JoinPath(const QString& folder, const QString& name, const QString& ext) {
+    return (folder.isEmpty() ? folder : IncludeTrailingPathDelimiter(folder)) + name + ext;
+}
+
+QString ReplacePathDelimiters(const QString& text) {
+    QString result;
+    for (const QChar c : text) {
+        if (c != u'/' && c != u':' && c != u'\\')
+            result += c;
+        else if (!result.isEmpty() && !result.endsWith(u' '))
+            result += u' ';
+    }
+    return result;
+}
+
+QString MakePathComponent(const QString& name) {
+    QString result = ReplacePathDelimiters(name);
+    std::replace_if(
+        result.begin(), result.end(), [](QChar c) { return c.unicode() < 32; }, u'_');
+    if (result.count(u'.') == result.size())
+        return QString(std::max<qsizetype>(result.size(), 1), u'_');
+    return result;
+}
+
+void ForceDirectories(const QString& folder) {
+    if (folder.isEmpty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error)
+        throw EFileError(Format("Cannot create the folder '%s'. %s", folder, SysErrorMessage(error.value())));
+}
+
+QByteArray ReadWholeFile(const QString& fileName) {
+    QFile file(fileName);
+    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.isOpen() || file.error() != QFile::NoError)
+        throw EFileError(Format("Cannot open the file '%s'. %s", fileName, file.errorString()));
+    return content;
+}
+
+QString TryDeleteFile(const QString& fileName) {
+    const QByteArray name = QFile::encodeName(fileName);
+    return unlink(name) == 0 || errno == ENOENT ? QString() : SysErrorMessage(errno);
+}
+
+QString GetAppFolder() {
+    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    return IncludeTrailingPathDelimiter(folder.isEmpty() ? QDir::currentPath() : folder);
+}
+
+QString GetPersonalFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString GetDesktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString GetQuickLaunchFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+}
+
+QString GetConfigFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+void ShellOpen(const QString& target) {
+    // An absolute name cannot be taken for an option or an address.
+    const QFileInfo file(target);
+    QProcess::startDetached("xdg-open", {file.exists() ? file.absoluteFilePath() : target});
+}
+
+void StartDetached(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!process.startDetached())
+        throw Exception(Format("Cannot start '%s'. %s", program, process.errorString()));
+}

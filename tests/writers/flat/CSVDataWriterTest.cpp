@@ -1,0 +1,85 @@
+#include "tests/support/TestExport.h"
+#include "writers/flat/FlatWriterProperties.h"
+
+namespace {
+
+struct TCSVExport : TTestExport {
+    explicit TCSVExport(const QString& script) : TTestExport(TExportType::CSV, script) {
+        Options<TCSVWriterProperties>().TextProp = {.WriteCaptions = true, .QuoteText = true};
+    }
+};
+
+const char* const kNumbers = "create table T (N number); insert into T values (1), (2), (3), (4), (5)";
+
+TEST(CSV, PythonReadsBackEveryAwkwardValue) {
+    TCSVExport csv(AwkwardScript());
+    csv.Project.ExportOptions->DataFormats.NullValue = "NULL";
+    csv.AddTable("AWKWARD");
+    ASSERT_TRUE(csv.Run()) << csv.Errors();
+
+    const TProgramResult check = RunProgram(
+        "/usr/bin/python3",
+        {SourcePath("tests/writers/flat/check_csv.py"), csv.Folder / "AWKWARD.csv", csv.Database.GetDatabaseName()});
+    EXPECT_EQ(check.ExitCode, 0) << check.Errors.constData();
+}
+
+TEST(CSV, QuotesTextsAndWhateverElseHoldsADelimiter) {
+    TCSVExport csv(
+        "create table T (\"A'B\" varchar2(9), N number, M number, B blob);"
+        "insert into T values ('it''s', 1.5, 2, x'AB'), (null, null, null, null)");
+    csv.AddTable("T");
+    auto& options = csv.Options<TCSVWriterProperties>();
+    options.DataFormats.DecimalSeparator = u',';
+    options.DataFormats.NullValue = "n,a";
+    options.TextProp.QuoteChar = u'\'';
+    ASSERT_TRUE(csv.Run()) << csv.Errors();
+    EXPECT_EQ(csv.Read("T.csv"), "'A''B','N','M','B'\r\n'it''s','1,5',2,AB\r\nn,a,n,a,n,a,n,a\r\n");
+
+    options.TextProp = {.WriteCaptions = false, .QuoteText = false};
+    options.ColumnDelimiter = "→";
+    options.RowDelimiter = "\n";
+    ASSERT_TRUE(csv.Run()) << csv.Errors();
+    EXPECT_EQ(csv.Read("T.csv"), "it's→1,5→2→AB\nn,a→n,a→n,a→n,a\n");
+}
+
+TEST(WriterRules, SplitFilesAreCompleteAndGoIntoANewFolder) {
+    TCSVExport csv(kNumbers);
+    TExportedObjectInfo& table = csv.AddTable("T");
+    table.FileName = csv.Folder / "a.b/c/T.csv";
+    table.UseMultipleFiles = true;
+    table.RecordsPerFile = 2;
+    ASSERT_TRUE(csv.Run()) << csv.Errors();
+    EXPECT_EQ(csv.Folder.Files(), (QStringList{"a.b/c/T.csv", "a.b/c/T_2.csv", "a.b/c/T_3.csv"}));
+    EXPECT_EQ(csv.Read("a.b/c/T_2.csv"), "\"N\"\r\n3\r\n4\r\n");
+    EXPECT_EQ(csv.Read("a.b/c/T_3.csv"), "\"N\"\r\n5\r\n");
+}
+
+TEST(WriterRules, AnExistingFileIsReplacedOnlyWhenAsked) {
+    TCSVExport csv(kNumbers);
+    csv.Project.DeleteExistingExportFiles = false;
+    TExportedObjectInfo& table = csv.AddTable("T");
+    table.UseMultipleFiles = true;
+    table.RecordsPerFile = 4;
+    WriteFile(csv.Folder / "T_2.csv", "old");
+    EXPECT_FALSE(csv.Run());
+    EXPECT_THAT(csv.Errors(), testing::AllOf(HasText("T_2.csv"), HasText("Delete files if exist")));
+    EXPECT_EQ(csv.Folder.Files(), QStringList{"T_2.csv"});
+    EXPECT_EQ(csv.Read("T_2.csv"), "old");
+
+    table.DropExistingFile = true;
+    EXPECT_TRUE(csv.Run());
+    EXPECT_EQ(csv.Folder.Files(), (QStringList{"T.csv", "T_2.csv"}));
+    EXPECT_EQ(csv.Read("T_2.csv"), "\"N\"\r\n5\r\n");
+}
+
+TEST(WriterRules, AFailingWriteLeavesEveryOldFileAsItWas) {
+    TCSVExport csv(kNumbers);
+    TExportedObjectInfo& query = csv.AddQuery("T", "select N, hex(zeroblob(100000)) from T");
+    query.UseMultipleFiles = true;
+    query.RecordsPerFile = 2;
+    WriteFile(csv.Folder / "T.csv", "first");
+    WriteFile(csv.Folder / "T_3.csv", "third");
+    csv.ExpectEveryFailingWriteToLeaveNoTrace();
+}
+
+}  // namespace

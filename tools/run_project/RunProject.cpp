@@ -1,0 +1,105 @@
+// run_project PROJECT.xml: runs a project through the engine, without a window.
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "engine/ExportEngine.h"
+#include "engine/ExportFunx.h"
+#include "framework/source/OraSqlDatabase.h"
+#include "platform/system/StringFunx.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+void Print(const QString& line, std::FILE* stream = stdout) {
+    std::fprintf(stream, "%s\n", qUtf8Printable(QString(line).remove(u'\r')));
+}
+
+// Prints a line for each object that has ended, and the output of a utility.
+class TProgressPrinter {
+public:
+    explicit TProgressPrinter(const TProjectInfo& project) : project_(project) {}
+
+    void Take(const TProgressMessage& message) {
+        const std::scoped_lock lock(mutex_);
+        switch (message.Status) {
+        case TExportStatus::FileOpened: files_[message.ObjectIndex] << message.Text; break;
+        case TExportStatus::Completed:
+            PrintOutcome(message, Format(", %d record(s)%s", message.Count, Files(message)));
+            break;
+        case TExportStatus::Failed: PrintOutcome(message, ": " + message.Text); break;
+        case TExportStatus::Aborted: PrintOutcome(message, {}); break;
+        case TExportStatus::ToolOutput: Print(message.Text); break;
+        case TExportStatus::ToolError: Print(TrimRightBlanks(message.Text), stderr); break;
+        default: break;
+        }
+    }
+
+private:
+    QString Files(const TProgressMessage& message) {
+        const QStringList& files = files_[message.ObjectIndex];
+        if (files.size() > 1)
+            return Format(" in %s and %d more", files.front(), files.size() - 1);
+        return files.isEmpty() ? QString() : " in " + files.front();
+    }
+
+    void PrintOutcome(const TProgressMessage& message, const QString& details) const {
+        Print(project_.ExportTables[message.ObjectIndex].TableName + ": " + ExportStatusText(message.Status) + details);
+    }
+
+    const TProjectInfo& project_;
+    std::mutex mutex_;
+    std::map<size_t, QStringList> files_;
+};
+
+bool RunProject(const QString& fileName) {
+    TProjectInfo project;
+    project.LoadFromFile(fileName);
+    if (!project.IsValid())
+        throw Exception("The project names no database.");
+
+    TOraSqlDatabase database;
+    database.SetDatabaseName(project.DatabaseConnection.DBName);
+    database.UserName = project.DatabaseConnection.Login;
+    database.Password = DecodeProjectPassword(project.DatabaseConnection.Password);
+    database.ConnectAs = TConnectAsUserHelper::StrToConnectAs(project.DatabaseConnection.ConnectAs);
+    database.Connect();
+
+    TProgressPrinter printer(project);
+    TExportEngine engine;
+    engine.Database = &database;
+    engine.OnProgress = [&](const TProgressMessage& message) { printer.Take(message); };
+    QElapsedTimer clock;
+    clock.start();
+    engine.Start(project);
+    while (engine.IsRunning() && !engine.IsTimedOut())
+        std::this_thread::sleep_for(5ms);
+    const bool timedOut = engine.IsRunning();
+    if (timedOut)
+        engine.Abort();
+    engine.WaitFor();
+    Print(BuildExportSummary(engine, timedOut, clock.elapsed()));
+    return engine.Succeeded();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 2) {
+        Print("usage: run_project PROJECT.xml", stderr);
+        return 2;
+    }
+    try {
+        return RunProject(arguments[1]) ? 0 : 1;
+    } catch (const std::exception& error) {
+        Print(arguments[1] + ": " + MessageOf(error), stderr);
+        return 1;
+    }
+}
