@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "platform/widgets/FlatStyle.h"
+
 namespace {
 
 struct TRoleColors {
@@ -48,6 +50,6 @@ void ApplyTheme(TTheme theme) {
         palette.setColor(colors.Role, colorOf(colors));
     for (const TRoleColors& colors : kDisabledColors)
         palette.setColor(QPalette::Disabled, colors.Role, colorOf(colors));
-    QApplication::setStyle("Fusion");
+    QApplication::setStyle(new TFlatStyle);
     QApplication::setPalette(palette);
 }

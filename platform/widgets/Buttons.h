@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include <QGroupBox>
+#include <QPushButton>
+
+class QButtonGroup;
+class QGridLayout;
+
+// A push button that shows an action's caption, icon and state, and triggers it.
+class TActionButton : public QPushButton {
+public:
+    explicit TActionButton(QAction* action, QWidget* parent = nullptr);
+
+    void SetAction(QAction* action);
+
+protected:
+    void actionEvent(QActionEvent* event) override;
+};
+
+// Radio buttons in a group box, filled column by column.
+class TRadioGroup : public QGroupBox {
+public:
+    TRadioGroup(const QString& title, const QStringList& items, int columns, QWidget* parent = nullptr);
+
+    // Every change of the chosen item, by the user or by code.
+    std::function<void()> OnChange;
+
+    // The chosen index stays when there still is such an item; else it becomes the first.
+    void SetItems(const QStringList& items);
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+
+private:
+    int columns_;
+    QButtonGroup* const buttons_;
+    QGridLayout* const grid_;
+};
