@@ -28,7 +28,10 @@ void TActionButton::actionEvent(QActionEvent* event) {
 }
 
 TRadioGroup::TRadioGroup(const QString& title, const QStringList& items, int columns, QWidget* parent)
-    : QGroupBox(title.trimmed(), parent), columns_(columns), buttons_(new QButtonGroup(this)), grid_(new QGridLayout(this)) {
+    : QGroupBox(title.trimmed(), parent),
+      columns_(columns),
+      buttons_(new QButtonGroup(this)),
+      grid_(new QGridLayout(this)) {
     SetItems(items);
     Connect(buttons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked && OnChange)

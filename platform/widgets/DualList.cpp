@@ -83,6 +83,12 @@ TDualList::TDualList(const QString& availableCaption, const QString& selectedCap
     TDualList::UpdateButtons();
 }
 
+TDualList::~TDualList() {
+    // The views outlive the items.
+    available_->Show({});
+    selected_->Show({});
+}
+
 void TDualList::SetGroupIcon(const QIcon& icon) {
     available_->GroupIcon = selected_->GroupIcon = icon;
 }

@@ -16,6 +16,7 @@ class QTreeView;
 class TDualList : public QWidget {
 public:
     TDualList(const QString& availableCaption, const QString& selectedCaption, QWidget* parent = nullptr);
+    ~TDualList() override;
 
     // After the user moved items; changes made by code are not reported.
     std::function<void()> OnChange;

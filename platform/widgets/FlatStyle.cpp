@@ -3,7 +3,6 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QPainter>
-#include <QStyleOption>
 
 namespace {
 
@@ -20,7 +19,8 @@ bool IsHot(const QStyleOption& option) {
 
 QColor Mix(const QColor& from, const QColor& to, float share) {
     const auto mix = [share](float a, float b) { return a + (b - a) * share; };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()));
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()));
 }
 
 QColor ColorOf(const QStyleOption& option, QPalette::ColorRole role) {
@@ -59,7 +59,8 @@ void DrawField(QPainter& painter, const QStyleOption& option, const QColor& fill
     const bool hasFocus = Has(option, QStyle::State_HasFocus);
     DrawBox(painter, option.rect, fill, ColorOf(option, hasFocus ? QPalette::Highlight : QPalette::Dark));
     if (hasFocus)
-        DrawBox(painter, option.rect.adjusted(1, 1, -1, -1), Qt::transparent, Mix(fill, ColorOf(option, QPalette::Highlight), 0.45f), kRadius - 1);
+        DrawBox(painter, option.rect.adjusted(1, 1, -1, -1), Qt::transparent,
+                Mix(fill, ColorOf(option, QPalette::Highlight), 0.45f), kRadius - 1);
 }
 
 bool IsDefaultButton(const QStyleOption& option) {
@@ -69,11 +70,14 @@ bool IsDefaultButton(const QStyleOption& option) {
 
 void DrawButton(QPainter& painter, const QStyleOption& option) {
     if (!IsDefaultButton(option))
-        return DrawField(painter, option, Touched(ColorOf(option, Has(option, QStyle::State_On) ? QPalette::Mid : QPalette::Button), option));
+        return DrawField(
+            painter, option,
+            Touched(ColorOf(option, Has(option, QStyle::State_On) ? QPalette::Mid : QPalette::Button), option));
     const QColor fill = Touched(ColorOf(option, QPalette::Highlight), option);
     DrawBox(painter, option.rect, fill, fill);
     if (Has(option, QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange))
-        DrawBox(painter, option.rect.adjusted(2, 2, -2, -2), Qt::transparent, ColorOf(option, QPalette::HighlightedText), kRadius - 2);
+        DrawBox(painter, option.rect.adjusted(2, 2, -2, -2), Qt::transparent,
+                ColorOf(option, QPalette::HighlightedText), kRadius - 2);
 }
 
 void DrawToolButton(QPainter& painter, const QStyleOption& option) {
@@ -84,7 +88,8 @@ void DrawToolButton(QPainter& painter, const QStyleOption& option) {
         const QColor fill = Touched(ColorOf(option, QPalette::Window), option);
         DrawBox(painter, option.rect, fill, fill);
     } else {
-        DrawBox(painter, option.rect, Touched(ColorOf(option, QPalette::Button), option), ColorOf(option, QPalette::Dark));
+        DrawBox(painter, option.rect, Touched(ColorOf(option, QPalette::Button), option),
+                ColorOf(option, QPalette::Dark));
     }
 }
 
@@ -97,7 +102,8 @@ void DrawIndicator(QPainter& painter, const QStyleOption& option, bool isRadio) 
         const QColor border = Mix(ColorOf(option, QPalette::Dark), ColorOf(option, QPalette::Text), 0.2f);
         DrawBox(painter, box, Touched(ColorOf(option, QPalette::Base), option), border, radius);
         if (Has(option, QStyle::State_NoChange))
-            DrawStroke(painter, box.center(), QPolygonF({{-3.5, 0}, {3.5, 0}}), ColorOf(option, QPalette::PlaceholderText), 1.8);
+            DrawStroke(painter, box.center(), QPolygonF({{-3.5, 0}, {3.5, 0}}),
+                       ColorOf(option, QPalette::PlaceholderText), 1.8);
         return;
     }
     const QColor fill = Touched(ColorOf(option, QPalette::Highlight), option);
@@ -162,11 +168,13 @@ void TFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
             return DrawField(*painter, *option, ColorOf(*option, QPalette::Base));
         break;
     case PE_Frame:
-        return DrawBox(*painter, rect, Qt::transparent, ColorOf(*option, Has(*option, State_HasFocus) ? QPalette::Highlight : QPalette::Dark), 0);
+        return DrawBox(*painter, rect, Qt::transparent,
+                       ColorOf(*option, Has(*option, State_HasFocus) ? QPalette::Highlight : QPalette::Dark), 0);
     case PE_FrameGroupBox:
-        return DrawBox(*painter, rect.adjusted(0, option->fontMetrics.height() + 5, 0, 0),
-                       Mix(option->palette.window().color(), option->palette.color(QPalette::Active, QPalette::Button), 0.45f),
-                       option->palette.mid().color(), kRadius + 2);
+        return DrawBox(
+            *painter, rect.adjusted(0, option->fontMetrics.height() + 5, 0, 0),
+            Mix(option->palette.window().color(), option->palette.color(QPalette::Active, QPalette::Button), 0.45f),
+            option->palette.mid().color(), kRadius + 2);
     case PE_FrameTabWidget:
         if (!IsTopTab(option))
             break;
@@ -211,7 +219,8 @@ void TFlatStyle::drawControl(ControlElement element, const QStyleOption* option,
     case CE_ProgressBarGroove:
         return DrawBox(*painter, option->rect, ColorOf(*option, QPalette::Midlight), ColorOf(*option, QPalette::Mid));
     case CE_ProgressBarContents:
-        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option); bar && bar->maximum > bar->minimum) {
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
+            bar && bar->maximum > bar->minimum) {
             QRectF done = bar->rect;
             done.setWidth(done.width() * (1.0 * bar->progress - bar->minimum) / (1.0 * bar->maximum - bar->minimum));
             if (done.width() >= 1)
@@ -247,7 +256,8 @@ QRect TFlatStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
         return QProxyStyle::subControlRect(control, &bold, part, widget);
     }
     const QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
-    const bool isEditField = (control == CC_ComboBox && part == SC_ComboBoxEditField) || (control == CC_SpinBox && part == SC_SpinBoxEditField);
+    const bool isEditField = (control == CC_ComboBox && part == SC_ComboBoxEditField) ||
+                             (control == CC_SpinBox && part == SC_SpinBoxEditField);
     return isEditField ? rect.adjusted(2, 0, 0, 0) : rect;
 }
 
@@ -279,6 +289,7 @@ int TFlatStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     case PM_LayoutHorizontalSpacing:
     case PM_SplitterWidth: return 8;
     case PM_LayoutVerticalSpacing: return 7;
+    case PM_HeaderMargin: return 5;
     case PM_ScrollBarExtent: return 12;
     case PM_TabBarTabShiftVertical: return 0;
     default: return QProxyStyle::pixelMetric(metric, option, widget);
@@ -296,12 +307,14 @@ int TFlatStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
 }
 
 void TFlatStyle::DrawComboBox(const QStyleOptionComboBox& option, QPainter& painter, const QWidget* widget) const {
-    const QColor fill = option.editable ? ColorOf(option, QPalette::Base) : Touched(ColorOf(option, QPalette::Button), option);
+    const QColor fill =
+        option.editable ? ColorOf(option, QPalette::Base) : Touched(ColorOf(option, QPalette::Button), option);
     if (option.frame)
         DrawField(painter, option, fill);
     else
         painter.fillRect(option.rect, fill);
-    DrawChevron(painter, subControlRect(CC_ComboBox, &option, SC_ComboBoxArrow, widget).adjusted(0, 0, -2, 0), 0, ColorOf(option, QPalette::Text));
+    DrawChevron(painter, subControlRect(CC_ComboBox, &option, SC_ComboBoxArrow, widget).adjusted(0, 0, -2, 0), 0,
+                ColorOf(option, QPalette::Text));
 }
 
 void TFlatStyle::DrawSpinBox(const QStyleOptionSpinBox& option, QPainter& painter, const QWidget* widget) const {
@@ -323,7 +336,10 @@ void TFlatStyle::DrawScrollBar(const QStyleOptionSlider& option, QPainter& paint
     const bool isHorizontal = option.orientation == Qt::Horizontal;
     const QColor thumb = Touched(ColorOf(option, QPalette::Dark), option);
     painter.fillRect(option.rect, option.palette.alternateBase());
-    DrawBox(painter, subControlRect(CC_ScrollBar, &option, SC_ScrollBarSlider, widget).adjusted(3, 3, -3, -3), thumb, thumb, 2.5);
-    DrawChevron(painter, subControlRect(CC_ScrollBar, &option, SC_ScrollBarSubLine, widget), isHorizontal ? 90 : 180, thumb);
-    DrawChevron(painter, subControlRect(CC_ScrollBar, &option, SC_ScrollBarAddLine, widget), isHorizontal ? -90 : 0, thumb);
+    DrawBox(painter, subControlRect(CC_ScrollBar, &option, SC_ScrollBarSlider, widget).adjusted(3, 3, -3, -3), thumb,
+            thumb, 2.5);
+    DrawChevron(painter, subControlRect(CC_ScrollBar, &option, SC_ScrollBarSubLine, widget), isHorizontal ? 90 : 180,
+                thumb);
+    DrawChevron(painter, subControlRect(CC_ScrollBar, &option, SC_ScrollBarAddLine, widget), isHorizontal ? -90 : 0,
+                thumb);
 }

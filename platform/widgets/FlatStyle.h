@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProxyStyle>
+#include <QStyleOption>
 
 // The program's look: Qt's Fusion style with flat, rounded controls and more room. All colours come from the palette.
 class TFlatStyle : public QProxyStyle {

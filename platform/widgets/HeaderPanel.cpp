@@ -13,7 +13,8 @@ THeaderPanel::THeaderPanel(QWidget* parent)
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    Column{Column{laCaption, laComment}.Spacing(3).Margins(18, 13, 18, 12), Rule()}.Spacing(0).Margins(0).AttachTo(this);
+    Column{Column{laCaption, laComment}.Spacing(3).Margins(18, 13, 18, 12), Rule()}.Spacing(0).Margins(0).AttachTo(
+        this);
 }
 
 void THeaderPanel::SetCaption(const QString& caption) {

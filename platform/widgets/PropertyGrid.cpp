@@ -29,9 +29,9 @@ bool IsTyped(const TPropertyRow& row) {
 }
 
 bool IsButtonKey(const QKeyEvent& key) {
-        const bool isEnter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-        return (isEnter && key.modifiers() & Qt::ControlModifier) || (key.key() == Qt::Key_F4 && !key.modifiers());
-    }
+    const bool isEnter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    return (isEnter && key.modifiers() & Qt::ControlModifier) || (key.key() == Qt::Key_F4 && !key.modifiers());
+}
 
 void ExpandAll(QTreeWidgetItem& row) {
     row.setExpanded(true);
@@ -267,7 +267,8 @@ void TPropertyGrid::mousePressEvent(QMouseEvent* event) {
 void TPropertyGrid::mouseMoveEvent(QMouseEvent* event) {
     draggingDivider_ = draggingDivider_ && event->buttons() & Qt::LeftButton;
     if (draggingDivider_)
-        SetHeaderWidth(std::max(kLeastColumnWidth, std::min(event->pos().x(), viewport()->width() - kLeastColumnWidth)));
+        SetHeaderWidth(
+            std::max(kLeastColumnWidth, std::min(event->pos().x(), viewport()->width() - kLeastColumnWidth)));
     else if (!event->buttons())
         viewport()->setCursor(IsOnDivider(event->pos()) ? Qt::SplitHCursor : Qt::ArrowCursor);
 }
@@ -287,7 +288,8 @@ void TPropertyGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& optio
     QTreeWidget::drawRow(painter, option, index);
     painter->fillRect(0, option.rect.bottom(), viewport()->width(), 1, palette().midlight());
     if (!isCategory)
-        painter->fillRect(columnViewportPosition(kValueColumn) - 1, option.rect.top(), 1, option.rect.height(), palette().midlight());
+        painter->fillRect(columnViewportPosition(kValueColumn) - 1, option.rect.top(), 1, option.rect.height(),
+                          palette().midlight());
 }
 
 bool TPropertyGrid::IsOnDivider(const QPoint& point) const {

@@ -61,6 +61,7 @@ private:
 class TPropertyGrid : public QTreeWidget {
 public:
     explicit TPropertyGrid(QWidget* parent = nullptr);
+    ~TPropertyGrid() override { Clear(); }
 
     // After the user changed the row's value; values set by code are not reported.
     std::function<void(TPropertyRow&)> OnEdited;

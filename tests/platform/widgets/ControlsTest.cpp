@@ -25,7 +25,8 @@ TEST_F(Controls, DualListMovesItemsAndGroupsAndKeepsTheLeftOrder) {
     TDualList list("Available Tables", "Selected Tables");
     int changes = 0;
     list.OnChange = [&] { ++changes; };
-    list.SetItems({{"HR.A", {}, "HR", 1}, {"LOOSE"}, {"SCOTT.B", {}, "SCOTT", 3}, {"HR.C", {}, "HR"}, {"SCOTT.D", {}, "SCOTT"}});
+    list.SetItems(
+        {{"HR.A", {}, "HR", 1}, {"LOOSE"}, {"SCOTT.B", {}, "SCOTT", 3}, {"HR.C", {}, "HR"}, {"SCOTT.D", {}, "SCOTT"}});
     ShowWindow(list);
     auto& left = Find<QTreeView>(list, "tlAvailable");
     const QStringList all = RowsOf(left);
@@ -113,8 +114,8 @@ TEST_F(PropertyGrid, VisitingARowChangesNothing) {
 TEST_F(PropertyGrid, IsEditedByKeyboardAndAnEmptyTextIsAValue) {
     grid.setFocus();
     grid.FocusRow(name);
-    for (const Qt::Key key : {Qt::Key_X, Qt::Key_Y, Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_1, Qt::Key_Return,
-                              Qt::Key_Down, Qt::Key_Down, Qt::Key_F2, Qt::Key_Delete})
+    for (const Qt::Key key : {Qt::Key_X, Qt::Key_Y, Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_1,
+                              Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_F2, Qt::Key_Delete})
         Press(key);
     grid.PostEditor();
     EXPECT_EQ(name->Text(), "xy");
@@ -145,7 +146,8 @@ TEST_F(PropertyGrid, ButtonSeesWhatWasTypedAndReadOnlyRowsStay) {
 
 TEST_F(Controls, ColorBoxKeepsAColourWithoutAName) {
     TColorBox box;
-    for (const auto& [color, text] : {std::pair{0xA9A9A9, "Dark Gray"}, {0xB0C4DE, "Light Steel Blue"}, {0x12AB34, "#12AB34"}}) {
+    for (const auto& [color, text] :
+         {std::pair{0xA9A9A9, "Dark Gray"}, {0xB0C4DE, "Light Steel Blue"}, {0x12AB34, "#12AB34"}}) {
         box.SetColor(QColor(color));
         EXPECT_EQ(box.currentText(), text);
         EXPECT_EQ(box.Color(), QColor(color));
@@ -164,9 +166,13 @@ TEST_F(Controls, RadioGroupKeepsItsChoiceWhileTheItemExists) {
 
 TEST_F(Controls, FileDialogTranslatesTheFilterAndAddsTheExtension) {
     const TTempFolder folder;
-    const TFileDialog dialog{.Filter = "Dumps (*.dmp)|*.dmp;*.exp|All Files (*.*)|*.*", .DefaultExt = ".dmp", .InitialDir = folder.Path(), .FileName = "out"};
+    const TFileDialog dialog{.Filter = "Dumps (*.dmp)|*.dmp;*.exp|All Files (*.*)|*.*",
+                             .DefaultExt = ".dmp",
+                             .InitialDir = folder.Path(),
+                             .FileName = "out"};
     Dialogs.Expect([](QDialog& shown) {
-        EXPECT_THAT(static_cast<QFileDialog&>(shown).nameFilters(), ElementsAre("Dumps (*.dmp *.exp)", "All Files (*)"));
+        EXPECT_THAT(static_cast<QFileDialog&>(shown).nameFilters(),
+                    ElementsAre("Dumps (*.dmp *.exp)", "All Files (*)"));
         shown.accept();
     });
     EXPECT_EQ(dialog.Save(nullptr), folder / "out.dmp");

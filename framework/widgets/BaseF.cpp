@@ -1,0 +1,80 @@
+#include "framework/widgets/BaseF.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "framework/Texts.h"
+#include "framework/widgets/MessageDialogs.h"
+#include "platform/system/HelpViewer.h"
+#include "platform/widgets/Guard.h"
+
+namespace {
+
+constexpr char kHelpContextProperty[] = "helpContext";
+
+QString& HelpFile() {
+    static QString fileName;
+    return fileName;
+}
+
+}  // namespace
+
+void SetApplicationHelpFile(const QString& fileName) {
+    HelpFile() = fileName;
+}
+
+void SetHelpContext(QWidget* control, int context) {
+    control->setProperty(kHelpContextProperty, context);
+}
+
+int HelpContextOf(const QWidget* control) {
+    return control->property(kHelpContextProperty).toInt();
+}
+
+QWidget* FrontWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    // Not the active window: there is none while the program is in the background, and a modeless one may be
+    // destroyed while the dialog is open.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !window->parentWidget() && dynamic_cast<TfmBase*>(window))
+            return window;
+    }
+    return nullptr;
+}
+
+TfmBase::TfmBase(QWidget* owner) : QDialog(owner) {
+    aShowHelp->setShortcut(Qt::Key_F1);
+    addAction(aShowHelp);
+    WhenTriggered(aShowHelp, [this] { ShowHelp(); });
+}
+
+int TfmBase::ActiveHelpContext() const {
+    if (const auto* provider = dynamic_cast<const IHelpContextProvider*>(this))
+        return provider->GetHelpContext();
+    for (const QWidget* control = focusWidget(); control && control != this; control = control->parentWidget()) {
+        if (const int context = HelpContextOf(control))
+            return context;
+    }
+    return HelpContextOf(this);
+}
+
+void TfmBase::ShowHelp() {
+    if (QFileInfo::exists(HelpFile()))
+        OpenHelpFile(HelpFile(), ActiveHelpContext());
+    else
+        ShowInformation(GetLocalizedTextFmt("sHelpFileMissing", "The help file '%s' is not installed.", HelpFile()));
+}
+
+void TfmBase::done(int result) {
+    bool canClose = false;
+    Guarded([&] { canClose = CloseQuery(result == Rejected ? Rejected : Accepted); });
+    if (canClose)
+        QDialog::done(result);
+}
+
+bool TfmBase::event(QEvent* event) {
+    if (event->type() == QEvent::Polish)
+        Guarded([this] { SetupHelpContexts(); });
+    return QDialog::event(event);
+}

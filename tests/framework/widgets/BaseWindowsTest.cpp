@@ -1,0 +1,122 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "framework/widgets/BaseDM.h"
+#include "framework/widgets/BaseDialogF.h"
+#include "framework/widgets/LinkLabel.h"
+#include "framework/widgets/MessageDialogs.h"
+#include "framework/widgets/TreeListHelper.h"
+#include "platform/widgets/BusyAnimation.h"
+#include "platform/widgets/HeaderPanel.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Layout.h"
+#include "tests/support/Windows.h"
+
+namespace {
+
+using enum TModalResult;
+using BaseWindows = TWindowTest;
+
+struct TfmSample : TfmBaseDialog {
+    CONTROL(QLineEdit, edName);
+    CONTROL(TLinkLabel, laHome);
+
+    TfmSample() : TfmBaseDialog("Sample") { Form{{"Name", edName}, {"Home", laHome}}.AttachTo(paDialog); }
+
+    void SetupHelpContexts() override { SetHelpContext(this, 5); }
+    bool CloseQuery(DialogCode result) override {
+        if (result == Accepted && edName->text().isEmpty())
+            throw Exception("The name is empty");
+        return true;
+    }
+};
+
+TEST_F(BaseWindows, DialogStaysOpenWhenItsActionFails) {
+    TfmSample form;
+    Dialogs.Expect([&](QDialog&) {
+        EXPECT_EQ(QApplication::focusWidget(), form.edName);
+        Press(Qt::Key_Return);
+        EXPECT_TRUE(form.isVisible());
+        Type(form, "edName", "x");
+        Click(form, "bOk");
+    });
+    Dialogs.ExpectMessage("The name is empty");
+    EXPECT_TRUE(form.ShowModal());
+}
+
+TEST_F(BaseWindows, HelpTakesTheNearestContextAndSaysWhenItsFileIsMissing) {
+    TfmSample form;
+    ShowWindow(form);
+    EXPECT_EQ(form.ActiveHelpContext(), 5);
+    SetHelpContext(form.edName->parentWidget(), 30);
+    EXPECT_EQ(form.ActiveHelpContext(), 30);
+
+    SetApplicationHelpFile("/nowhere/help.chm");
+    Dialogs.ExpectMessage("'/nowhere/help.chm' is not installed");
+    Press(Qt::Key_F1);
+}
+
+TEST_F(BaseWindows, LinkWithoutAddressIsHiddenWithItsLabel) {
+    TfmSample form;
+    ShowWindow(form);
+    EXPECT_EQ(AllTextOf(form), "Sample\nName");
+    form.laHome->SetURL("https://example.com/?a=1&b=<2>");
+    EXPECT_THAT(AllTextOf(form), testing::AllOf(HasText("Home"), HasText("a=1&amp;b=&lt;2&gt;")));
+}
+
+TEST_F(BaseWindows, MessagesAnswerEnterAndEscape) {
+    const auto answerWith = [this](Qt::Key key) { Dialogs.Expect([key](QDialog&) { Press(key); }); };
+    answerWith(Qt::Key_Return);
+    EXPECT_TRUE(ConfirmYesNo("Go on?"));
+    answerWith(Qt::Key_Escape);
+    EXPECT_FALSE(WarningYesNo("Go on?"));
+    answerWith(Qt::Key_Escape);
+    EXPECT_EQ(MessageDlgEx("Save?", TMsgDlgType::mtError, {mrYes, mrNo, mrCancel}), mrCancel);
+    answerWith(Qt::Key_Escape);
+    EXPECT_EQ(InputQueryDlg("Rename", "Name:", "old"), std::nullopt);
+
+    bool checked = false;
+    Dialogs.Expect([](QDialog& dialog) {
+        SetChecked(dialog, "cbCheck");
+        Screenshot(dialog, "message");
+        ClickButton(dialog, "No");
+    });
+    EXPECT_EQ(MessageCheckDlg("<b>Exit</b>?\r\nThe export is not done.", TMsgDlgType::mtWarning, {mrYes, mrNo}, checked,
+                              "Do not ask again"),
+              mrNo);
+    EXPECT_TRUE(checked);
+
+    Dialogs.Expect([](QDialog& dialog) {
+        Screenshot(dialog, "input");
+        Press(Qt::Key_N);
+        Press(Qt::Key_Return);
+    });
+    EXPECT_EQ(InputQueryDlg("Rename", "Name:", "old"), "n");
+}
+
+TEST_F(BaseWindows, EverySharedImageDrawsSomething) {
+    auto* tree = new QTreeWidget;
+    for (const int image : {kImageTable, kImageField, kImageTables, kImageView, kImageViews, kImageQuery, kImageQueries,
+                            kImageDatabase, kImageSchema})
+        TreeListHelper::AddRootNode(tree, image, {}, "Object image " + QString::number(image));
+    for (int image = 0; image <= static_cast<int>(TMenuImage::Preferences); ++image)
+        TreeListHelper::AddRootNode(tree, -1, {}, "Menu image")->setIcon(0, TdmBase::MenuImage(TMenuImage(image)));
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        const QImage picture = tree->topLevelItem(row)->icon(0).pixmap(16).toImage();
+        EXPECT_NE(picture, picture.copy(-100, -100, picture.width(), picture.height())) << row;
+    }
+
+    QWidget window;
+    auto* header = new THeaderPanel;
+    header->SetCaption("Images");
+    header->SetComment("What the windows share");
+    Row{Column{new TImage(TdmBase::WizardLogo(), TdmBase::kWizardLogoSize), new TImage(TdmBase::AppIcon(), {64, 64}),
+               new TBusyAnimation},
+        Column{header, tree}}
+        .AttachTo(&window);
+    ShowWindow(window);
+    Screenshot(window, "images");
+}
+
+}  // namespace
