@@ -29,8 +29,16 @@ std::string_view LayOutDecimal(bool negative, std::string_view digits, int expon
 }
 
 std::string_view ShortestDecimal(double value, TDecimalBuffer& buffer) {
-    // The fixed format would not do: beyond 2^53 it spells out the binary value, 1e23 as 99999999999999991611392.
     char text[32];
+    // Most stored numbers have few decimals. Up to 15 digits that read back as the value are the only such digits.
+    if (const double size = std::abs(value); size < 1e11) {
+        if (const auto scaled = static_cast<int64_t>(size * 1e4 + 0.5); static_cast<double>(scaled) / 1e4 == size) {
+            const std::string_view digits(text, std::to_chars(text, std::end(text), scaled).ptr);
+            return LayOutDecimal(value < 0, digits, static_cast<int>(digits.size()) - 4, buffer);
+        }
+    }
+
+    // The fixed format would not do: beyond 2^53 it spells out the binary value, 1e23 as 99999999999999991611392.
     char* const end = std::to_chars(text, std::end(text), std::abs(value), std::chars_format::scientific).ptr;
     char* const mark = std::find(text, end, 'e');
     int exponent = 0;

@@ -17,7 +17,7 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool ReadTwoDigits(std::string_view& text, uint8_t& value) {
+inline bool ReadTwoDigits(std::string_view& text, uint8_t& value) {
     if (text.size() < 2 || !IsDigit(text[0]) || !IsDigit(text[1]))
         return false;
     value = static_cast<uint8_t>((text[0] - '0') * 10 + (text[1] - '0'));
