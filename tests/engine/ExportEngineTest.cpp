@@ -1,0 +1,147 @@
+#include <QFileInfo>
+
+#include "engine/ObjectSql.h"
+#include "platform/system/NamedLock.h"
+#include "tests/support/TestExport.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const kScript = R"(
+    create table T (A number, B varchar2(9), C number);
+    insert into T values (1, 'x', 30), (2, 'y', 20), (3, 'z', 10);
+    create table EMPTY (A number);
+    create view V as select A from T;
+    create table BIG as with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) select i from n)";
+
+struct TEngineTest : testing::Test, TTestExport {
+    TEngineTest() : TTestExport(TExportType::CSV, kScript) {}
+
+    using TTestExport::Run;
+    void UseThreads(int count) { Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = count}; }
+
+    // The kinds of an object's messages as numbers, without repeats.
+    std::vector<int> KindsOf(size_t objectIndex) const {
+        std::vector<int> kinds;
+        for (const TProgressMessage& message : Messages) {
+            if (message.ObjectIndex == objectIndex && (kinds.empty() || kinds.back() != int(message.Status)))
+                kinds.push_back(static_cast<int>(message.Status));
+        }
+        return kinds;
+    }
+};
+
+TEST_F(TEngineTest, ExportsChosenFieldsFilteredAndSorted) {
+    TExportedObjectInfo& table = AddTable("T");
+    table.Fields = {{"C", true}, {"GONE", true}, {"B", false}, {"A", true}};
+    table.FilterSql = " t.A > 1 -- not the first";
+    table.OrderSql = "C";
+    AddTable("V").ObjType = TExportObjectType::eotView;
+    AddTable("EMPTY");
+    ASSERT_TRUE(Run()) << Errors();
+
+    EXPECT_EQ(Read("T.csv"), "10,3\r\n20,2\r\n");
+    EXPECT_EQ(Folder.Files(), (QStringList{"T.csv", "V.csv"}));
+    EXPECT_EQ(KindsOf(0), (std::vector{1, 2, 3, 4, 12, 5, 7}));
+    EXPECT_EQ(Messages[1].Count, 2);
+    EXPECT_EQ(KindsOf(2), (std::vector{1, 2, 5, 7}));
+}
+
+TEST_F(TEngineTest, CountsAQueryAsAWhole) {
+    AddQuery("Q", "select A from EMPTY union all select A from T order by 1 -- all of them");
+    ASSERT_TRUE(Run()) << Errors();
+    EXPECT_EQ(Messages[1].Count, 3);
+    EXPECT_EQ(Read("Q.csv"), "1\r\n2\r\n3\r\n");
+}
+
+TEST(SelectSql, ConvertedColumnsKeepTheirNames) {
+    using enum TSQLFieldType;
+    struct TOracleCatalog : TOraSqlDatabase {
+        TCatalogEntries LoadTables() override { return {{"X", "HR"}}; }
+        TCatalogEntries LoadFields(const IFieldsOwner&) override {
+            return {{"DOC", {}, sqlftXml}, {"SPAN", {}, sqlftIntervalDayToSecond}, {"N", {}, sqlftNumeric}};
+        }
+    } database;
+    database.Tables.Refresh();
+    EXPECT_EQ(BuildSelectSql({.TableName = "HR.X"}, database),
+              R"(select t."DOC".getclobval() as "DOC", to_char(t."SPAN") as "SPAN", t."N" from "HR"."X" t)");
+}
+
+TEST_F(TEngineTest, AFailingObjectDoesNotStopTheOthers) {
+    WriteFile(Folder / "file", "");
+    AddTable("MISSING");
+    AddQuery("BAD", "select nonsense from");
+    AddQuery("DELETE", "delete from T");
+    AddTable("T").FileName = Folder / "file/T.csv";
+    AddTable("T").Fields = {{"GONE", true}};
+    AddQuery("LATE", "select case when i < 19000 then i else abs(-9223372036854775807 - 1) end from BIG");
+    AddTable("T");
+    EXPECT_FALSE(Run());
+
+    EXPECT_THAT(Errors().split(u'\n'),
+                testing::ElementsAre("Can't find table or view 'SHOP.MISSING' in the database.", HasText("incomplete"),
+                                     HasText("SELECT"), HasText("Cannot create the folder"),
+                                     "There are no selected fields for export in the object.", HasText("overflow")));
+    EXPECT_EQ(Folder.Files(), (QStringList{"T.csv", "file"}));
+    EXPECT_EQ(Summary,
+              "Data export process completed with error(s)!\r\n1 of 7 object(s) has been exported successfully.\r\n"
+              "6 object(s) has been failed.\r\nExport time: 0msec");
+}
+
+TEST_F(TEngineTest, WorkersShareTheQueueAndTakeTurnsOnOneFile) {
+    UseThreads(4);
+    for (int i = 0; i < 6; ++i)
+        AddTable("BIG").FileName = QString::number(i) + ".csv";
+    // Without the lock both would find the name free.
+    Project.DeleteExistingExportFiles = false;
+    AddTable("BIG").FileName = "same.csv";
+    AddTable("BIG").FileName = Folder / "./same.csv";
+    std::rotate(Project.ExportTables.begin(), Project.ExportTables.end() - 2, Project.ExportTables.end());
+    EXPECT_FALSE(Run());
+
+    EXPECT_THAT(Errors().split(u'\n'), testing::ElementsAre(HasText("already exists")));
+    EXPECT_EQ(Folder.Files().size(), 7);
+    for (const QString& name : Folder.Files())
+        EXPECT_EQ(Read(name).count('\n'), 20000) << name;
+}
+
+TEST_F(TEngineTest, AbortLeavesNoPartialFileAndStartsNothingMore) {
+    UseThreads(2);
+    for (const char* name : {"A", "B", "C"})
+        AddQuery(name, "select a.i from BIG a, BIG b where b.i <= 5");
+    WriteFile(Folder / "A.csv", "old");
+    OnProgress = [](const TProgressMessage& message, TExportEngine& engine) {
+        if (message.Status == TExportStatus::Progress)
+            engine.Abort();
+    };
+    EXPECT_FALSE(Run());
+
+    EXPECT_TRUE(Summary.startsWith("Interrupted by user!\r\n0 of 3"));
+    EXPECT_EQ(KindsOf(0).back(), 8);
+    EXPECT_TRUE(KindsOf(2).empty());
+    EXPECT_EQ(Folder.Files(), QStringList{"A.csv"});
+    EXPECT_EQ(Read("A.csv"), "old");
+}
+
+TEST_F(TEngineTest, AbortEndsTheWaitForAFile) {
+    AddTable("T");
+    const auto lock = TNamedLock::TryAcquire(QFileInfo(Folder.Path()).canonicalFilePath() + "/T.csv");
+    OnProgress = [](const TProgressMessage&, TExportEngine& engine) { engine.Abort(); };
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(KindsOf(0), (std::vector{1, 5, 8}));
+}
+
+TEST_F(TEngineTest, TimesOutAfterWholeMinutes) {
+    Project.PerformanceOptions = {.UseExportTimeout = true, .ExportTimeout = 1};
+    TExportEngine engine;
+    EXPECT_EQ(ErrorOf([&] { engine.Start(Project); }), "Database is not specified!.");
+    engine.Database = &Database;
+    const auto before = std::chrono::steady_clock::now();
+    engine.Start(Project);
+    EXPECT_FALSE(engine.IsRunning());
+    EXPECT_FALSE(engine.IsTimedOut(before + 119s));
+    EXPECT_TRUE(engine.IsTimedOut(std::chrono::steady_clock::now() + 120s));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "engine/ExportFunx.h"
+#include "tests/support/TestExport.h"
+#include "writers/flat/FlatWriterProperties.h"
+#include "xbase/DBFWriterProperties.h"
+
+namespace {
+
+TEST(Project, EveryExportTypeLoadsAsItWasSaved) {
+    const TTempFolder folder;
+    for (int code = 1; code <= kExportTypeCount; ++code) {
+        const auto type = static_cast<TExportType>(code);
+        TProjectInfo saved;
+        saved.SetExportTypeCode(type);
+        saved.RecreateExportOptions();
+        saved.ExportOptions->DataFormats.NullValue = "nothing";
+        saved.ExportTables = {{.ObjType = TExportObjectType::eotQuery,
+                               .Fields = {{"A", true, 1, 5}},
+                               .QuerySQL = {"select 1", "from dual"},
+                               .QueryParams = {{TFieldType::ftDate, "P", "Null"}}}};
+        saved.SaveToFile(folder / "first.xml");
+
+        TProjectInfo loaded;
+        loaded.LoadFromFile(folder / "first.xml");
+        loaded.SaveToFile(folder / "second.xml");
+        EXPECT_EQ(ReadFile(folder / "second.xml"), ReadFile(folder / "first.xml")) << saved.ExportType;
+        EXPECT_EQ(ReadFile(folder / "first.xml").contains("<DataFormats>"), UsesDataFormats(type)) << saved.ExportType;
+    }
+}
+
+TEST(Project, TheExportTypeDecidesTheClassOfItsOptions) {
+    TProjectInfo project;
+    project.LoadFromXML(
+        "<Root><ExportOptions><DBFCharset>fccOem</DBFCharset></ExportOptions>"
+        "<ExportType>dbf</ExportType></Root>");
+    EXPECT_EQ(project.ExportOptionsAs<TDBFWriterProperties>().DBFCharset, TDBFFileCharSet::fccOem);
+    project.LoadFromXML("<Root><ExportOptions><DBFCharset>fccOem</DBFCharset></ExportOptions></Root>");
+    EXPECT_FALSE(project.ExportOptions);
+}
+
+TEST(Names, AreMadeLegalAndUnique) {
+    TUsedNames used;
+    used.Add("ORDER_IT");
+    EXPECT_EQ(MakeDbfFileName("9_order_items", used), "ORDER__1");
+    EXPECT_EQ(MakeDbfFileName("表", used), "FILE2");
+    EXPECT_EQ(MakeAccessIdentifier(". [order_it]!", used, "Table"), "order_it_1");
+    EXPECT_EQ(MakeAccessIdentifier("'.'", used, "Table"), "Table2");
+}
+
+TEST(Names, TakeTheDateFromATemplate) {
+    const QDateTime moment({2024, 3, 5}, {14, 7, 9});
+    EXPECT_EQ(ApplyFileNameDateTemplate("{file_name} yyyy-MM-dd hhmmss.{FILE_EXT}", "/my.data/EMP.csv", moment),
+              "/my.data/EMP 2024-03-05 140709.csv");
+    EXPECT_EQ(ApplyFileNameDateTemplate("{file_name}.{file_ext}", "/my.data/EMP", moment), "/my.data/EMP.");
+}
+
+TEST(Summary, SpellsDurations) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "0msec"}, {5300, "5s 300msec"}, {12000, "12s "}, {61000, "1m 1s "}, {219'600'000, "61h 0m 0s "}};
+    for (const auto& [ms, text] : cases)
+        EXPECT_EQ(FormatDuration(ms), text);
+}
+
+TEST(RecentList, KeepsTenWithTheNewestFirst) {
+    QStringList list = QString("a b c d e f g h i j").split(u' ');
+    UpdateMruList(" C ", list);
+    UpdateMruList("k", list);
+    UpdateMruList(" ", list);
+    EXPECT_EQ(list.join(u' '), "k C a b d e f g h i");
+}
+
+TEST(RunProject, ExportsTheSampleAndFailsOnABrokenProject) {
+    const TTempFolder folder;
+    TProjectInfo sample;
+    sample.LoadFromFile(ProgramPath("../sample/shop.xml"));
+    sample.ExportDir = folder / "out";
+    const auto run = [&] { return RunProgram(ProgramPath("run_project"), {folder / "project.xml"}); };
+
+    sample.SaveToFile(folder / "project.xml");
+    EXPECT_EQ(run().ExitCode, 0);
+    EXPECT_EQ(folder.Files().size(), sample.ExportTables.size() + 1);
+
+    sample.ExportTables.front().TableName = "SHOP.GONE";
+    sample.SaveToFile(folder / "project.xml");
+    const TProgramResult missingTable = run();
+    EXPECT_EQ(missingTable.ExitCode, 1);
+    EXPECT_THAT(missingTable.Output, HasText("SHOP.GONE: Failed: Can't find table or view"));
+
+    WriteFile(folder / "project.xml", "<Root>\n<ExportType>");
+    const TProgramResult malformed = run();
+    EXPECT_EQ(malformed.ExitCode, 1);
+    EXPECT_THAT(malformed.Errors, HasText("Invalid XML in line 2"));
+}
+
+}  // namespace

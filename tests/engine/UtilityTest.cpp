@@ -1,0 +1,131 @@
+#include <QFile>
+
+#include "engine/MySQLDumpOptions.h"
+#include "engine/OraExportOptions.h"
+#include "tests/support/TestExport.h"
+
+namespace {
+
+// A dump project whose utility is a shell script.
+struct TDumpExport : TTestExport {
+    TDumpExport(TExportType type, const QByteArray& script) : TTestExport(type, "create table EMP (A)") {
+        const QString utility = Folder / "my utility";
+        WriteFile(utility, "#!/bin/sh\n" + script);
+        QFile::setPermissions(utility, QFile::ReadOwner | QFile::ExeOwner);
+        if (type == TExportType::OraExport)
+            Options<TOraExportOptions>().UtilityLocation = utility;
+        else
+            Options<TMySQLDumpOptions>().UtilityLocation = utility;
+        Project.DatabaseConnection.DBName = "ORCL";
+        Project.DatabaseConnection.Login = "scott";
+        Project.DatabaseConnection.Password = EncodeProjectPassword("p@ss #1");
+        AddTable("EMP");
+    }
+
+    QString Texts(TExportStatus kind) const {
+        QStringList texts;
+        for (const TProgressMessage& message : Messages) {
+            if (message.Status == kind)
+                texts << message.Text;
+        }
+        return texts.join(u'\n');
+    }
+};
+
+// Prints the mode and the text of the parameter file, then the other arguments; the file's name goes to the errors.
+const char* const kEcho =
+    R"(file=${1#*=}; shift; stat -c %a "$file"; cat "$file"; printf '[%s]' "$@"; printf %s "$file" >&2)";
+
+TEST(OraExport, GetsEverythingInAPrivateFileThatIsRemoved) {
+    TDumpExport dump(TExportType::OraExport, kEcho);
+    dump.Project.DatabaseConnection.ConnectAs = "sysoper";
+    dump.AddTable("Mixed#) FULL=Y");
+    ASSERT_TRUE(dump.Run()) << dump.Texts(TExportStatus::ToolError);
+
+    EXPECT_THAT(dump.Texts(TExportStatus::ToolOutput).split(u'\n'),
+                testing::ElementsAre(HasText(": Export started"), "600", R"(USERID='scott/"p@ss #1"@ORCL AS SYSDBA')",
+                                     R"(TABLES=(SHOP.EMP, '"SHOP"."Mixed#) FULL=Y"'))",
+                                     "FILE=\"" + dump.Folder / "all.dmp\"", "[]", HasText(": Export finished")));
+    EXPECT_THAT(dump.Texts(TExportStatus::ToolError), HasText(".part"));
+    EXPECT_FALSE(QFile::exists(dump.Texts(TExportStatus::ToolError)));
+
+    dump.AddTable("X\nFULL=Y");
+    EXPECT_FALSE(dump.Run());
+    EXPECT_THAT(dump.Texts(TExportStatus::ToolError), HasText("cannot take the table name"));
+}
+
+TEST(MySQLDump, GetsNamesAsWholeArgumentsAndThePasswordInAFile) {
+    TDumpExport dump(TExportType::MySQLDump, kEcho);
+    dump.Project.ExportTables.front().TableName = "a b; $(c)";
+    ASSERT_TRUE(dump.Run());
+    EXPECT_THAT(dump.Texts(TExportStatus::ToolOutput),
+                HasText("600\n[client]\nuser=\"scott\"\npassword=\"p@ss #1\"\n"
+                        "[--host=][--port=][--database][ORCL][--tables][a b; $(c)][--result-file="));
+}
+
+TEST(Utility, NoFailureCountsAsSuccess) {
+    TDumpExport dump(TExportType::OraExport, "exit 3");
+    EXPECT_FALSE(dump.Run());
+    EXPECT_EQ(dump.Summary, "Export finished with errors or warnings.\r\nExit code: 3\r\nExport time: 0msec");
+
+    dump.Options<TOraExportOptions>().UtilityLocation = dump.Folder / "missing";
+    EXPECT_FALSE(dump.Run());
+    EXPECT_THAT(dump.Texts(TExportStatus::ToolError), HasText("Cannot start"));
+    EXPECT_THAT(dump.Summary, HasText("Exit code: 201"));
+}
+
+TEST(Utility, AbortEndsIt) {
+    TDumpExport dump(TExportType::OraExport, "echo $$ >&2; sleep 500");
+    dump.OnProgress = [](const TProgressMessage& message, TExportEngine& engine) {
+        if (message.Status == TExportStatus::ToolError)
+            engine.Abort();
+        if (message.Text.endsWith("finished")) {
+            EXPECT_EQ(engine.ToolExitCode(), 200);
+        }
+    };
+    EXPECT_FALSE(dump.Run());
+    EXPECT_FALSE(QFile::exists("/proc/" + dump.Texts(TExportStatus::ToolError).trimmed()));
+}
+
+TEST(CommandLine, OfTheOracleUtilityNamesOnlyWhatDiffersFromItsDefaults) {
+    TOraExportOptions options;
+    options.UtilityLocation = "exp";
+    options.UserName = "u";
+    options.UserPassword = "p";
+    options.TableNames = {"EMP", "DEPT"};
+    options.UseFileSize = options.UseFeedback = true;
+    EXPECT_EQ(options.BuildCommandLine(), "exp u/p TABLES=(EMP, DEPT) FEEDBACK=100");
+
+    options.DatabaseName = "db";
+    options.Tables = "FIRST";
+    options.FileName = "a.dmp";
+    options.FileSizeDim = StrToFileDimension("MB");
+    options.LogFileName = "a.log";
+    options.AsSysDba = options.EnableLogFile = true;
+    options.Comapress = options.Rows = options.Indexes = options.Constraints = options.Grants = options.Triggers =
+        false;
+    EXPECT_EQ(options.BuildCommandLine(),
+              R"(exp 'u/p@db AS SYSDBA' TABLES=(FIRST, EMP, DEPT) FILE="a.dmp" FILESIZE=2048MB LOG="a.log" )"
+              "COMPRESS=N ROWS=N INDEXES=N CONSTRAINTS=N GRANTS=N TRIGGERS=N");
+}
+
+TEST(CommandLine, OfTheMySQLUtilityDependsOnDumpTypeAndServer) {
+    TMySQLDumpOptions options;
+    options.UtilityLocation = "dump";
+    options.TableNames = {"order details"};
+    options.ExtractStoredProc = options.SkipTriggers = options.HexBLOB = true;
+    const std::tuple<TDumpType, int, const char*> cases[] = {
+        {TDumpType::dumpStructureAndData, 0, "--hex-blob"},
+        {TDumpType::dumpStructure, 50009, "--no-data -R"},
+        {TDumpType::dumpStructure, 50010, "--no-data -R --skip-triggers"},
+        {TDumpType::dumpData, 50010, "--no-create-info --hex-blob"},
+    };
+    for (const auto& [type, version, switches] : cases) {
+        options.DumpType = type;
+        options.ServerVersion = version;
+        EXPECT_EQ(options.BuildCommandLine(),
+                  QString(R"(dump --host= --port= --user= --password= --tables "order details" )") + switches);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include <cerrno>
+
+#include <QFile>
+
+#include "platform/system/ExecProcess.h"
+#include "platform/system/OutputFile.h"
+#include "platform/system/SystemFunx.h"
+#include "tests/support/TestSupport.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(OutputFile, PatchesReadsAndCutsAcrossItsBuffer) {
+    const TTempFolder folder;
+    QByteArray expected(600'000, 'a');
+    TOutputFile file(folder / "file");
+    file.Write(expected.toStdString());
+    file.Write("tail");
+    file.WriteAt(599'999, "XY");
+    std::string read(3, ' ');
+    file.ReadAt(599'999, read);
+    EXPECT_EQ(read, "XYa");
+
+    TOutputFile::SetFaultInjector([] { return EIO; });
+    EXPECT_THROW(file.Write(expected.toStdString()), EFileError);
+    TOutputFile::SetFaultInjector({});
+    file.Truncate(10);
+    file.Write("end");
+    EXPECT_FALSE(QFile::exists(folder / "file"));
+    file.Commit();
+    EXPECT_EQ(ReadFile(folder / "file"), "aaaaaaaaaaend");
+}
+
+TEST(OutputFile, NeverReplacesAFolderOrADevice) {
+    const TTempFolder folder;
+    for (const QString& name : {folder.Path(), QString("/dev/null"), folder / "new/"})
+        EXPECT_THAT(ErrorOf([&] { TOutputFile file(name); }), HasText("regular file"));
+}
+
+TEST(FileNames, ANameFromOutsideStaysOneComponent) {
+    EXPECT_EQ(ReplacePathDelimiters("/host:1521//svc\\"), "host 1521 svc ");
+    EXPECT_EQ(MakePathComponent("../x\n"), ".. x_");
+    EXPECT_EQ(MakePathComponent("/.."), "__");
+    EXPECT_EQ(MakePathComponent(""), "_");
+}
+
+TEST(ExecProcess, RelaysWholeLinesAndTheExitCode) {
+    QStringList lines;
+    QString errors;
+    TExecProcess process;
+    process.Program = "sh";
+    process.Arguments = {"-c", R"(printf 'a\r\nb\303'; sleep 0.2; printf '\244\r\nrest'; printf oops >&2; exit 3)"};
+    process.CaptureOutput = true;
+    process.OnOutputLine = [&](const QString& text) { lines << text.split("\r\n"); };
+    process.OnErrorText = [&](const QString& text) { errors += text; };
+    EXPECT_FALSE(process.RunProcess());
+    EXPECT_EQ(lines, (QStringList{"a", "bä", "rest"}));
+    EXPECT_EQ(errors, "oops");
+    EXPECT_EQ(process.ExitCode, 3);
+}
+
+TEST(ExecProcess, EndsAProgramThatStaysSilent) {
+    QString pid;
+    TExecProcess process;
+    process.Program = "sh";
+    process.Arguments = {"-c", "echo $$; exec sleep 500"};
+    process.CaptureOutput = true;
+    process.OnOutputLine = [&](const QString& text) {
+        pid = text;
+        process.IdleTimeout = 100ms;
+    };
+    EXPECT_THROW(process.RunProcess(), ETimeoutError);
+    EXPECT_FALSE(QFile::exists("/proc/" + pid));
+}
+
+}  // namespace
