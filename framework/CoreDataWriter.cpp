@@ -1,5 +1,8 @@
 #include "framework/CoreDataWriter.h"
 
+#include <utility>
+
+#include "framework/RowSpool.h"
 #include "platform/system/StringFunx.h"
 
 TCaptionRow::TCaptionRow(const std::vector<TColumn>& columns) {
@@ -15,6 +18,15 @@ void TCoreDataWriter::Open(const std::vector<TColumn>& columns) {
     for (const TColumn& column : columns_)
         formatters_.emplace_back(column.Type, Properties().DataFormats);
     DoOpen();
+}
+
+void TCoreDataWriter::ReplayRows(TRowSpool& spool, const std::function<void(TRow row)>& onRow) {
+    const int64_t reached = std::exchange(rowNumber_, spool.FirstRowNumber() - 1);
+    spool.Replay([&](TRow row) {
+        ++rowNumber_;
+        onRow(row);
+    });
+    rowNumber_ = reached;
 }
 
 void TCoreDataWriter::ReportFile(const QString& fileName) const {

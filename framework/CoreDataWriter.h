@@ -7,6 +7,8 @@
 #include "framework/ValueFormatter.h"
 #include "platform/db/DataSet.h"
 
+class TRowSpool;
+
 class EDataWriterError : public Exception {
 public:
     using Exception::Exception;
@@ -53,6 +55,8 @@ protected:
     TValueFormatter& Formatter(size_t column) { return formatters_[column]; }
     // Of the row at hand within its object, from 1.
     int64_t RowNumber() const { return rowNumber_; }
+    // Makes each spooled row the row at hand once more.
+    void ReplayRows(TRowSpool& spool, const std::function<void(TRow row)>& onRow);
 
     void ReportFile(const QString& fileName) const;
     // Fails the object for a value of the row at hand that the format cannot hold, naming column and row.

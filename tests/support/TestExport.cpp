@@ -82,6 +82,13 @@ QString TTestExport::Errors() const {
     return errors.join(u'\n');
 }
 
+QString TTestExport::Check(const QString& script, const QString& fileName, const QStringList& arguments) const {
+    const QStringList call{"PYTHONPATH=" + SourcePath("tests/support"), "/usr/bin/python3", "-B",
+                           SourcePath("tests/writers/" + script),       Folder / fileName,  Database.GetDatabaseName()};
+    const TProgramResult result = RunProgram("/usr/bin/env", call + arguments);
+    return result.ExitCode == 0 ? QString() : script + " failed: " + QString::fromUtf8(result.Errors);
+}
+
 void TTestExport::ExpectEveryFailingWriteToLeaveNoTrace() {
     const auto before = ContentOf(Folder);
     const auto restore = qScopeGuard([] { TOutputFile::SetFaultInjector({}); });

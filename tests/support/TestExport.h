@@ -39,6 +39,8 @@ public:
     // The messages of the failed objects, a line each.
     QString Errors() const;
     QByteArray Read(const QString& fileName) const { return ReadFile(Folder / fileName); }
+    // Has a script below tests/writers read an exported file (see readers.py). Its complaint; empty when it has none.
+    QString Check(const QString& script, const QString& fileName, const QStringList& arguments = {}) const;
 
     // Runs with the first write failing, then the second, and so on, until a run gets through. Each of the failing
     // runs must say so and leave the folder exactly as it was. For a project of one object.

@@ -16,11 +16,7 @@ TEST(CSV, PythonReadsBackEveryAwkwardValue) {
     csv.Project.ExportOptions->DataFormats.NullValue = "NULL";
     csv.AddTable("AWKWARD");
     ASSERT_TRUE(csv.Run()) << csv.Errors();
-
-    const TProgramResult check = RunProgram(
-        "/usr/bin/python3",
-        {SourcePath("tests/writers/flat/check_csv.py"), csv.Folder / "AWKWARD.csv", csv.Database.GetDatabaseName()});
-    EXPECT_EQ(check.ExitCode, 0) << check.Errors.constData();
+    EXPECT_EQ(csv.Check("flat/check_csv.py", "AWKWARD.csv"), "");
 }
 
 TEST(CSV, QuotesTextsAndWhateverElseHoldsADelimiter) {

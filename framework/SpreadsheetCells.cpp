@@ -1,0 +1,72 @@
+#include "framework/SpreadsheetCells.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+#include "framework/UniqueNames.h"
+#include "framework/ValueFormatter.h"
+#include "platform/system/StringFunx.h"
+
+namespace {
+
+constexpr size_t kMaxDigits = 15;
+
+double ToDouble(std::string_view plainNumber) {
+    double number = NAN;
+    std::from_chars(plainNumber.data(), plainNumber.data() + plainNumber.size(), number);
+    return number;
+}
+
+}  // namespace
+
+bool FitsSpreadsheetNumber(std::string_view plainNumber) {
+    const auto exponent = std::ranges::find_if(plainNumber, [](char c) { return c > '9'; });
+    if (exponent == plainNumber.end() && plainNumber.size() <= kMaxDigits)
+        return true;
+    if (!std::isnormal(ToDouble(plainNumber)))
+        return false;
+    std::string_view digits(plainNumber.begin(), exponent);
+    digits.remove_prefix(digits.find_first_not_of("-0."));
+    digits = digits.substr(0, digits.find_last_not_of("0.") + 1);
+    return digits.size() - static_cast<size_t>(std::ranges::count(digits, '.')) <= kMaxDigits;
+}
+
+std::optional<double> SpreadsheetNumber(const TValue& number) {
+    constexpr int64_t kFirstOfSixteenDigits = 1'000'000'000'000'000;
+    if (number.Kind == TValueKind::Integer && number.Integer > -kFirstOfSixteenDigits &&
+        number.Integer < kFirstOfSixteenDigits)
+        return static_cast<double>(number.Integer);
+    TNumberBuffer buffer;
+    const std::string_view plain = PlainNumber(number, buffer);
+    return FitsSpreadsheetNumber(plain) ? std::optional(ToDouble(plain)) : std::nullopt;
+}
+
+std::optional<double> DateSerial(const TDateTimeValue& value, TColumnType type) {
+    using namespace std::chrono;
+    constexpr double kSecondsADay = 86'400;
+    constexpr double kFirstOfMarch1900 = 61;
+    constexpr double kEndOf9999 = 2'958'466 - 0.5 / kSecondsADay;  // what is later is shown as the next day
+
+    const double time = (value.Hour * 3600 + value.Minute * 60 + value.Second + value.Nanosecond / 1e9) / kSecondsADay;
+    if (type == TColumnType::Time)
+        return time;
+    const days date = sys_days(year(value.Year) / value.Month / value.Day) - sys_days(1899y / December / 30);
+    const double serial = static_cast<double>(date.count()) + time;
+    return serial >= kFirstOfMarch1900 && serial < kEndOf9999 ? std::optional(serial) : std::nullopt;
+}
+
+QString MakeSheetName(const QString& name, const TUsedNames& usedNames) {
+    constexpr int kMaxLength = 31;
+    QString legal = name.isEmpty() ? "Sheet" : name;
+    for (qsizetype i = 0; i < legal.size(); ++i) {
+        const bool atAnEnd = i == 0 || i == legal.size() - 1 || i == kMaxLength - 1;
+        const QChar c = legal[i];
+        if (c.unicode() < 32 || c.isNonCharacter() || QStringView(u":\\/?*[]").contains(c) || (atAnEnd && c == u'\''))
+            legal[i] = u'_';
+    }
+    if (SameText(legal, u"History"))  // reserved for tracked changes
+        legal += u'_';
+    return usedNames.MakeUnique(legal, kMaxLength);
+}

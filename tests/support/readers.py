@@ -1,0 +1,63 @@
+"""For the scripts that check an exported file with a reader that we did not write.
+
+TTestExport::Check calls such a script as: script.py FILE DATABASE [ARGUMENT...]. The expected values come from the
+database through Python's own sqlite3 module, in the plain data formats that a TTestExport starts with.
+"""
+import datetime
+import decimal
+import pathlib
+import sqlite3
+import subprocess
+import sys
+import tempfile
+
+FILE = pathlib.Path(sys.argv[1])
+ARGUMENTS = sys.argv[3:]
+
+
+def source(sql="select * from AWKWARD"):
+    """The captions and the rows: None, int, Decimal, datetime, str or bytes."""
+    sqlite3.register_converter("DATE", lambda text: datetime.datetime.fromisoformat(text.decode()))
+    cursor = sqlite3.connect(sys.argv[2], detect_types=sqlite3.PARSE_DECLTYPES).execute(sql)
+    rows = [[decimal.Decimal(repr(value)) if isinstance(value, float) else value for value in row] for row in cursor]
+    return [column[0] for column in cursor.description], rows
+
+
+def as_text(value, null=""):
+    if value is None:
+        return null
+    if isinstance(value, bytes):
+        return value.hex().upper()
+    return format(value, "f") if isinstance(value, decimal.Decimal) else str(value)
+
+
+def as_cell(value, first_day=datetime.datetime(1900, 3, 1)):
+    """As a spreadsheet holds it: a float, a datetime, or else text."""
+    if isinstance(value, (int, decimal.Decimal)) and len(decimal.Decimal(value).normalize().as_tuple().digits) <= 15:
+        return float(value)
+    return value if isinstance(value, datetime.datetime) and value >= first_day else as_text(value)
+
+
+def source_table(convert=as_text):
+    """The captions as the first row, then the converted rows."""
+    captions, rows = source()
+    return [captions] + [[convert(value) for value in row] for row in rows]
+
+
+def with_pictures(text):
+    """With the control characters that XML forbids as their Unicode pictures."""
+    return text.translate({code: 0x2400 + code for code in range(32) if chr(code) not in "\t\n\r"})
+
+
+def expect_rows(read, wanted):
+    for number, (read_row, wanted_row) in enumerate(zip(read, wanted, strict=True)):
+        for got, value in zip(read_row, wanted_row, strict=True):
+            assert got == value, f"row {number}: read {got!r:.200} instead of {value!r:.200}"
+
+
+def through_libreoffice(target):
+    """The bytes of FILE as LibreOffice converts it; the target is what its --convert-to takes."""
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run(["soffice", f"-env:UserInstallation=file://{folder}/profile", "--headless", "--convert-to",
+                        target, "--outdir", folder, FILE], check=True, capture_output=True)
+        return pathlib.Path(folder, f"{FILE.stem}.{target.split(':')[0]}").read_bytes()
