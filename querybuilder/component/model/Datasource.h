@@ -1,0 +1,100 @@
+#pragma once
+
+#include "querybuilder/component/model/DatasourceBase.h"
+
+class TvqMetadataObject;
+
+enum class TvqDatasourceKind { Table, View, Procedure, ProcedureCall, DerivedTable, Other };
+
+// One source of a FROM clause as the user sees it: a window with a caption and a check list of fields.
+class TvqDatasource : public TvqDatasourceBase {
+public:
+    TvqDatasource(TvqDatasourceGroup& group, std::unique_ptr<TSQLFromSource> source);
+
+    TvqDatasourceKind Kind() const;
+    // Null when the metadata does not hold it.
+    TvqMetadataObject* GetMetadataObject() const;
+    // The kind's entry in AddObjectFormOptions.ImageListSmall, or -1.
+    int GetImageIndex() const;
+
+    QString GetAlias() const;
+    // An empty text removes the alias.
+    virtual void SetAlias(const QString& text);
+    virtual QString GetCaptionText() const;
+    // As the window shows it.
+    const QString& Caption() const { return caption_; }
+    void UpdateCaption();
+
+    const TvqMetadataFieldsList& GetFieldsList() const;
+    // The field that a name means, by its name or its alternate name; null when there is none.
+    const TvqMetadataField* FindField(const TSQLQualifiedName& name) const;
+    // Reads the fields from the metadata again.
+    void RefreshFields();
+    // The fields that the query outputs. Null stands for the asterisk.
+    const std::vector<const TvqMetadataField*>& CheckedFields() const { return checkedFields_; }
+    void UpdateCheckedFields();
+    void CheckAll();
+    void UncheckAll();
+
+    // Position and size are all 0 until a window or a caller gives them.
+    QRect GetBounds() const;
+    void SetBounds(const QRect& bounds);
+    void FitHeight();
+    QRect GetFieldRect(const TSQLQualifiedName* fieldName) const;
+    IvqDatasourceControl* Window() const { return window_; }
+    // Redraws the links that end at this datasource.
+    void RefreshLinks();
+
+    // Destroys the datasource, with the links and select items that need it. False when OnBeforeDeleteDatasource
+    // refused.
+    bool Remove();
+
+protected:
+    void DoChanged() override;
+    void CollectDatasources(std::vector<TvqDatasource*>& list) override { list.push_back(this); }
+    void CollectScope(TastScope& scope, bool includeOwnSources) const override;
+    TvqPopupMenu CreatePopupMenu(IvqControl* control) override;
+    void DoCreateControls(IvqHost& host) override;
+    void ControlsReady() override;
+    void ForgetControls() override;
+
+    virtual void ReloadFields();
+    virtual TvqPopupMenu CreateLeadingMenuItems();
+    void FieldsChanged();
+
+private:
+    friend TvqDatasourceGroup;
+
+    void Load();
+    void SortFields();
+
+    QString caption_;
+    std::vector<const TvqMetadataField*> checkedFields_;
+    QRect bounds_{0, 0, 0, 0};
+    IvqDatasourceControl* window_ = nullptr;
+};
+
+// A table, view, procedure or synonym.
+class TvqDataSourceObject : public TvqDatasource {
+public:
+    using TvqDatasource::TvqDatasource;
+
+    QString GetCaptionText() const override;
+};
+
+// A derived table. Its query is edited on a tab of its own, and its fields follow that query's output.
+class TvqDataSourceQuery : public TvqDatasource {
+public:
+    using TvqDatasource::TvqDatasource;
+
+    TvqSubQuery& SubQuery() const;
+    void SetAlias(const QString& text) override;
+
+protected:
+    void DoChanged() override;
+    void ReloadFields() override;
+    TvqPopupMenu CreateLeadingMenuItems() override;
+
+private:
+    bool loaded_ = false;
+};
