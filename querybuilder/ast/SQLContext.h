@@ -18,6 +18,7 @@ class TSQLQualifiedName;
 class TSQLSelectItem;
 class TSQLSelectStatement;
 class TvqBaseMetadataProvider;
+class TvqBaseParser;
 class TvqBaseSyntaxProvider;
 class TvqMetadataContainer;
 class TvqMetadataFieldsList;
@@ -35,7 +36,7 @@ public:
 
     TvqBaseSyntaxProvider* SyntaxProvider() const { return syntaxProvider_; }
     TvqBaseMetadataProvider* MetadataProvider() const { return metadataProvider_; }
-    TvqMetadataContainer* MetadataContainer() const { return metadataContainer_; }
+    TvqMetadataContainer* MetadataContainer() const;
     void SetSyntaxProvider(TvqBaseSyntaxProvider* provider);
     void SetMetadataProvider(TvqBaseMetadataProvider* provider);
     void SetMetadataContainer(TvqMetadataContainer* container);
@@ -113,13 +114,15 @@ private:
     struct TDialectCache;
 
     TDialectCache& DialectCache();
+    TvqBaseParser CreateParser();
     void SyntaxProviderChanged();
 
     TvqBaseSyntaxProvider* syntaxProvider_ = nullptr;
     TvqBaseMetadataProvider* metadataProvider_ = nullptr;
-    TvqMetadataContainer* metadataContainer_ = nullptr;
+    TWeakRef<TvqMetadataContainer> metadataContainer_;
     std::array<std::unique_ptr<TSQLBuilder>, 6> builders_;
     std::unique_ptr<TDialectCache> dialectCache_;
+    bool constructed_ = false;
     bool providerChanged_ = false;
     TvqSubscription syntaxProviderChange_;
     TvqSubscription syntaxProviderDestroy_;

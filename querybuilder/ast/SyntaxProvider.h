@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QStringList>
 
 #include "querybuilder/ast/Events.h"
 
+struct TastClass;
 class TastTokenIdentifier;
 class TSQLIdentifiersCollection;
 class TSQLQualifiedName;
@@ -41,6 +43,9 @@ public:
     virtual const TvqSyntax& GetSyntax() const = 0;
     virtual void ConfigureParser(TvqParserOptions&) const {}
     TvqBaseParser CreateParser(TvqBaseSQLContext& context) const;
+
+    // The extender class of a node class or, if inherited, of its nearest ancestor that has one; else null.
+    const TastClass* FindExtender(const TastClass& nodeClass, bool inherited = true) const;
 
     // Identifiers
     virtual TvqIdentCaseSensitivity GetIdentCaseSens() const { return identCaseSens_; }
@@ -127,6 +132,13 @@ public:
     TvqNotificationEvent DestroyEvent;
 
 protected:
+    // For a dialect's constructor. A second extender for one node class raises.
+    void RegisterExtender(const TastClass& nodeClass, const TastClass& extenderClass);
+    template <typename Node, typename Extender>
+    void RegisterExtender() {
+        RegisterExtender(Node::Class, Extender::Class);
+    }
+
     // For the setter of a dialect's own setting.
     template <typename T>
     void SetSetting(T& setting, const T& value) {
@@ -137,5 +149,11 @@ protected:
     }
 
 private:
+    struct TExtenderEntry {
+        const TastClass* NodeClass;
+        const TastClass* ExtenderClass;
+    };
+
+    std::vector<TExtenderEntry> extenders_;
     TvqIdentCaseSensitivity identCaseSens_ = TvqIdentCaseSensitivity::icsSensitiveUpperCase;
 };

@@ -30,7 +30,7 @@ public:
     bool AcceptsObject(const TvqMetadataObject& object) const;
 
     // A condition for a catalog query, or an empty text. It never hides an object that AcceptsObject accepts.
-    QString BuildSQLCondition(const TvqBaseSQLContext& context, const QString& schemaColumn, const QString& nameColumn,
+    QString BuildSQLCondition(TvqBaseSQLContext& context, const QString& schemaColumn, const QString& nameColumn,
                               TvqMetadataKind kind) const;
 
     std::vector<TvqMetadataFilterItem> Items;

@@ -67,6 +67,7 @@ public:
 
 private:
     void NameChanged();
+    void LoadKindMetadata();
     void LoadFieldsOfExpression();
 
     TvqMetadataContainer* container_;

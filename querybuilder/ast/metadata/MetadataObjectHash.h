@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QHashFunctions>
 #include <QString>
 
 class TvqMetadataObject;

@@ -23,6 +23,8 @@ public:
     EvqQueryBuilderError(const QString& sql, const std::exception& cause);
 };
 
+Exception CantExecSQLError();
+
 // The query builder's way to the database. It runs SQL, and answers what a dialect has no catalog query for.
 // Wherever a database is passed, null or an empty name means the connection's default database.
 class TvqBaseMetadataProvider {
@@ -68,5 +70,7 @@ protected:
     virtual void DoDisconnect() { connected_ = false; }
 
 private:
+    std::unique_ptr<TDataSet> RequireDataSet(const QString& sql);
+
     bool connected_ = false;
 };

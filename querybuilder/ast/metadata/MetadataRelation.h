@@ -47,20 +47,15 @@ public:
     void SetChildSchema(const TastTokenIdentifier* schema);
     void SetChildName(const TastTokenIdentifier* name);
 
-    TvqCardinality KeyCardinality() const { return keyCardinality_; }
-    TvqCardinality ChildCardinality() const { return childCardinality_; }
-    void SetKeyCardinality(TvqCardinality value);
-    void SetChildCardinality(TvqCardinality value);
-
     bool IsForeignKey = false;
+    TvqProperty<TvqCardinality> KeyCardinality{this, TvqCardinality::One};
+    TvqProperty<TvqCardinality> ChildCardinality{this, TvqCardinality::Many};
     // Parallel lists: one entry in each for every pair of columns.
     TvqMetadataQualifiedNamesList KeyFields;
     TvqMetadataQualifiedNamesList ChildFields;
 
 private:
     TvqMetadataName child_;
-    TvqCardinality keyCardinality_ = TvqCardinality::One;
-    TvqCardinality childCardinality_ = TvqCardinality::Many;
 };
 
 class TvqMetadataRelationsList : public TvqMetadataCollectionBase<TvqMetadataRelation> {
