@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -44,8 +43,7 @@ public:
         setIconPixmap(SvgIcon(look.Icon).pixmap(QSize(36, 36), devicePixelRatio()));
         setTextFormat(Qt::PlainText);
         setText(text);
-        layout()->setContentsMargins(18, 18, 14, 12);
-        layout()->setSpacing(12);
+        setContentsMargins(8, 8, 4, 2);
     }
 
     TModalResult Execute(TMsgDlgButtons buttons) {

@@ -8,6 +8,13 @@
 
 #include "platform/widgets/Guard.h"
 
+void EnableWhileChecked(QAbstractButton* box, const QList<QWidget*>& controls) {
+    for (QWidget* control : controls) {
+        control->setEnabled(box->isChecked());
+        QObject::connect(box, &QAbstractButton::toggled, control, &QWidget::setEnabled);
+    }
+}
+
 TActionButton::TActionButton(QAction* action, QWidget* parent) : QPushButton(parent) {
     SetAction(action);
     WhenClicked(this, [this] { actions().first()->trigger(); });

@@ -8,6 +8,9 @@
 class QButtonGroup;
 class QGridLayout;
 
+// From now on the controls are enabled exactly while the box is checked.
+void EnableWhileChecked(QAbstractButton* box, const QList<QWidget*>& controls);
+
 // A push button that shows an action's caption, icon and state, and triggers it.
 class TActionButton : public QPushButton {
 public:

@@ -3,9 +3,11 @@
 #include <type_traits>
 #include <utility>
 
+#include <QString>
+
 // Creates a control, action or other Qt object that belongs to the owner and has the given object name.
 template <typename T, typename Owner, typename... Arguments>
-T* NewControl(Owner* owner, const char* name, Arguments&&... arguments) {
+T* NewControl(Owner* owner, const QString& name, Arguments&&... arguments) {
     T* control = nullptr;
     if constexpr (std::is_constructible_v<T, Arguments..., Owner*>) {
         control = new T(std::forward<Arguments>(arguments)..., owner);

@@ -261,6 +261,11 @@ QRect TFlatStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
     return isEditField ? rect.adjusted(2, 0, 0, 0) : rect;
 }
 
+QRect TFlatStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const {
+    const QRect rect = QProxyStyle::subElementRect(element, option, widget);
+    return element == SE_LineEditContents && !IsInsideField(widget) ? rect.adjusted(3, 0, -3, 0) : rect;
+}
+
 QSize TFlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                                    const QWidget* widget) const {
     const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);

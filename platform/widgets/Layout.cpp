@@ -55,6 +55,10 @@ struct TLayoutBuilder {
         auto* form = new QFormLayout;
         form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         for (const auto& [label, field] : rows) {
+            // Qt centres a label only beside a field that is not much higher.
+            const QWidget* control = FirstControl(field);
+            if (label && control && control->sizePolicy().verticalPolicy() == QSizePolicy::Fixed)
+                label->setMinimumHeight(control->sizeHint().height());
             if (label && field.widget_)
                 form->addRow(label, field.widget_);
             else if (label)
