@@ -16,9 +16,9 @@ class TSQLBoundName : public TSQLQualifiedName {
 
     TWeakRef<TSQLFromSource> BoundSource;
 
-private:
-    // The bound source, unless this is its own name.
-    TSQLFromSource* QualifyingSource() const;
+protected:
+    // The alias or the object name that stands before this name's own parts; null when nothing does.
+    const TastNode* GetQualifier() const;
 };
 
 // The name of a table, view or function in FROM, or a qualifier that refers to one.
@@ -29,6 +29,11 @@ class TSQLDatabaseObject : public TSQLBoundName {
     void BuildSkippingPrefix(TSQLWriter out) const;
     void BuildNameParts(TSQLWriter out) const override;
     void DoBuildSQL(TSQLWriter out) const override;
+    void Unbind() override;
+
+private:
+    int CountPartsWithoutDefaults(TvqObjectPrefixSkipping skipping) const;
+    bool MeansTheSame(int partCount, const TSQLBuilder& builder) const;
 };
 
 // A reference to a column.
@@ -37,10 +42,10 @@ class TSQLObjectColumn : public TSQLBoundName {
 
     // Keeps a copy of the field; null drops it.
     void SetMetadataField(const TvqMetadataField* field);
-    // The expression of a calculated field, bound to the column's source; null unless the builder expands this column.
-    std::unique_ptr<TSQLExpressionItem> CreateExpansion(const TSQLBuilder& builder) const;
-    // Writes the expansion, in brackets where an operator next to it could split it.
-    void BuildExpansion(TSQLWriter out, const TSQLExpressionItem& expansion, bool standsAlone) const;
+    // Whether this is a calculated field that the builder writes as its expression.
+    bool IsExpandedBy(const TSQLBuilder& builder) const;
+    // Writes that expression; unless it stands alone, in brackets where an operator next to it could split it.
+    void BuildExpansion(TSQLWriter out, bool standsAlone) const;
 
     void BuildNameParts(TSQLWriter out) const override;
     void DoBuildSQL(TSQLWriter out) const override;

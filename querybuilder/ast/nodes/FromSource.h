@@ -41,6 +41,8 @@ class TSQLFromSource : public TastNode {
 
 protected:
     bool WorksOffline() const;
+    // For a source that columns can name only by an alias.
+    bool BuildAliasReference(TSQLWriter out) const;
 
 private:
     TWeakRef<TvqMetadataObject> metadataObject_;

@@ -22,7 +22,7 @@ class TSQLFromFunction : public TSQLFromSource {
     AST_NODE(TSQLFromFunction, TSQLFromSource, FunctionName, FunctionArguments);
 
     TSQLDatabaseObject* GetOwnName() const override { return FunctionName.get(); }
-    bool BuildReference(TSQLWriter out) const override;
+    bool BuildReference(TSQLWriter out) const override { return BuildAliasReference(out); }
     void BuildSource(TSQLWriter out) const override;
     void BuildFunctionName(TSQLWriter out) const;
     void BuildArguments(TSQLWriter out) const;
@@ -45,7 +45,7 @@ class TSQLFromBuiltInFunction : public TSQLFromFunction {
 class TSQLFromQuery : public TSQLFromSource {
     AST_NODE(TSQLFromQuery, TSQLFromSource, Statement, ColumnAliases);
 
-    bool BuildReference(TSQLWriter out) const override;
+    bool BuildReference(TSQLWriter out) const override { return BuildAliasReference(out); }
     void BuildSource(TSQLWriter out) const override { out.FromSubQuery(Statement); }
     void DoBuildSQL(TSQLWriter out) const override;
     void LoadFields() override;

@@ -13,9 +13,17 @@ public:
     auto begin() const { return Items.begin(); }
     auto end() const { return Items.end(); }
 
+    // These two give -1 when there is no such item.
+    template <typename Predicate>
+    int IndexWhere(Predicate matches) const {
+        for (int i = 0; i < GetCount(); ++i) {
+            if (matches(*Items[i]))
+                return i;
+        }
+        return -1;
+    }
     int IndexOf(const T* item) const {
-        const auto found = std::find_if(begin(), end(), [&](const auto& own) { return own.get() == item; });
-        return found == end() ? -1 : static_cast<int>(found - begin());
+        return IndexWhere([&](const T& own) { return &own == item; });
     }
 
     template <std::derived_from<T> Item>

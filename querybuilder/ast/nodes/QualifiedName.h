@@ -31,12 +31,10 @@ class TSQLQualifiedName : public TastNode, public TastList<TastToken> {
     virtual void BuildNameParts(TSQLWriter out) const;
     void BuildLinkPart(TSQLWriter out) const;
     void DoBuildSQL(TSQLWriter out) const override;
-
-    TastNodePtr LinkPart;
-
-protected:
     // The given number of innermost parts.
     void BuildInnerParts(TSQLWriter out, int count) const;
+
+    TastNodePtr LinkPart;
 };
 
 bool IsQualifiedNameEmpty(const TSQLQualifiedName* name);

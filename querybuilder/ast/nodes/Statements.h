@@ -34,6 +34,8 @@ class TSQLSubQuerySelectExpression : public TSQLSubQueryExpression {
     // Fills ResultFields from the bound select list.
     void BuildResultFields();
     int CalcStatistics() override;
+    // Whether a select item is given this name.
+    bool HasAlias(const TastTokenIdentifier& name) const;
 
     TastOfferedFields ResultFields{Context()};
     std::unique_ptr<TSQLSubQuerySelectMode> SelectMode;
@@ -63,6 +65,10 @@ class TSQLWithClause;
 // A whole query: the WITH clause, the set operation and an ORDER BY for all of it.
 class TSQLSubSelectStatement : public TSQLSubQueryExpressions {
     AST_NODE(TSQLSubSelectStatement, TSQLSubQueryExpressions, WithClause, OrderBy);
+
+    // Fills the fields of a derived table or WITH query whose statement, possibly null, this is.
+    static void OfferResultFields(const TSQLSubSelectStatement* statement, TastOfferedFields& fields,
+                                  const TastNodeWithList* columnAliases);
 
     void BuildWithPart(TSQLWriter out) const;
     void BuildOrderByPart(TSQLWriter out) const;
@@ -96,7 +102,7 @@ class TSQLWithClauseItem : public TastNode {
     AST_NODE(TSQLWithClauseItem, TastNode, Fields, QueryName, ColumnAliases, Query);
 
     // Fills Fields from the bound query.
-    void LoadFields();
+    void LoadFields() { TSQLSubSelectStatement::OfferResultFields(Query.get(), Fields, ColumnAliases.get()); }
     void DoBuildSQL(TSQLWriter out) const override;
 
     TastOfferedFields Fields{Context()};

@@ -19,8 +19,8 @@ public:
     struct TSurroundings {
         int Depth = 0;
         std::vector<const TSQLWithClause*> WithClauses;
-        // The virtual objects and calculated fields that are being expanded.
-        std::vector<QString> Expansions;
+        // The names and definitions of the virtual objects and calculated fields that are being expanded.
+        std::vector<std::pair<QString, QString>> Expansions;
     };
 
     explicit TSQLBuilder(TvqUpdatablePersistent* owner = nullptr) : TSQLBuilder(owner, "\r\n") {}

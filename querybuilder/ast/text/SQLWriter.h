@@ -56,6 +56,9 @@ public:
     TChain Condition(TastOptional<TSQLExpressionItem> condition, const TSQLBuilderConditionFormat& format,
                      int level = 0) const;
 
+    // Writes what a virtual object or a calculated field stands for. Raises when that leads back to itself.
+    TChain Expansion(const QString& name, const QString& definition, const std::function<void()>& body) const;
+
     // The items of a list, with commas between them.
     template <typename Items>
     TChain List(const Items& items, bool newLineAfterItem = false) const {

@@ -1,0 +1,65 @@
+#include "querybuilder/ast/nodes/Expressions.h"
+
+#include "querybuilder/ast/SQLContext.h"
+#include "querybuilder/ast/SyntaxProvider.h"
+
+namespace {
+
+// The operand as a further link of a chain; null when it writes itself in another way.
+const TSQLExpressionOperatorBinary* AsChainLink(const TSQLExpressionPtr& operand) {
+    const bool isPlain = operand && &operand->ClassType() == &TSQLExpressionOperatorBinary::Class;
+    return isPlain && !operand->Extender() ? static_cast<const TSQLExpressionOperatorBinary*>(operand.get()) : nullptr;
+}
+
+}  // namespace
+
+TSQLExpressionOperator::TSQLExpressionOperator(TvqBaseSQLContext& context, TSQLExpressionPtr operand,
+                                               const QString& operatorText)
+    : TSQLExpressionOperation(context, std::move(operand)),
+      Operator(std::make_unique<TSQLOperator>(context, operatorText)) {}
+
+void TSQLExpressionOperatorPrefix::DoBuildSQL(TSQLWriter out) const {
+    out.Spaced(Operator);
+    // An operator that is a word must not run into its operand.
+    if (const QString text = GetOperatorText(); !text.isEmpty() && text.back().isLetter())
+        out.Space();
+    out.Node(Operand);
+}
+
+TSQLExpressionOperatorBinary::TSQLExpressionOperatorBinary(TvqBaseSQLContext& context, TSQLExpressionPtr left,
+                                                           const QString& operatorText, TSQLExpressionPtr right)
+    : TSQLExpressionOperator(context, std::move(left), operatorText), Right(std::move(right)) {}
+
+bool TSQLExpressionOperatorBinary::IsCondition() const {
+    const TvqBaseSyntaxProvider* const provider = Context().SyntaxProvider();
+    return provider && provider->GetComparisonOperators().contains(GetOperatorText(), Qt::CaseInsensitive);
+}
+
+void TSQLExpressionOperatorBinary::DoBuildSQL(TSQLWriter out) const {
+    // The links of which only the left side is written so far.
+    QVarLengthArray<const TSQLExpressionOperatorBinary*, 8> open{this};
+    const TSQLExpressionPtr* operand = &Operand;
+    while (true) {
+        while (const TSQLExpressionOperatorBinary* const link = AsChainLink(*operand)) {
+            open.append(link);
+            operand = &link->Operand;
+        }
+        out.Node(*operand);
+        if (open.isEmpty())
+            return;
+        out.Space().Node(open.last()->Operator).Space(2);
+        operand = &open.last()->Right;
+        open.removeLast();
+    }
+}
+
+void TSQLExpressionCast::DoBuildSQL(TSQLWriter out) const {
+    out.Keyword("Cast").Text("(").Node(Operand).Spaced("As", TargetType).Text(")");
+}
+
+void TSQLExpressionConvert::DoBuildSQL(TSQLWriter out) const {
+    out.Keyword("Convert").Text("(").Node(TargetType).Text(",").Node(Operand);
+    if (Style)
+        out.Text(",").Node(Style);
+    out.Text(")");
+}
