@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "querybuilder/ast/UpdatablePersistent.h"
+#include "querybuilder/ast/metadata/ObjectOrder.h"
 
 // The options of the query builder's controls. They only store values and report changes.
 
@@ -110,7 +111,6 @@ enum class TvqQBObjectsGroupingType {
     ogtDatabaseTypeSchema,
     ogtTypeDatabaseSchema,
 };
-enum class TvqQBObjectsSortingType { ostName, ostTypeName, ostSchemaTypeName, ostNone };
 
 // The tree of the database's objects.
 class TvqMetadataTreeOptions : public TvqTreePanelOptions {

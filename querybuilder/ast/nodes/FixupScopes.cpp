@@ -76,8 +76,9 @@ int TvqFixupScopes::MatchColumn(const TSQLFromSource& source, const TSQLObjectCo
             return 1;
         const TvqBaseSyntaxProvider* const provider = column.Context().SyntaxProvider();
         if (provider && !AliasOf(source) && source.Is<TSQLFromObject>() && source.GetOwnName()) {
+            // The provider counts a database link among the parts.
             if (const int count = provider->MatchObjectPrefix(column, *source.GetOwnName()); count > 0)
-                return std::min(count, column.GetCount() - 1);
+                return std::min({count, source.GetOwnName()->GetCount(), column.GetCount() - 1});
         }
     }
     return FindField(source, column) ? 0 : -1;
