@@ -18,6 +18,8 @@ public:
         classes_.push_back([] { return std::make_unique<Provider>(); });
     }
 
+    void RegisterProvider(TFactory factory) { classes_.push_back(std::move(factory)); }
+
     const std::vector<TFactory>& Classes() const { return classes_; }
 
 private:

@@ -357,7 +357,7 @@ bool TvqBaseSQLContext::IsBuiltinFunction(const TSQLQualifiedName& name) {
 }
 
 bool TvqBaseSQLContext::IsCustomAggregate(const TSQLQualifiedName& name) const {
-    return metadataContainer_ && metadataContainer_->IsCustomAggregate(name);
+    return metadataContainer_ && metadataContainer_->FindCustomAggregate(name);
 }
 
 void TvqBaseSQLContext::NormalizeFunctionName(TSQLQualifiedName& name) {
@@ -366,6 +366,20 @@ void TvqBaseSQLContext::NormalizeFunctionName(TSQLQualifiedName& name) {
         return;
     name.Clear();
     name.AppendPart(std::make_unique<TastTokenBuiltin>(*this, spelling));
+}
+
+void TvqBaseSQLContext::NormalizeAggregateName(TSQLQualifiedName& name) {
+    const TDialectCache& cache = DialectCache();
+    for (const TFunctionNames* names :
+         {&cache.AsteriskAggregates, &cache.AggregatesWithoutDistinct, &cache.AggregatesWithDistinct}) {
+        if (const QString spelling = names->Find(name); !spelling.isEmpty()) {
+            name.Clear();
+            name.AppendIdentifier(spelling, false);
+            return;
+        }
+    }
+    if (const TSQLQualifiedName* custom = metadataContainer_ ? metadataContainer_->FindCustomAggregate(name) : nullptr)
+        name.Assign(*custom);
 }
 
 void TvqBaseSQLContext::LoadSQLFields(const QString& sql, TvqMetadataFieldsList& fields) {

@@ -95,6 +95,8 @@ public:
     bool IsCustomAggregate(const TSQLQualifiedName& name) const;
     // Gives the name of a built-in function the dialect's spelling.
     void NormalizeFunctionName(TSQLQualifiedName& name);
+    // Gives the name of an aggregate the dialect's spelling, or the full name of the custom aggregate that it means.
+    void NormalizeAggregateName(TSQLQualifiedName& name);
 
     void LoadSQLFields(const QString& sql, TvqMetadataFieldsList& fields);
     // Whether there is a metadata provider and it runs SQL.

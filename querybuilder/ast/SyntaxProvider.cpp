@@ -9,6 +9,7 @@
 #include "querybuilder/ast/metadata/MetadataProvider.h"
 #include "querybuilder/ast/nodes/QualifiedName.h"
 #include "querybuilder/ast/parsing/BaseParser.h"
+#include "querybuilder/ast/parsing/Syntax.h"
 
 namespace {
 
@@ -69,6 +70,10 @@ void TvqBaseSyntaxProvider::SetIdentCaseSens(TvqIdentCaseSensitivity value) {
         return;
     identCaseSens_ = value;
     NotifyChanged();
+}
+
+bool TvqBaseSyntaxProvider::IsSafeUnquotedIdentifier(const QString& name) const {
+    return GetSyntax().Scanner.IsSafeUnquoted(name);
 }
 
 QString TvqBaseSyntaxProvider::QuoteIdentifier(const QString& text) const {

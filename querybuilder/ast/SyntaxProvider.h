@@ -55,7 +55,7 @@ public:
     virtual QString GetQuoteBegin() const { return "\""; }
     virtual QString GetQuoteEnd() const { return "\""; }
     // False for a name that the grammar takes as an identifier but that the server reserves or cannot read bare.
-    virtual bool IsSafeUnquotedIdentifier(const QString&) const { return true; }
+    virtual bool IsSafeUnquotedIdentifier(const QString& name) const;
     // The text between the dialect's quotes, with every closing quote inside it doubled.
     QString QuoteIdentifier(const QString& text) const;
 

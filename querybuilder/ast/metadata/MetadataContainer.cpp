@@ -157,10 +157,15 @@ TvqMetadataObject* TvqMetadataContainer::FindObjectByAltName(const QString& text
     return text.isEmpty() || candidates.empty() ? nullptr : candidates.front();
 }
 
-bool TvqMetadataContainer::IsCustomAggregate(const TSQLQualifiedName& name) const {
-    return CustomAggregates.GetCount() > 0 && AnyReading(*this, name, [&](const TSQLQualifiedName& reading) {
-               return CustomAggregates.IndexOfName(reading) >= 0;
-           });
+// The first reading wins, as on the server: a later default schema's function is another function.
+const TSQLQualifiedName* TvqMetadataContainer::FindCustomAggregate(const TSQLQualifiedName& name) const {
+    int index = -1;
+    const auto isListed = [&](const TSQLQualifiedName& reading) {
+        index = CustomAggregates.IndexOfName(reading);
+        return index >= 0;
+    };
+    const bool found = CustomAggregates.GetCount() > 0 && AnyReading(*this, name, isListed);
+    return found ? &CustomAggregates.GetItem(index) : nullptr;
 }
 
 bool TvqMetadataContainer::CanShorten(const TSQLQualifiedName& fullName, const TSQLQualifiedName& shortName) const {

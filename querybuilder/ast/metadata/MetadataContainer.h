@@ -41,7 +41,8 @@ public:
     TvqMetadataView* FindView(const TSQLQualifiedName& name) const;
     TvqMetadataProcedure* FindProcedure(const TSQLQualifiedName& name) const;
     TvqMetadataObject* FindObjectByAltName(const QString& text) const;
-    bool IsCustomAggregate(const TSQLQualifiedName& name) const;
+    // By the same readings of the name as FindObjectByName; null when it is none.
+    const TSQLQualifiedName* FindCustomAggregate(const TSQLQualifiedName& name) const;
     // False when the short name would find another object than the full name does.
     bool CanShorten(const TSQLQualifiedName& fullName, const TSQLQualifiedName& shortName) const;
 

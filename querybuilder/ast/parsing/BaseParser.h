@@ -14,6 +14,7 @@ class TSQLSelectItem;
 class TSQLSelectStatement;
 class TvqBaseSQLContext;
 class TvqSyntax;
+enum class TvqEntry;
 
 // Reads SQL text of one dialect into syntax nodes. It is cheap to make, and may be used for any number of texts.
 // A syntax provider names its dialect's TvqSyntax and fills the Options.
@@ -43,6 +44,9 @@ public:
     TvqParserOptions Options;
 
 private:
+    template <typename T>
+    std::unique_ptr<T> Parse(TvqEntry entry, const QString& text);
+
     const TvqSyntax* syntax_;
     TvqBaseSQLContext* context_;
     TvqToken errorToken_;

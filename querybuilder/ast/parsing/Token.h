@@ -2,9 +2,31 @@
 
 #include <QString>
 
-// Kinds are numbered by each dialect's vocabulary; only these two are the same everywhere.
-inline constexpr int kEndOfText = 0;
-inline constexpr int kInvalidToken = 1;
+// The token kinds that all dialects share. A dialect numbers its keywords and symbols from kFirstWordKind on.
+enum TvqTokenClass : int {
+    kEndOfText,
+    kInvalidToken,
+    kIntegerNumber,
+    kRealNumber,
+    kHexNumber,
+    kPlainIdentifier,
+    kQuotedIdentifier,
+    kBracketedIdentifier,
+    kBackquotedIdentifier,
+    kString,
+    kNationalString,
+    kHexString,
+    kBitString,
+    kEscapeString,
+    kUnicodeString,
+    kDateTimeLiteral,
+    kQuestionParameter,
+    kColonParameter,
+    kAmpersandParameter,
+    kAtParameter,
+    kOperator,
+    kFirstWordKind
+};
 
 struct TvqToken {
     int Kind = kEndOfText;
@@ -12,4 +34,10 @@ struct TvqToken {
     int Column = 1;
     int Line = 1;
     QString Text;  // as written; "EOF" at the end of the text
+
+    bool IsNumber() const { return Kind >= kIntegerNumber && Kind <= kHexNumber; }
+    bool IsQuotedName() const { return Kind >= kQuotedIdentifier && Kind <= kBackquotedIdentifier; }
+    bool IsString() const { return Kind >= kString && Kind <= kDateTimeLiteral; }
+    bool IsParameter() const { return Kind >= kQuestionParameter && Kind <= kAtParameter; }
+    bool Touches(const TvqToken& next) const { return Position + Text.size() == next.Position; }
 };
