@@ -1,0 +1,38 @@
+#include "querybuilder/dialects/Dialects.h"
+
+#include "platform/system/Exception.h"
+#include "platform/system/StringFunx.h"
+#include "querybuilder/ast/ProvidersList.h"
+#include "querybuilder/dialects/oracle/OracleSynProvider.h"
+
+namespace {
+
+template <typename Provider>
+std::unique_ptr<TvqBaseSyntaxProvider> Create() {
+    return std::make_unique<Provider>();
+}
+
+constexpr TvqDialect kDialects[] = {
+    {"oracle", Create<TvqOracleSyntaxProvider>},
+};
+
+}  // namespace
+
+std::span<const TvqDialect> Dialects() {
+    return kDialects;
+}
+
+std::unique_ptr<TvqBaseSyntaxProvider> CreateDialect(const QString& name) {
+    QStringList names;
+    for (const TvqDialect& dialect : kDialects) {
+        if (name == dialect.Name)
+            return dialect.Create();
+        names.append(dialect.Name);
+    }
+    throw Exception(Format("There is no dialect \"%s\". The dialects are: %s", name, names.join(", ")));
+}
+
+void RegisterDialects() {
+    for (const TvqDialect& dialect : kDialects)
+        GetSyntaxProvidersList().RegisterProvider(dialect.Create);
+}

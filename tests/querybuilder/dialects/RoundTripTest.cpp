@@ -1,0 +1,126 @@
+#include <algorithm>
+#include <map>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "querybuilder/ast/parsing/BaseParser.h"
+#include "querybuilder/ast/parsing/Syntax.h"
+#include "querybuilder/dialects/Dialects.h"
+#include "tests/querybuilder/dialects/generator/SentenceGenerator.h"
+#include "tests/querybuilder/dialects/support/DialectTest.h"
+
+namespace {
+
+// The keywords and symbols that a dialect may drop or respell, besides those that all may.
+const QString kCommonNoise = "( ) ; ALL ASC";
+const std::map<QString, QString> kNoise = {
+    {"oracle", "/ SEQUENTAL"},
+};
+
+class RoundTrip : public testing::TestWithParam<TvqDialect> {
+protected:
+    // As many texts as TRALLEX_SQL_ROUNDS says, if it is set. The shortest come first, to be the first to fail.
+    QStringList Generate(TvqEntry entry, int count) {
+        if (const int rounds = qEnvironmentVariableIntValue("TRALLEX_SQL_ROUNDS"))
+            count = rounds;
+        TvqParserOptions options = bench_.SyntaxProvider->CreateParser(bench_.Context).Options;
+        options.RequireLeftOperand = entry == TvqEntry::SelectStatement;
+        options.OperandIsCondition = !options.RequireLeftOperand;
+        TSentenceGenerator generator(bench_.SyntaxProvider->GetSyntax(), options);
+        QStringList texts;
+        while (texts.size() < count)
+            texts.append(generator.Next(entry));
+        std::ranges::stable_sort(texts, {}, &QString::size);
+        return texts;
+    }
+
+    // TRALLEX_SQL_CORPUS may name a folder with a file DIALECT.jsonl of lines like {"sql": "select ..."}.
+    QStringList Corpus() const {
+        QStringList statements;
+        QFile file(qEnvironmentVariable("TRALLEX_SQL_CORPUS") + "/" + GetParam().Name + ".jsonl");
+        if (qEnvironmentVariableIsSet("TRALLEX_SQL_CORPUS") && file.open(QIODevice::ReadOnly)) {
+            while (!file.atEnd())
+                statements.append(QJsonDocument::fromJson(file.readLine()).object()["sql"].toString());
+        }
+        return statements;
+    }
+
+    // Gives the number of texts that were accepted.
+    qsizetype Check(const QStringList& texts, const std::function<QString(const QString&)>& echo) {
+        qsizetype accepted = 0;
+        int failures = 0;
+        for (const QString& text : texts) {
+            const QString written = echo(text);
+            if (written.startsWith("error"))
+                continue;
+            ++accepted;
+            const QString again = echo(written);
+            const QStringList lost = Lost(text, written);
+            if ((again != written || !lost.isEmpty()) && ++failures <= 5) {
+                ADD_FAILURE() << "read:    " << text << "\nwritten: " << written << "\nagain:   " << again
+                              << "\nlost:    " << lost.join(' ');
+            }
+        }
+        return accepted;
+    }
+
+    TDialectBench bench_{GetParam().Name};
+
+private:
+    // Literals must keep their text; words may change their case, and names their quotes.
+    QStringList Tokens(const QString& text) const {
+        QStringList texts;
+        for (const TvqToken& token : bench_.SyntaxProvider->GetSyntax().Scanner.Scan(text)) {
+            if (token.IsQuotedName()) {
+                const QString closing = token.Text.back();
+                texts.append(token.Text.sliced(1).chopped(1).replace(closing + closing, closing).toUpper());
+            } else {
+                texts.append(token.IsString() || token.IsNumber() ? token.Text : token.Text.toUpper());
+            }
+        }
+        texts.sort();
+        return texts;
+    }
+
+    QStringList Lost(const QString& text, const QString& written) const {
+        QStringList lost;
+        std::ranges::set_difference(Tokens(text), Tokens(written), std::back_inserter(lost));
+        const auto own = kNoise.find(GetParam().Name);
+        for (const QString& noise : (kCommonNoise + " " + (own == kNoise.end() ? "" : own->second)).split(' '))
+            lost.removeAll(noise);
+        return lost;
+    }
+};
+
+TEST_P(RoundTrip, StatementsLoseNothingAndAreWrittenAsTheyReadAgain) {
+    const auto echo = [this](const QString& text) { return bench_.Echo(text); };
+    const QStringList statements = Generate(TvqEntry::SelectStatement, 1500);
+    EXPECT_GT(Check(statements, echo), statements.size() * 9 / 10);
+    Check(Corpus(), echo);
+}
+
+TEST_P(RoundTrip, CriteriaLoseNothingAndAreWrittenAsTheyReadAgain) {
+    const QStringList criteria = Generate(TvqEntry::SearchCondition, 500);
+    EXPECT_GT(Check(criteria, [this](const QString& text) { return bench_.EchoCriterion(text, true); }),
+              criteria.size() * 3 / 4);
+}
+
+TEST_P(RoundTrip, DeepNestingIsReadUpToALimitAndLongChainsWithoutOne) {
+    const auto nested = [](const QString& opening, int levels) {
+        return "select a from t where 1 = " + opening.repeated(levels) + "1" + QString(levels, ')');
+    };
+    for (const char* opening : {"(", "f(", "(select a from t where 1 = "}) {
+        EXPECT_EQ(bench_.Echo(nested(opening, 200)).count('('), 200) << opening;
+        EXPECT_THAT(bench_.Echo(nested(opening, 5000)), HasText("error at")) << opening;
+    }
+    for (const char* link : {" + b", " and b = 1", " union select b from t"})
+        EXPECT_EQ(bench_.Echo("select a from t where a = 1" + QString(link).repeated(10'000)).count('b'), 10'000)
+            << link;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, RoundTrip, testing::ValuesIn(Dialects().begin(), Dialects().end()),
+                         [](const auto& each) { return each.param.Name; });
+
+}  // namespace
