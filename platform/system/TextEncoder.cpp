@@ -63,6 +63,11 @@ TTextEncoder::TTextEncoder(const QString& encoding)
 
 TTextEncoder::~TTextEncoder() = default;
 
+std::string TTextEncoder::Decode(const QString& encoding, std::string_view text) {
+    TConverter converter(encoding, "UTF-8");
+    return converter.IsOpen() ? converter.Convert(text) : std::string();
+}
+
 bool TTextEncoder::Append(std::string& out, std::string_view text) {
     if (text.empty() || (keepsAscii_ && IsAscii(text))) {
         out += text;

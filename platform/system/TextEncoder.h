@@ -27,6 +27,9 @@ public:
     // What a file in this encoding begins with, such as the byte-order mark of UTF-16. Mostly empty.
     const std::string& Signature() const { return signature_; }
 
+    // The other way, into UTF-8. Empty when the text or the encoding cannot be read.
+    static std::string Decode(const QString& encoding, std::string_view text);
+
 private:
     class TConverter;
     enum class TAnswer : char { Unknown, Yes, No };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include <iconv.h>
+#include "platform/system/StringFunx.h"
+#include "platform/system/TextEncoder.h"
 
 namespace {
 
@@ -42,21 +43,6 @@ std::optional<uint> ItemNumber(const QString& name, const QString& key) {
     return name.startsWith(prefix) ? NumberOf(name.mid(prefix.size())) : std::nullopt;
 }
 
-QString FromCodePage(QByteArray bytes, int codePage) {
-    const iconv_t converter = iconv_open("UTF-8", ("CP" + QByteArray::number(codePage)).constData());
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return {};
-    QByteArray utf8(4 * bytes.size(), Qt::Uninitialized);
-    char* in = bytes.data();
-    char* out = utf8.data();
-    size_t inLeft = bytes.size();
-    size_t outLeft = utf8.size();
-    iconv(converter, &in, &inLeft, &out, &outLeft);
-    iconv(converter, nullptr, nullptr, &out, &outLeft);
-    iconv_close(converter);
-    return QString::fromUtf8(utf8.chopped(static_cast<qsizetype>(outLeft)));
-}
-
 }  // namespace
 
 TvqQBLanguageSource::TvqQBLanguageSource(QString languageName, const QByteArray& iniText)
@@ -93,8 +79,9 @@ const std::vector<TvqQBLanguageSource::TLine>& TvqQBLanguageSource::Lines(const 
 }
 
 QString TvqQBLanguageSource::Decode(const QByteArray& value) const {
-    return value.startsWith(kByteOrderMark) ? QString::fromUtf8(value.mid(kByteOrderMark.size()))
-                                            : FromCodePage(value, codePage_);
+    return value.startsWith(kByteOrderMark)
+               ? QString::fromUtf8(value.mid(kByteOrderMark.size()))
+               : FromUtf8(TTextEncoder::Decode(Format("CP%d", codePage_), value.toStdString()));
 }
 
 QString TvqQBLanguageSource::ReadString(const QString& section, const QString& key, const QString& defaultText) const {

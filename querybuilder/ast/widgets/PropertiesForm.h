@@ -38,6 +38,7 @@ protected:
 
     TvqQueryBuilderControlOwner& Owner() const { return *owner_; }
     TvqBaseSQLContext& Context() const { return *context_; }
+    const TvqQBLocalizerForm& Localizer() const { return localizer_.value(); }
 
     CONTROL(QPushButton, bOk, "OK");
     CONTROL(QPushButton, bCancel, "Cancel");
