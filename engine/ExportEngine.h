@@ -11,6 +11,7 @@
 #include "engine/ExportEngineError.h"
 #include "engine/ProgressMessages.h"
 #include "engine/ProjectClasses.h"
+#include "platform/db/FileRegister.h"
 
 class TCoreDatabase;
 
@@ -66,6 +67,7 @@ private:
     QDateTime startTime_;
     std::chrono::steady_clock::time_point startTick_;
     QString singleFileName_;
+    TFileRegister blobFiles_;
     std::vector<std::thread> threads_;
     std::stop_source stop_;
     std::atomic<size_t> nextObjectIndex_ = 0;

@@ -1,9 +1,5 @@
 #include "engine/ExportThread.h"
 
-#include <filesystem>
-
-#include <QFile>
-
 #include "engine/ExportEngine.h"
 #include "engine/ObjectSql.h"
 #include "engine/WriterFactory.h"
@@ -12,19 +8,14 @@
 #include "framework/source/CoreDatabase.h"
 #include "platform/system/NamedLock.h"
 #include "platform/system/StringFunx.h"
+#include "platform/system/SystemFunx.h"
+#include "writers/flat/Blob2FileDataWriter.h"
 #include "writers/flat/FlatWriterProperties.h"
 #include "writers/flat/xls/ExcelWriterProperties.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// The same for every spelling of one file's name.
-QString LockName(const QString& fileName) {
-    std::error_code ignored;
-    const auto path = std::filesystem::absolute(QFile::encodeName(fileName).toStdString(), ignored);
-    return QFile::decodeName(std::filesystem::weakly_canonical(path, ignored).c_str());
-}
 
 void SetObjectSettings(TDataWriterProperties& properties, const TExportedObjectInfo& object,
                        const TProjectInfo& project) {
@@ -116,6 +107,8 @@ void TExportThread::ConfigureWriter() {
             throw EExportEngineError(Format("Unknown export type '%s'.", project.ExportType));
         writer_->Properties().Assign(*project.ExportOptions);
         writer_->OnFile = [this](const QString& fileName) { Post(TExportStatus::FileOpened, 0, fileName); };
+        if (auto* blob = dynamic_cast<TBlob2FileDataWriter*>(writer_.get()))
+            blob->SetFileRegister(engine_.blobFiles_);
     }
 
     TDataWriterProperties& properties = writer_->Properties();
@@ -137,7 +130,7 @@ void TExportThread::LockOutputFile() {
     const auto* file = dynamic_cast<const IFileWritable*>(&writer_->Properties());
     if (!file || fileLock_)
         return;
-    const QString name = LockName(file->FileName);
+    const QString name = CanonicalFileName(file->FileName);
     while (!(fileLock_ = TNamedLock::TryAcquire(name))) {
         if (stop_.stop_requested())
             throw EAbort();

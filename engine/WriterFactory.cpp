@@ -2,9 +2,18 @@
 
 #include "engine/MySQLDumpOptions.h"
 #include "engine/OraExportOptions.h"
+#include "writers/flat/Blob2FileDataWriter.h"
 #include "writers/flat/CSVDataWriter.h"
+#include "writers/flat/HtmlDataWriter.h"
+#include "writers/flat/RtfDataWriter.h"
+#include "writers/flat/TextFileDataWriter.h"
+#include "writers/flat/XMLDataWriter.h"
 #include "writers/flat/xls/ExcelWriterProperties.h"
+#include "writers/office/DocxDataWriter.h"
+#include "writers/office/OdsDataWriter.h"
+#include "writers/office/OdtDataWriter.h"
 #include "writers/office/OfficeWriterProperties.h"
+#include "writers/office/XlsxDataWriter.h"
 #include "xbase/DBFWriterProperties.h"
 
 std::unique_ptr<TDataWriterProperties> CreateWriterProperties(TExportType type) {
@@ -32,6 +41,16 @@ std::unique_ptr<TDataWriterProperties> CreateWriterProperties(TExportType type) 
 std::unique_ptr<TCoreDataWriter> CreateDataWriter(TExportType type) {
     switch (type) {
     case TExportType::CSV: return std::make_unique<TCSVDataWriter>();
+    case TExportType::Text: return std::make_unique<TTextFileDataWriter>();
+    case TExportType::XML: return std::make_unique<TXMLDataWriter>();
+    case TExportType::RTF:
+    case TExportType::Word: return std::make_unique<TRtfDataWriter>();
+    case TExportType::ODT: return std::make_unique<TOdtDataWriter>();
+    case TExportType::ODS: return std::make_unique<TOdsDataWriter>();
+    case TExportType::DOCX: return std::make_unique<TDocxDataWriter>();
+    case TExportType::XLSX: return std::make_unique<TXlsxDataWriter>();
+    case TExportType::HTML: return std::make_unique<THtmlDataWriter>();
+    case TExportType::Blob: return std::make_unique<TBlob2FileDataWriter>();
     default: return nullptr;
     }
 }

@@ -53,6 +53,10 @@ protected:
 
     const std::vector<TColumn>& Columns() const { return columns_; }
     TValueFormatter& Formatter(size_t column) { return formatters_[column]; }
+    // False for a Boolean, which is shown as a word.
+    bool IsNumber(size_t column, const TValue& value) const {
+        return value.IsNumber() && columns_[column].Type != TColumnType::Boolean;
+    }
     // Of the row at hand within its object, from 1.
     int64_t RowNumber() const { return rowNumber_; }
     // Makes each spooled row the row at hand once more.

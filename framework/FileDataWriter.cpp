@@ -80,6 +80,10 @@ void TFileDataWriter::EndSharedFile() {
     }
 }
 
+QString TFileDataWriter::Title() const {
+    return ChangeFileExt(ExtractFileName(out_->FileName()), "");
+}
+
 TOutputFile& TFileDataWriter::CreateCompanionFile(const QString& fileName) {
     if (fileName == Out().FileName())
         throw EDataWriterError("The name '" + fileName + "' is needed for a second file. Choose another extension.");

@@ -31,6 +31,8 @@ protected:
     virtual bool AddsToExistingFile() const { return false; }
 
     TOutputFile& Out() { return *out_; }
+    // The name of Out() without its folder and extension.
+    QString Title() const;
     // Out() will replace a file whose content the format has to carry over.
     bool IsAddingToExistingFile() const { return adding_; }
     // A further file that stands or falls with Out(), such as a schema or a memo file. It is valid until EndFile

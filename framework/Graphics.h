@@ -14,6 +14,9 @@ constexpr int SwapRedAndBlue(int color) {
     return (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
 }
 
+// As "RRGGBB".
+QString HexRgb(TColor color);
+
 // A set of the styles below.
 using TFontStyles = int;
 enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -33,3 +36,19 @@ struct TFont {
     }
     bool operator==(const TFont&) const = default;
 };
+
+// What a file format writes for each style.
+struct TFontStyleMarkup {
+    const char* Bold;
+    const char* Italic;
+    const char* StrikeOut;
+    const char* Underline;
+};
+
+// That of the font's styles, in this order.
+QString StyleMarkup(const TFont& font, const TFontStyleMarkup& markup);
+
+// Word processors measure in twentieths of a point.
+constexpr int Twips(double points) {
+    return static_cast<int>(points * 20 + 0.5);
+}

@@ -35,27 +35,42 @@ QString HiddenNameBeside(const QString& fileName) {
     return ExtractFilePath(fileName) + ".trallex-" + unique + ".part";
 }
 
-// The file that a target held before it was replaced, kept until it is certain that it need not come back.
-class TPreviousFile {
-public:
-    explicit TPreviousFile(const QString& target) : target_(Native(target)), kept_(Native(HiddenNameBeside(target))) {
-        // A second link keeps the target in place meanwhile; not every file system has them.
-        existed_ = link(target_, kept_) == 0 || (errno != ENOENT && rename(target_, kept_) == 0);
-    }
+[[noreturn]] void FailToWrite(const QString& fileName, int code) {
+    throw EFileError(Format("Cannot write the file '%s'. %s", fileName, SysErrorMessage(code)));
+}
 
-    void Restore() const {
-        if (!existed_)
-            unlink(target_);
-        else if (rename(kept_, target_) == 0)
-            Drop();  // renaming one link onto another of the same file removes neither
-    }
-    void Drop() const { unlink(kept_); }
+void PutInPlace(const TPendingFile& file) {
+    if (const int fault = InjectedFault())
+        FailToWrite(file.FileName, fault);
+    if (rename(Native(file.PendingName), Native(file.FileName)) != 0)
+        FailToWrite(file.FileName, errno);
+}
 
-private:
-    QByteArray target_;
-    QByteArray kept_;
-    bool existed_ = false;
-};
+// The file that a target held before it was replaced is kept until it is certain that it need not come back.
+QByteArray KeptName(const TPendingFile& file) {
+    return Native(file.PendingName + ".old");
+}
+
+void KeepPrevious(const TPendingFile& file) {
+    // A second link keeps the target in place meanwhile; not every file system has them.
+    const QByteArray target = Native(file.FileName);
+    const QByteArray kept = KeptName(file);
+    if (link(target, kept) != 0 && errno != ENOENT && rename(target, kept) != 0 && errno != ENOENT)
+        FailToWrite(file.FileName, errno);
+}
+
+void DropPrevious(const TPendingFile& file) {
+    unlink(KeptName(file));
+}
+
+void RestorePrevious(const TPendingFile& file, bool wasReplaced) {
+    const QByteArray target = Native(file.FileName);
+    const QByteArray kept = KeptName(file);
+    if (rename(kept, target) == 0)
+        DropPrevious(file);  // renaming one link onto another of the same file removes neither
+    else if (errno == ENOENT && wasReplaced)
+        unlink(target);
+}
 
 }  // namespace
 
@@ -85,7 +100,7 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access)
 TOutputFile::~TOutputFile() {
     if (descriptor_ >= 0)
         close(descriptor_);
-    if (!committed_)
+    if (!keep_)
         unlink(Native(pendingName_));
 }
 
@@ -166,11 +181,8 @@ void TOutputFile::Close() {
 
 void TOutputFile::Commit() {
     Close();
-    if (const int fault = InjectedFault())
-        Fail(fault);
-    if (rename(Native(pendingName_), Native(fileName_)) != 0)
-        Fail(errno);
-    committed_ = true;
+    PutInPlace({fileName_, pendingName_});
+    keep_ = true;
 }
 
 void TOutputFile::CommitAll(const std::vector<std::unique_ptr<TOutputFile>>& files) {
@@ -178,18 +190,30 @@ void TOutputFile::CommitAll(const std::vector<std::unique_ptr<TOutputFile>>& fil
         return files.front()->Commit();
     for (const auto& file : files)
         file->Close();
+    CommitAll([&](const TPendingFileHandler& onFile) {
+        for (const auto& file : files)
+            onFile({file->fileName_, file->pendingName_});
+    });
+}
 
-    std::vector<TPreviousFile> previous;
+void TOutputFile::LeavePending() {
+    Close();
+    keep_ = true;
+}
+
+void TOutputFile::CommitAll(const std::function<void(const TPendingFileHandler&)>& forEachFile) {
+    int64_t inPlace = 0;
     try {
-        for (const auto& file : files) {
-            previous.emplace_back(file->FileName());
-            file->Commit();
-        }
+        forEachFile([&](const TPendingFile& file) {
+            KeepPrevious(file);
+            PutInPlace(file);
+            ++inPlace;
+        });
     } catch (...) {
-        std::for_each(previous.rbegin(), previous.rend(), std::mem_fn(&TPreviousFile::Restore));
+        forEachFile([&](const TPendingFile& file) { RestorePrevious(file, inPlace-- > 0); });
         throw;
     }
-    std::ranges::for_each(previous, &TPreviousFile::Drop);
+    forEachFile(DropPrevious);
 }
 
 void TOutputFile::SetFaultInjector(std::function<int()> injector) {
@@ -197,5 +221,5 @@ void TOutputFile::SetFaultInjector(std::function<int()> injector) {
 }
 
 void TOutputFile::Fail(int code) const {
-    throw EFileError(Format("Cannot write the file '%s'. %s", fileName_, SysErrorMessage(code)));
+    FailToWrite(fileName_, code);
 }

@@ -19,6 +19,13 @@ public:
 
 enum class TFileAccess { Default, OwnerOnly };
 
+// A finished file that still lies under its hidden name.
+struct TPendingFile {
+    QString FileName;
+    QString PendingName;
+};
+using TPendingFileHandler = std::function<void(const TPendingFile& file)>;
+
 // A buffered file that is written under a hidden name beside its target and takes the target's place only on Commit.
 // Without a Commit it is removed, which also makes it a scratch file. A missing folder is created.
 class TOutputFile {
@@ -58,6 +65,11 @@ public:
     // Commits all of the files or, when one cannot be, leaves every target as it was.
     static void CommitAll(const std::vector<std::unique_ptr<TOutputFile>>& files);
 
+    // For more files than can be kept as objects: closes this one, and leaves it to the caller to commit or delete it.
+    void LeavePending();
+    // The function goes through the files, each time in the same order.
+    static void CommitAll(const std::function<void(const TPendingFileHandler&)>& forEachFile);
+
     // For tests: asked before every write to the disk and every rename; an answer other than 0 is the errno with which
     // that fails. Set it only while no file is being written.
     static void SetFaultInjector(std::function<int()> injector);
@@ -75,5 +87,5 @@ private:
     size_t used_ = 0;
     int64_t flushed_ = 0;
     bool staleTail_ = false;
-    bool committed_ = false;
+    bool keep_ = false;
 };

@@ -59,6 +59,12 @@ QString MakePathComponent(const QString& name) {
     return result;
 }
 
+QString CanonicalFileName(const QString& fileName) {
+    std::error_code ignored;
+    const auto path = std::filesystem::absolute(QFile::encodeName(fileName).toStdString(), ignored);
+    return QFile::decodeName(std::filesystem::weakly_canonical(path, ignored).c_str());
+}
+
 void ForceDirectories(const QString& folder) {
     if (folder.isEmpty())
         return;

@@ -13,6 +13,8 @@ QString JoinPath(const QString& folder, const QString& name, const QString& ext 
 QString ReplacePathDelimiters(const QString& text);
 // A name from outside as one part of a path, which cannot lead into another folder: never empty, "." or "..".
 QString MakePathComponent(const QString& name);
+// The same for every spelling of one file's name, whether the file exists or not.
+QString CanonicalFileName(const QString& fileName);
 
 // These raise EFileError. An empty folder is the current one.
 void ForceDirectories(const QString& folder);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/CoreDataWriter.h"
+#include "platform/db/FileRegister.h"
+#include "writers/flat/FlatWriterProperties.h"
+
+// Writes each large or binary value to a file of its own. The files of an object appear together, when it is closed.
+class TBlob2FileDataWriter : public TCoreDataWriter {
+public:
+    // The writers of a run share one register, so that no two of its values get the same file.
+    void SetFileRegister(TFileRegister& files) { files_ = &files; }
+
+    TBlob2FileWriterProperties& Properties() override { return properties_; }
+    void Close() override;
+    void Rollback() noexcept override;
+
+private:
+    void DoOpen() override;
+    void DoWriteRecord(TRow row) override;
+
+    bool GetsFile(size_t column, const TValue& value) const;
+    QString MakeFileName(size_t column) const;
+    void WriteFile(size_t column, const TValue& value);
+    void WritePictureOrBytes(TOutputFile& file, const TValue& value);
+
+    TBlob2FileWriterProperties properties_;
+    TFileRegister* files_ = nullptr;
+    int64_t owner_ = 0;  // of the object's files in the register
+    std::string head_;
+};

@@ -1,0 +1,144 @@
+#include "writers/office/XlsxDataWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "framework/SpreadsheetCells.h"
+#include "platform/system/StringFunx.h"
+#include "platform/system/Utf8.h"
+#include "writers/office/OpenXmlPackage.h"
+#include "writers/office/XlsxStyles.h"
+
+namespace {
+
+void SpellForXlsx(std::string& out, char32_t character) {
+    if (VisibleCharacter(character) == character)
+        return SpellForXml(out, character);
+    char code[16];
+    std::snprintf(code, sizeof code, "_x%04X_", static_cast<unsigned>(character));
+    out += code;
+}
+
+// Where text that a reader could take for such a code begins.
+size_t FindCodeLookAlike(std::string_view text) {
+    size_t found = text.find("_x");
+    for (; found != text.npos; found = text.find("_x", found + 2)) {
+        const std::string_view rest = text.substr(found + 2);
+        if (rest.size() > 4 && std::ranges::all_of(rest.substr(0, 4), [](unsigned char c) { return std::isxdigit(c); }))
+            break;
+    }
+    return found;
+}
+
+bool HasWhiteSpaceAtAnEnd(std::string_view text) {
+    return static_cast<unsigned char>(text.front()) <= ' ' || static_cast<unsigned char>(text.back()) <= ' ';
+}
+
+QString SheetPartName(qsizetype number) {
+    return Format("worksheets/sheet%d.xml", number);
+}
+
+}  // namespace
+
+TXlsxDataWriter::TXlsxDataWriter() : escaper_(SpellForXlsx) {}
+
+void TXlsxDataWriter::BeginWorkbook() {
+    firstCellFormat_ = FirstXlsxCellFormat(Properties());
+}
+
+void TXlsxDataWriter::BeginSheet() {
+    // Widths count digits of the first font.
+    constexpr double kWidestColumn = 255;
+    const double digitWidth = 0.55 * std::max(DataStyle().Font.Size, 1);
+    QString columns;
+    for (int number = 1; const double width : ColumnWidths()) {
+        columns += Format(R"(<col min="%d" max="%0:d" width="%s" customWidth="1"/>)", number++,
+                          QString::number(std::min(width / digitWidth, kWidestColumn), 'f', 1));
+    }
+    Zip().BeginEntry("xl/" + SheetPartName(SheetNames().size()));
+    WriteMarkup(kXmlDeclaration +
+                Format(R"(<worksheet xmlns="%s"><cols>%s</cols><sheetData>)", kSpreadsheetNamespace, columns));
+}
+
+void TXlsxDataWriter::BeginCell(size_t style) {
+    const size_t format = firstCellFormat_ + style;
+    if (format == 0)
+        return Zip().Write("<c");
+    Zip().Write("<c s=\"");
+    Zip().Write(std::to_string(format));
+    Zip().Write("\"");
+}
+
+void TXlsxDataWriter::WriteTextCell(size_t column, const TValue& value, size_t style) {
+    TZipArchive& out = Zip();
+    std::string_view text = CellText(column, value);
+    BeginCell(style);
+    if (text.empty())
+        return out.Write("/>");
+    out.Write(R"( t="inlineStr"><is><t)");
+    out.Write(HasWhiteSpaceAtAnEnd(text) ? R"( xml:space="preserve">)" : ">");
+    for (size_t found; (found = FindCodeLookAlike(text)) != text.npos; text.remove_prefix(found + 1)) {
+        escaper_.Write(out, text.substr(0, found));
+        out.Write("_x005F_");
+    }
+    escaper_.Write(out, text);
+    out.Write("</t></is></c>");
+}
+
+std::string_view TXlsxDataWriter::CellText(size_t column, const TValue& value) {
+    if (value.Kind == TValueKind::Text && !value.LargeObject && value.Data.size() <= kMaxCellTextLength)
+        return value.Data;
+    text_.clear();
+    size_t length = 0;
+    Formatter(column).ForEachPiece(value, [&](std::string_view piece) {
+        length += CountUtf16Units(piece);
+        if (length > kMaxCellTextLength)
+            RefuseValue(column, Format("the text is longer than the %d characters of a cell.", kMaxCellTextLength));
+        text_ += piece;
+    });
+    return text_;
+}
+
+void TXlsxDataWriter::WriteNumberCell(size_t, const TValue&, std::string_view plainNumber, size_t style) {
+    BeginCell(style);
+    Zip().Write("><v>");
+    Zip().Write(plainNumber);
+    Zip().Write("</v></c>");
+}
+
+bool TXlsxDataWriter::HoldsMoment(const TDateTimeValue& moment, TColumnType type) const {
+    return DateSerial(moment, type).has_value();
+}
+
+void TXlsxDataWriter::WriteMomentCell(size_t column, const TValue& value, size_t style) {
+    TNumberBuffer buffer;
+    const TValue serial = TValue::OfFloat(*DateSerial(value.DateTime, Columns()[column].Type));
+    WriteNumberCell(column, serial, PlainNumber(serial, buffer), style);
+}
+
+void TXlsxDataWriter::EndSheet() {
+    Zip().Write("</sheetData></worksheet>");
+    Zip().EndEntry();
+}
+
+void TXlsxDataWriter::EndWorkbook() {
+    Zip().AddEntry("xl/workbook.xml", kXmlDeclaration + Workbook());
+    Zip().AddEntry("xl/styles.xml", kXmlDeclaration + XlsxStyleSheet(Styles(), Properties()));
+    std::vector<openxml::TPart> parts;
+    for (qsizetype number = 1; number <= SheetNames().size(); ++number)
+        parts.push_back({SheetPartName(number), "worksheet"});
+    parts.push_back({"styles.xml", "styles"});
+    openxml::AddPackageParts(Zip(), "xl", "spreadsheetml", {"workbook.xml", "sheet.main"}, parts);
+}
+
+QString TXlsxDataWriter::Workbook() const {
+    QString sheets;
+    for (size_t index = 0; const QString& name : SheetNames()) {
+        sheets += Format(R"(<sheet name="%s" sheetId="%d" r:id="%s"/>)", XmlEscaped(name), index + 1,
+                         openxml::RelationshipId(index));
+        ++index;
+    }
+    return Format(R"(<workbook xmlns="%s" xmlns:r="%s"><sheets>%s</sheets></workbook>)", kSpreadsheetNamespace,
+                  openxml::kRelationships, sheets);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "framework/TextEscaper.h"
+#include "writers/office/SpreadsheetDataWriter.h"
+
+// An Office Open XML workbook. Texts stand in their cells, since a table of shared strings would grow with the rows;
+// the references of rows and cells, which are optional and compress badly, are left out.
+class TXlsxDataWriter : public TSpreadsheetDataWriter {
+public:
+    TXlsxDataWriter();
+
+private:
+    void BeginWorkbook() override;
+    void BeginSheet() override;
+    void BeginSheetRow() override { Zip().Write("<row>"); }
+    void WriteTextCell(size_t column, const TValue& value, size_t style) override;
+    void WriteNumberCell(size_t column, const TValue& value, std::string_view plainNumber, size_t style) override;
+    bool HoldsMoment(const TDateTimeValue& moment, TColumnType type) const override;
+    void WriteMomentCell(size_t column, const TValue& value, size_t style) override;
+    void EndSheetRow() override { Zip().Write("</row>"); }
+    void EndSheet() override;
+    void EndWorkbook() override;
+
+    // Up to the end of its attributes.
+    void BeginCell(size_t style);
+    std::string_view CellText(size_t column, const TValue& value);
+    QString Workbook() const;
+
+    TTextEscaper escaper_;
+    size_t firstCellFormat_ = 0;
+    std::string text_;
+};
