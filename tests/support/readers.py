@@ -49,6 +49,11 @@ def with_pictures(text):
     return text.translate({code: 0x2400 + code for code in range(32) if chr(code) not in "\t\n\r"})
 
 
+def as_paragraph(value):
+    """As a document holds it, where a line end is one break however it was spelt."""
+    return with_pictures(as_text(value)).replace("\r\n", "\n")
+
+
 def expect_rows(read, wanted):
     for number, (read_row, wanted_row) in enumerate(zip(read, wanted, strict=True)):
         for got, value in zip(read_row, wanted_row, strict=True):

@@ -28,7 +28,7 @@ public:
     void Take(const TProgressMessage& message) {
         const std::scoped_lock lock(mutex_);
         switch (message.Status) {
-        case TExportStatus::FileOpened: files_[message.ObjectIndex] << message.Text; break;
+        case TExportStatus::FileOpened: files_[message.ObjectIndex].Add(message.Text); break;
         case TExportStatus::Completed:
             PrintOutcome(message, Format(", %d record(s)%s", message.Count, Files(message)));
             break;
@@ -41,11 +41,22 @@ public:
     }
 
 private:
+    // A BLOB export has a file for each value, so the names are not kept.
+    struct TFiles {
+        QString First;
+        int64_t Count = 0;
+
+        void Add(const QString& name) {
+            if (Count++ == 0)
+                First = name;
+        }
+    };
+
     QString Files(const TProgressMessage& message) {
-        const QStringList& files = files_[message.ObjectIndex];
-        if (files.size() > 1)
-            return Format(" in %s and %d more", files.front(), files.size() - 1);
-        return files.isEmpty() ? QString() : " in " + files.front();
+        const TFiles& files = files_[message.ObjectIndex];
+        if (files.Count > 1)
+            return Format(" in %s and %d more", files.First, files.Count - 1);
+        return files.Count == 0 ? QString() : " in " + files.First;
     }
 
     void PrintOutcome(const TProgressMessage& message, const QString& details) const {
@@ -54,7 +65,7 @@ private:
 
     const TProjectInfo& project_;
     std::mutex mutex_;
-    std::map<size_t, QStringList> files_;
+    std::map<size_t, TFiles> files_;
 };
 
 bool RunProject(const QString& fileName) {

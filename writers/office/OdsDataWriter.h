@@ -22,8 +22,8 @@ private:
     void EndCell(size_t column, const TValue& value);
     void WriteFraction(uint32_t nanoseconds);
 
-    TTextEscaper escaper_{SpellForXml,
-                          {.LineEnd = "</text:p><text:p>", .Tab = "<text:tab/>", .LooseBlank = "<text:s/>"}};
+    // LibreOffice Calc 7 drops the elements for a line break and a tab, but keeps paragraphs and the tab character.
+    TTextEscaper escaper_{SpellForXml, {.LineEnd = "</text:p><text:p>", .LooseBlank = "<text:s/>"}};
     TDateTimePattern dateValue_{"yyyy-MM-ddTHH':'nn':'ss"};
     TDateTimePattern timeValue_{"'PT'HH'H'nn'M'ss"};
 };

@@ -1,0 +1,100 @@
+#include "tests/support/TestExport.h"
+#include "writers/office/OfficeWriterProperties.h"
+
+namespace {
+
+class Office : public testing::TestWithParam<TExportType> {
+protected:
+    static QString FileName(const QString& name) { return name + GetExportTypeFileExt(GetParam()); }
+};
+
+class Spreadsheet : public Office {};
+
+std::string NameOfType(const testing::TestParamInfo<TExportType>& info) {
+    return GetExportTypeFileExt(info.param).mid(1).toStdString();
+}
+
+QString NumbersUpTo(int last, const QString& columns) {
+    return QString("with recursive R (N) as (select 1 union all select N + 1 from R where N < %1) select %2 from R")
+        .arg(last)
+        .arg(columns);
+}
+
+TEST_P(Office, AnOutsideReaderFindsEveryValueAndTheStyles) {
+    TTestExport run(GetParam(), AwkwardScript());
+    run.AddTable("AWKWARD");
+    auto& options = run.Options<TOfficeWriterProperties>();
+    options.CaptionStyle.Font = {.Name = "Courier New", .Size = 14, .Style = fsBold, .Color = 0x0000FF};
+    options.CaptionStyle.BackgroundColor = 0xFF0000;
+    options.DataStyle.Font = {.Name = "\"Odd\" & <font>", .Style = fsItalic};
+    options.DataStyle.BackgroundColor = 0x00FFFF;
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    EXPECT_EQ(run.Check("office/check_office.py", FileName("AWKWARD")), "");
+}
+
+TEST_P(Office, AFailingWriteLeavesTheOldFileAsItWas) {
+    TTestExport run(GetParam(), "create table T (N)");
+    run.AddQuery("T", NumbersUpTo(1100, "randomblob(400)"));
+    WriteFile(run.Folder / FileName("T"), "old");
+    run.ExpectEveryFailingWriteToLeaveNoTrace();
+}
+
+TEST_P(Spreadsheet, TypedCellsAreShownInTheProjectsFormats) {
+    TTestExport run(GetParam(),
+                    "create table T (N number, M money, D timestamp, T time, B boolean, X varchar2(9));"
+                    "insert into T values (1234567.125, -1234.5, '2024-02-09 15:04:05.250', '07:08:09', 1, '=1+1'),"
+                    "  (123456789012345, 2, '1500-01-01 00:00:00', null, 0, ' a  b' || cast(x'FF' as text)),"
+                    "  (1234567890123456, null, null, null, null, '_x0041_' || char(9) || 'c')");
+    run.AddTable("T");
+    auto& options = run.Options<TOfficeWriterProperties>();
+    options.CaptionProp.WriteCaptions = false;
+    TDataWriterFormats& formats = options.DataFormats;
+    formats.DecimalSeparator = u',';
+    formats.DecimalThousandSeparator = u'.';
+    formats.CurrencyDecimalSeparator = u'.';
+    formats.CurrencyThousandSeparator = QChar();
+    formats.CurrencyString = "€";
+    formats.CurrencyDigits = 3;
+    formats.DateTimeFormat = "d.MM.yy 'at' h:nn:ss.zzz AM/PM";
+    formats.TimeFormat = "H:mm";
+    formats.BooleanTrue = "yes";
+    formats.NullValue = "-";
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    EXPECT_EQ(run.Check("office/check_shown.py", FileName("T"),
+                        {R"(1.234.567,125|-€1234.500|9.02.24 at 3:04:05.250 PM|7:08|"yes"|"=1+1")",
+                         R"(123.456.789.012.345|€2.000|"1.01.00 at 12:00:00.000 AM"|"-"|"false"|" a  b�")",
+                         R"("1.234.567.890.123.456"|"-"|"-"|"-"|"-"|"_x0041_)"
+                         "\tc\""}),
+              "");
+}
+
+TEST_P(Spreadsheet, AFullSheetContinuesOnTheNext) {
+    TTestExport run(GetParam(), "create table T (N)");
+    run.AddQuery("N", NumbersUpTo(1'048'577, "N"));
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    EXPECT_EQ(run.Check("office/check_sheets.py", FileName("N")), "");
+}
+
+TEST(OfficeLimits, WhatAFormatCannotHoldFailsOnlyItsObject) {
+    TTestExport xlsx(TExportType::XLSX, "create table T (N)");
+    // Two UTF-16 units for the face.
+    xlsx.AddQuery("LONG", NumbersUpTo(9, "printf('%.*c', 32763 + N, 'x') || '😀' as NOTE"));
+    xlsx.AddQuery("NEXT", "select 1");
+    EXPECT_FALSE(xlsx.Run());
+    EXPECT_THAT(xlsx.Errors(), HasText("Column 'NOTE', row 3"));
+    EXPECT_EQ(xlsx.Folder.Files(), QStringList{"NEXT.xlsx"});
+
+    TTestExport docx(TExportType::DOCX, "create table T (N)");
+    docx.AddQuery("WIDE", "select 1" + QString(", 1").repeated(63));
+    docx.AddQuery("NEXT", "select 1" + QString(", 1").repeated(62));
+    EXPECT_FALSE(docx.Run());
+    EXPECT_THAT(docx.Errors(), HasText("64 columns"));
+    EXPECT_EQ(docx.Folder.Files(), QStringList{"NEXT.docx"});
+}
+
+INSTANTIATE_TEST_SUITE_P(, Office,
+                         testing::Values(TExportType::XLSX, TExportType::ODS, TExportType::DOCX, TExportType::ODT),
+                         NameOfType);
+INSTANTIATE_TEST_SUITE_P(, Spreadsheet, testing::Values(TExportType::XLSX, TExportType::ODS), NameOfType);
+
+}  // namespace
