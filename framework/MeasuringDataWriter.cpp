@@ -7,14 +7,17 @@
 namespace {
 
 // In hundredths of the font's size.
-constexpr size_t kDigitWidth = 58;
-constexpr size_t kWidestColumn = 60 * kDigitWidth;
+constexpr size_t kLetterWidth = 56;
+constexpr size_t kDigitWidth = 64;  // generous, because a spreadsheet hides a number that does not fit
+constexpr size_t kWidestColumn = 60 * kLetterWidth;
 
 size_t EstimatedWidth(char32_t character) {
     constexpr char32_t kFirstEastAsian = 0x2E80;
     if (character >= kFirstEastAsian || character == 'W' || character == 'M' || character == 'm' || character == '@')
         return 100;
-    return character > 127 || (character >= 'A' && character <= 'Z') ? 72 : kDigitWidth;
+    if (character >= '0' && character <= '9')
+        return kDigitWidth;
+    return character > 127 || (character >= 'A' && character <= 'Z') ? 72 : kLetterWidth;
 }
 
 double Points(size_t width, const TFont& font) {

@@ -73,8 +73,9 @@ TRtfDataWriter::TRtfDataWriter() : escaper_(SpellForRtf, {.LineEnd = R"(\line )"
 
 void TRtfDataWriter::BeginFile() {
     const TRTFPageProperties& page = properties_.PageProp;
+    // Without a default East Asian font, word processors widen runs of blanks as old versions of MS Word did.
     const QStringList head{
-        R"({\rtf1\ansi\ansicpg1252\deff0\uc1)", FontTable(), ColorTable(properties_),
+        R"({\rtf1\ansi\ansicpg1252\uc1\deff0\stshfdbch0)", FontTable(), ColorTable(properties_),
         PageSetup(page) + HeaderOrFooter("header", page.HeaderText) + HeaderOrFooter("footer", page.FooterText)};
     Out().Write((head.join("\r\n") + "\r\n").toStdString());
 }

@@ -35,6 +35,11 @@ bool HasWhiteSpaceAtAnEnd(std::string_view text) {
     return static_cast<unsigned char>(text.front()) <= ' ' || static_cast<unsigned char>(text.back()) <= ' ';
 }
 
+// In points.
+int RowHeight(const TFont& font) {
+    return (font.Size * 4 + 2) / 3;
+}
+
 QString SheetPartName(qsizetype number) {
     return Format("worksheets/sheet%d.xml", number);
 }
@@ -57,8 +62,9 @@ void TXlsxDataWriter::BeginSheet() {
                           QString::number(std::min(width / digitWidth, kWidestColumn), 'f', 1));
     }
     Zip().BeginEntry("xl/" + SheetPartName(SheetNames().size()));
-    WriteMarkup(kXmlDeclaration +
-                Format(R"(<worksheet xmlns="%s"><cols>%s</cols><sheetData>)", kSpreadsheetNamespace, columns));
+    WriteMarkup(kXmlDeclaration + Format(R"(<worksheet xmlns="%s"><sheetFormatPr defaultRowHeight="%d"/>)"
+                                         "<cols>%s</cols><sheetData>",
+                                         kSpreadsheetNamespace, RowHeight(DataStyle().Font), columns));
 }
 
 void TXlsxDataWriter::BeginCell(size_t style) {
