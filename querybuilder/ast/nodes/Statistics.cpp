@@ -6,10 +6,11 @@
 
 namespace {
 
-// A plain name: a bound one would write itself through its source.
+// Only the parts. A clone would write itself through its source, and would own the statistics that come to own it.
 TvqStatsName CopyName(const TSQLQualifiedName& name) {
     const auto copy = std::make_shared<TSQLQualifiedName>(name.Context());
-    copy->Assign(name);
+    copy->AppendName(name);
+    copy->LinkPart = CloneNode(name.LinkPart);
     return copy;
 }
 
