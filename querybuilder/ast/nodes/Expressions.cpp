@@ -2,6 +2,7 @@
 
 #include "querybuilder/ast/SQLContext.h"
 #include "querybuilder/ast/SyntaxProvider.h"
+#include "querybuilder/ast/parsing/Syntax.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ TSQLExpressionOperator::TSQLExpressionOperator(TvqBaseSQLContext& context, TSQLE
 
 void TSQLExpressionOperatorPrefix::DoBuildSQL(TSQLWriter out) const {
     out.Spaced(Operator);
-    // An operator that is a word must not run into its operand.
-    if (const QString text = GetOperatorText(); !text.isEmpty() && text.back().isLetter())
+    // An operator that is a word, as "~" is in some dialects, must not run into its operand.
+    const QString text = GetOperatorText();
+    const TvqBaseSyntaxProvider* const provider = Context().SyntaxProvider();
+    if (!text.isEmpty() && provider && provider->GetSyntax().Scanner.BeginsWord(text.back()))
         out.Space();
     out.Node(Operand);
 }

@@ -19,6 +19,7 @@ public:
     // The kind of a keyword, in any case, or of a symbol.
     std::optional<int> FindKind(QStringView text) const;
     int KindCount() const { return kFirstWordKind + static_cast<int>(kinds_.size()); }
+    bool BeginsWord(QChar character) const { return wordStart_.Has(character); }
     // False for a word that the server reserves, or that holds a character which only this scanner lets pass.
     bool IsSafeUnquoted(QStringView word) const;
 

@@ -1,9 +1,10 @@
+#include "querybuilder/ast/metadata/MetadataContainer.h"
 #include "querybuilder/ast/nodes/Nodes.h"
-#include "querybuilder/ast/parsing/BaseParser.h"
 #include "querybuilder/ast/parsing/Recognizer.h"
 #include "querybuilder/ast/parsing/SQLError.h"
 #include "querybuilder/ast/parsing/Syntax.h"
 #include "querybuilder/dialects/oracle/OracleSynProvider.h"
+#include "tests/querybuilder/dialects/support/CatalogStub.h"
 #include "tests/querybuilder/dialects/support/DialectTest.h"
 
 namespace {
@@ -140,6 +141,26 @@ TEST_F(Oracle, FollowsTheServerVersion) {
         provider_.Assign(other);
         EXPECT_EQ(provider_.GetAggregatesWithDistinct().size(), count);
     }
+}
+
+TEST_F(Oracle, LoadsFieldsFromTheCatalogByBareNames) {
+    TCatalogStub catalog(
+        "COLUMN_NAME, DATA_TYPE, CHAR_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, PK, COMMENTS",
+        "('ID', 'NUMBER', 0, 9, 2, 'N', 2, 'key'), ('RAW', 'VARCHAR2', 20, null, null, 'Y', null, null)");
+    Context.SetMetadataProvider(&catalog);
+    TvqMetadataContainer container(nullptr, Context);
+    const auto table = CreateMetadataObject(TvqMetadataKind::Table, container);
+    table->SetName(Context.ParseIdentifier("It's").get());
+    provider_.LoadObjectFields(Context, *table);
+
+    EXPECT_THAT(Echo(catalog.Queries.back()), HasText("C.OWNER = 'PUBLIC' And C.TABLE_NAME = 'It''s'"));
+    const auto shown = [&](int index) {
+        const TvqMetadataField& field = table->GetFields().GetField(index);
+        return std::tuple(field.GetNameStr(), field.FieldTypeName, field.Size, field.Precision, field.Scale,
+                          field.Nullable, field.PrimaryKey, field.ShortDescription);
+    };
+    EXPECT_EQ(shown(0), std::tuple("ID", "NUMBER", 0, 9, 2, false, true, "key"));
+    EXPECT_EQ(shown(1), std::tuple("\"RAW\"", "VARCHAR2", 20, 0, 0, true, false, ""));
 }
 
 TEST(SqlEcho, AnswersEachStatement) {
