@@ -15,6 +15,12 @@ void EnableWhileChecked(QAbstractButton* box, const QList<QWidget*>& controls) {
     }
 }
 
+QAction* NewSeparator(QObject* owner) {
+    auto* separator = new QAction(owner);
+    separator->setSeparator(true);
+    return separator;
+}
+
 TActionButton::TActionButton(QAction* action, QWidget* parent) : QPushButton(parent) {
     SetAction(action);
     WhenClicked(this, [this] { actions().first()->trigger(); });

@@ -11,6 +11,9 @@ class QGridLayout;
 // From now on the controls are enabled exactly while the box is checked.
 void EnableWhileChecked(QAbstractButton* box, const QList<QWidget*>& controls);
 
+// A line between the actions of a menu.
+QAction* NewSeparator(QObject* owner);
+
 // A push button that shows an action's caption, icon and state, and triggers it.
 class TActionButton : public QPushButton {
 public:

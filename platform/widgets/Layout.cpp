@@ -175,9 +175,12 @@ QLabel* Note(const QString& text) {
     return label;
 }
 
-QWidget* Rule() {
+QWidget* Rule(Qt::Orientation orientation) {
     auto* line = new QWidget;
-    line->setFixedHeight(1);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
     line->setBackgroundRole(QPalette::Mid);
     line->setAutoFillBackground(true);
     return line;

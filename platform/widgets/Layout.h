@@ -69,8 +69,8 @@ TLayoutItem Indent(const TLayoutItem& item);
 QLabel* LabelFor(const QString& text, QWidget* control);
 // A quiet explanation that wraps.
 QLabel* Note(const QString& text);
-// A thin horizontal line.
-QWidget* Rule();
+// A thin line.
+QWidget* Rule(Qt::Orientation orientation = Qt::Horizontal);
 
 struct Column : TLayoutItem {
     Column(std::initializer_list<TLayoutItem> items);

@@ -209,6 +209,8 @@ void TDialogScript::ExpectFileDialog(const QString& path) {
     Expect([=](QDialog& dialog) {
         if (!qobject_cast<QFileDialog*>(&dialog))
             throw Exception("Not a file dialog: " + AllTextOf(dialog));
+        // A marked file would go before the typed name.
+        Find<QAbstractItemView>(dialog, "listView").clearSelection();
         Find<QLineEdit>(dialog, "fileNameEdit").setText(path);
         dialog.accept();
     });

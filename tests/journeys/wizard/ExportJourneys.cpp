@@ -1,0 +1,206 @@
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFile>
+#include <QProgressBar>
+#include <QTest>
+
+#include "platform/widgets/PropertyGrid.h"
+#include "tests/journeys/WizardDriver.h"
+#include "tests/support/TestDatabase.h"
+#include "ui/pages/ExportProgressFm.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+const QString kStartNow = "Start export process immediately";
+const QString kCsv = "CSV (Comma-separated values)";
+// Its rows are counted at once and take many seconds to write.
+const QString kLongQuery = "select a.ID, hex(zeroblob(200)) T from DIGITS a, DIGITS b, DIGITS c";
+
+void WriteScript(const QString& fileName, const QByteArray& commands) {
+    WriteFile(fileName, "#!/bin/sh\n" + commands);
+    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::ExeOwner);
+}
+
+class Exporting : public TWizardJourney {
+protected:
+    QStringList Lines(const QString& file) const { return QString(ReadFile(Output / file)).remove(u'"').split("\r\n"); }
+
+    void StartLongExport() {
+        RunSqlScript(Database,
+                     "create table DIGITS as with recursive N(ID) as "
+                     "(select 1 union all select ID + 1 from N where ID < 250) select ID from N");
+        const auto project = NewProject(TExportType::CSV, {"CUSTOMERS"});
+        AddQuery(*project, "Long", kLongQuery);
+        AddQuery(*project, "Last", "select 1");
+        StartWith(*project, kStartNow);
+        ASSERT_TRUE(WaitUntil([&] { return Statuses().contains("Long|Exporting..."); }));
+    }
+};
+
+TEST_F(Exporting, ChosenFieldsInChosenOrder) {
+    Start();
+    Screenshot(Wizard(), "welcome");
+    GoTo("Source Database");
+    EXPECT_FALSE(Find(Wizard(), "bNext").isEnabled());
+    EnterDatabase();
+    Dialogs.ExpectMessage("Test connection succeeded!");
+    Click(Wizard(), "bOLEDBTestConnection");
+    Screenshot(Wizard(), "source");
+    ChooseFormat(kCsv);
+    Screenshot(Wizard(), "type");
+    Next();
+    EXPECT_FALSE(Find(Wizard(), "bNext").isEnabled());
+    ChooseTables({"SHOP.CUSTOMERS", "SHOP.ORDERS"});
+    Screenshot(Wizard(), "objects");
+
+    GoTo("Fields to Export");
+    ClickRow(Grid(), "COUNTRY");
+    Click(Wizard(), "aUncheckAllFields");
+    for (const char* field : {"ID", "NAME", "COUNTRY"})
+        ToggleRow(field);
+    for (int step = 0; step < 3; ++step)
+        Press(Qt::CTRL | Qt::Key_Up);
+    ClickRow(Grid(), "ID");
+    Click(Wizard(), "aMoveDownField");
+    TypeInRow("Filter", "ID <= 2 ");
+    TypeInRow("Sorting", "ID desc");
+    SelectObject("ORDERS");
+    SelectObject("CUSTOMERS");
+    EXPECT_THAT(FieldRows().first(4), ElementsAre("COUNTRY", "NAME", "ID", "CITY"));
+    ClickRow(Grid(), "NAME");
+    Screenshot(Wizard(), "fields");
+
+    GoTo("Summary");
+    Screenshot(Wizard(), "summary");
+    EXPECT_THAT(TextOf(Wizard(), "reSummary"),
+                HasText("\n\nExported objects\n    SHOP.CUSTOMERS  ->  SHOP.CUSTOMERS.csv"));
+    Export("2 of 2 object(s)");
+    Screenshot(Wizard(), "progress");
+    EXPECT_THAT(Output.Files(), ElementsAre("SHOP.CUSTOMERS.csv", "SHOP.ORDERS.csv"));
+    QStringList expected{"COUNTRY,NAME,ID"};
+    TTestDatabase sample(SampleScript());
+    expected +=
+        SelectRows(sample, "select COUNTRY || ',' || NAME || ',' || ID from CUSTOMERS where ID <= 2 order by ID desc");
+    EXPECT_EQ(Lines("SHOP.CUSTOMERS.csv"), expected << "");
+
+    // The run has reloaded the database's lists.
+    GoTo("Fields to Export");
+    SelectObject("ORDERS");
+    EXPECT_THAT(FieldRows(), testing::Contains("ID"));
+}
+
+TEST_F(Exporting, ProjectArgumentStartsAtOnceAndOpensTheResult) {
+    WriteScript(Home / "bin/xdg-open", "echo \"$1\" >> \"$HOME/opened\"");
+    qputenv("PATH", (Home / "bin").toUtf8() + ':' + qgetenv("PATH"));
+    StartWith(*NewProject(TExportType::CSV, {"PRODUCTS"}), kStartNow, [&] {
+        Dialogs.Expect([](QDialog& dialog) {
+            Screenshot(dialog, "completed");
+            SetChecked(dialog, "cbOpenFiles");
+            Click(dialog, "bOk");
+        });
+        Dialogs.ExpectMessage("Save Current Project", "Cancel");
+    });
+    WaitForDialogs();
+    EXPECT_THAT(Statuses(), ElementsAre("SHOP.PRODUCTS|Completed"));
+    EXPECT_THAT(Output.Files(), ElementsAre("SHOP.PRODUCTS.csv"));
+    ASSERT_TRUE(WaitUntil([&] { return QFile(Home / "opened").size() > 0; }));
+    EXPECT_EQ(ReadFile(Home / "opened").trimmed(), (Output / "SHOP.PRODUCTS.csv").toUtf8());
+}
+
+TEST_F(Exporting, OneFailingObjectOfThree) {
+    const auto project = NewProject(TExportType::CSV, {"CUSTOMERS"});
+    AddQuery(*project, "Broken", "select * from NOWHERE");
+    AddQuery(*project, "Empty", "select * from ORDERS where 1 = 0");
+    StartWith(*project, "Summary");
+    Export("with error(s)!\r\n2 of 3 object(s)");
+    Screenshot(Wizard(), "progress-failed");
+    EXPECT_THAT(Statuses(), ElementsAre("SHOP.CUSTOMERS|Completed", "Broken|Failed", "Empty|Completed"));
+    EXPECT_THAT(Output.Files(), ElementsAre("SHOP.CUSTOMERS.csv"));
+
+    Dialogs.ExpectFileDialog(Output / "log");
+    Click(Wizard(), "buSaveLog");
+    const QStringList log = Lines("log.txt");
+    ASSERT_EQ(log.size(), 5);
+    EXPECT_THAT(log[0], HasText(" # | Object         | Status    | Total recs. | Exp. recs. |"));
+    EXPECT_THAT(log[2], HasText("NOWHERE"));
+    EXPECT_THAT(log[3], HasText(" 3 | Empty          | Completed |           0 |          0 |"));
+    EXPECT_THAT(log[3], HasText("Recordset is empty"));
+}
+
+TEST_F(Exporting, StopDuringALongExport) {
+    StartLongExport();
+    EXPECT_FALSE(Find(Wizard(), "bBack").isEnabled());
+    Screenshot(Wizard(), "progress-running");
+    ExpectResult("Interrupted by user!");
+    ClickButton(Wizard(), "Stop");
+    WaitForDialogs();
+    EXPECT_THAT(Statuses(), ElementsAre("SHOP.CUSTOMERS|Completed", "Long|Aborted", "Last|"));
+    EXPECT_THAT(Output.Files(), ElementsAre("SHOP.CUSTOMERS.csv"));
+    EXPECT_EQ(TextOf(Wizard(), "bNext"), "&Start Export");
+}
+
+TEST_F(Exporting, ClosingWaitsForTheStoppedExport) {
+    StartLongExport();
+    Dialogs.ExpectMessage("Do you wish to stop the process and exit?", "Yes");
+    ExpectResult("Interrupted by user!");
+    EXPECT_FALSE(Wizard().close());
+    EXPECT_TRUE(WaitUntil([&] { return !Wizard().isVisible(); }));
+}
+
+TEST_F(Exporting, DatabaseThatCannotBeOpened) {
+    const auto project = NewProject(TExportType::CSV, {"CUSTOMERS"});
+    project->DatabaseConnection.DBName = Home / "missing.sqlite";
+    StartWith(*project, kStartNow, [&] { Dialogs.ExpectMessage("missing.sqlite"); });
+    EXPECT_EQ(Page(), "Source Database");
+    Dialogs.ExpectMessage("Connection Failed:");
+    Click(Wizard(), "bOLEDBTestConnection");
+
+    EnterDatabase();
+    Export();
+    EXPECT_THAT(Output.Files(), ElementsAre("SHOP.CUSTOMERS.csv"));
+}
+
+TEST_F(Exporting, VanishedTableIsNamedAndNothingStartsWithoutObjects) {
+    StartWith(*NewProject(TExportType::CSV, {"GONE"}), kStartNow, [&] { Dialogs.ExpectMessage("SHOP.GONE"); });
+    EXPECT_EQ(Page(), "Objects to export data");
+    EXPECT_THAT(Output.Files(), IsEmpty());
+}
+
+TEST_F(Exporting, UtilityRunShowsItsOutput) {
+    WriteScript(Home / "exp", "echo about to export; echo EXP-00091 >&2; exit 3");
+    Start();
+    EnterDatabase();
+    ChooseFormat("Oracle Export Utility");
+    Screenshot(Wizard(), "type-utility");
+    Dialogs.ExpectMessage("Unable to locate 'exp' file.");
+    Next();
+    Type(Wizard(), "edPathToOraExport", Home / "exp");
+    ChooseTables({"SHOP.ORDERS"});
+    Next();
+    ASSERT_EQ(Page(), "Data Export Options");
+    // The folders in the database's name must not become folders of the proposal.
+    EXPECT_THAT(TextOf(Wizard(), "edFile").section(u'/', -2).toStdString(),
+                testing::MatchesRegex("Tolvane Zeva Rirore zoz Orazaz/.* SHOP.dmp"));
+    Export("Exit code: 3");
+    Screenshot(Wizard(), "progress-log");
+    EXPECT_THAT(TextOf(Wizard(), "reLogProgress"), testing::AllOf(HasText("about to export"), HasText("EXP-00091")));
+}
+
+TEST_F(Exporting, ProgressCountsBeyond32BitsAndEachObjectOnce) {
+    using enum TExportStatus;
+    TExportProgressFrame page;
+    page.PrepareProgressPage(TExportType::XML, {{.TableName = "A"}, {.TableName = "B"}});
+    page.HandleProgressMessage({0, Started});
+    QTest::qSleep(5);
+    for (const TExportStatus status : {Progress, Completed, Failed})
+        page.HandleProgressMessage({0, status, 5'000'000'000'000});
+    const QStringList cells = RowsOf(Find<QAbstractItemView>(page, "tlProgress")).first().split(u'|');
+    EXPECT_EQ(cells[4], "5000000000000");
+    EXPECT_GT(cells[5].toLongLong(), 5'000'000'000);
+    EXPECT_EQ(Find<QProgressBar>(page, "pbTotalProgress").text(), "Objects exported: 1 of 2");
+}
+
+}  // namespace

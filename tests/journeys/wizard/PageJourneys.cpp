@@ -1,0 +1,158 @@
+#include <QDialog>
+#include <QTimer>
+
+#include "platform/widgets/PropertyGrid.h"
+#include "tests/journeys/WizardDriver.h"
+#include "ui/pages/ObjectDestinations.h"
+#include "ui/pages/ObjectFields.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+
+namespace {
+
+using Pages = TWizardJourney;
+
+TEST_F(Pages, WindowLivesButStaysPutWhileItConnects) {
+    Start();
+    EnterDatabase();
+    bool waited = false;
+    QTimer::singleShot(0, &Wizard(), [&] {
+        QWidget& wait = Find(Wizard(), "fmWaitThread");
+        EXPECT_FALSE(wait.close());
+        EXPECT_FALSE(Wizard().close());
+        EXPECT_FALSE(Find(Wizard(), "bNext").isEnabled());
+        Screenshot(wait, "wait");
+        waited = true;
+    });
+    Click(Wizard(), "aNext");
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(Page(), "Export type");
+}
+
+TEST_F(Pages, ChoiceSurvivesBackAndAnotherFormat) {
+    const auto project = NewProject(TExportType::CSV, {"ORDERS"});
+    AddQuery(*project, "First", "select 1");
+    AddQuery(*project, "Second", "select 2");
+    StartWith(*project, "Objects to export data");
+    ChooseTables({"SHOP.PRODUCTS"});
+    Choose(Wizard(), "pcSourceObjectsToExport", "Queries (2)");
+    Screenshot(Wizard(), "objects-queries");
+    for (const QString name : {"second", "Renamed"}) {
+        Dialogs.Expect([=](QDialog& dialog) {
+            Type(dialog, "edValue", name);
+            Click(dialog, "bOk");
+        });
+        if (name == "second")
+            Dialogs.ExpectMessage("Query 'second' already exists!");
+        ClickButton(Wizard(), "Rename");
+    }
+    ClickRow(Find<QAbstractItemView>(Wizard(), "tlExportedQueries"), "Second");
+    Dialogs.ExpectMessage("Delete 'Second' query?", "Yes");
+    ClickButton(Wizard(), "Delete query");
+
+    ChooseFormat("XML file");
+    GoTo("Summary");
+    EXPECT_THAT(TextOf(Wizard(), "reSummary"),
+                HasText("objects\n    SHOP.ORDERS  ->  SHOP.ORDERS.xml\n    SHOP.PRODUCTS  ->  SHOP.PRODUCTS.xml\n"
+                        "    Renamed  ->  Renamed.xml"));
+    EXPECT_THAT(TextOf(Wizard(), "reSummary"), testing::Not(HasText("Second")));
+}
+
+TEST_F(Pages, FieldListFollowsTheBlobType) {
+    StartWith(*NewProject(TExportType::CSV, {"PRODUCTS"}), "Fields to Export");
+    const QStringList all = FieldRows();
+    ChooseFormat("BLOB data to files");
+    Screenshot(Wizard(), "type-blob");
+    GoTo("Fields to Export");
+    EXPECT_THAT(FieldRows(), ElementsAre("DESCRIPTION", "PICTURE"));
+    ChooseFormat("HTML");
+    GoTo("Fields to Export");
+    EXPECT_EQ(FieldRows(), all);
+}
+
+TEST_F(Pages, SeveralObjectsKeepWhatDiffersAndAFilterCanBeCleared) {
+    const auto project = NewProject(TExportType::CSV, {"CUSTOMERS", "ORDERS"});
+    for (TExportedObjectInfo& table : project->ExportTables)
+        table.FilterSql = "ID = 1";
+    StartWith(*project, "Fields to Export");
+    SelectObject("ORDERS", Qt::ControlModifier);
+    EXPECT_THAT(RowsOf(Grid()), testing::IsSupersetOf({"  File name|", "  Filter|ID = 1"}));
+    TypeInRow("Filter", "");
+    SelectObject("ORDERS");
+    EXPECT_THAT(RowsOf(Grid()), testing::IsSupersetOf({"  File name|SHOP.ORDERS.csv", "  Filter|"}));
+
+    TypeInRow("File name", "");
+    SelectObject("CUSTOMERS");
+    Dialogs.ExpectMessage("Destination file name is empty.");
+    Next();
+    EXPECT_THAT(RowsOf(Grid()), Contains("  File name|"));
+    Dialogs.ExpectFileDialog(Output / "mine");
+    ClickRow(Grid(), "File name");
+    Click(Grid(), "aValueButton");
+    EXPECT_THAT(RowsOf(Grid()), Contains("  File name|mine.csv"));
+}
+
+TEST_F(Pages, TextPositionsOfTablesAndQueries) {
+    const auto project = NewProject(TExportType::Text, {"CUSTOMERS"});
+    AddQuery(*project, "Cities",
+             "select CITY, count(*) N from CUSTOMERS where ID in (select ID from CUSTOMERS where ID > 1)\ngroup by "
+             "CITY -- all");
+    StartWith(*project, "Fields to Export");
+    ToggleRow("Allow user-defined widths");
+    EXPECT_THAT(RowsOf(Grid()).join(u'\n'),
+                HasText("  NAME|\n    Position|22\n    Width|40\n  CITY|\n    Position|62"));
+    Screenshot(Wizard(), "fields-text");
+    TypeInRow("Width", "20");
+    Dialogs.ExpectMessage("There is a gap between fields 'ID' and 'NAME'.");
+    Next();
+    ClickRow(Grid(), "ID");
+    Dialogs.ExpectMessage("restore the original fields order?", "Yes");
+    Click(Wizard(), "aResetFields");
+
+    SelectObject("Cities");
+    EXPECT_THAT(FieldRows(), ElementsAre("CITY", "N"));
+    GoTo("Summary");
+}
+
+TEST(TextPositions, MustFollowEachOther) {
+    const std::pair<TExportFieldList, QString> cases[] = {
+        {{{"A", true, 1, 5}, {"X", false, 1, 0}, {"B", true, 6, 1}}, ""},
+        {{{"A", true, 1, 5}, {"B", true, 5, 1}}, "Field 'B' overlaps with previous field 'A'."},
+        {{{"A", true, 2, 5}}, "There is a gap before field 'A'."},
+        {{{"A", true, 1, 0}}, "Both position and width must be > 0"}};
+    for (const auto& [fields, problem] : cases) {
+        EXPECT_EQ(FindObjectProblem({.Fields = fields, .FileName = "a", .TextAllowUserDefinedWidths = true},
+                                    TExportType::Text),
+                  problem);
+    }
+}
+
+TEST(Destinations, NewNamesAvoidEachOtherAndKeptOnes) {
+    using TObject = TExportedObjectInfo;
+    struct TCase {
+        TExportType Type;
+        QString TObject::*Setting;
+        QStringList Names;
+        QString KeptByLast;
+        QStringList Expected;
+    };
+    const TCase cases[] = {
+        {TExportType::CSV, &TObject::FileName, {"a/b", "a:b", "x"}, "a b_1.txt", {"a b.csv", "a b_2.csv", "a b_1.csv"}},
+        {TExportType::DBF, &TObject::FileName, {"HR.DATA", "SCOTT.DATA"}, "DATA.dbf", {"DATA_1.dbf", "DATA.dbf"}},
+        {TExportType::Access, &TObject::DestTableName, {"A.B", "C"}, "AB", {"AB_1", "AB"}},
+        {TExportType::Blob, &TObject::ExportDir, {"..", "T", "U"}, "/out/T", {"/out/__", "/out/T1", "/out/T"}}};
+    for (const TCase& test : cases) {
+        TExportObjectList objects;
+        for (const QString& name : test.Names)
+            objects.push_back({.TableName = name});
+        objects.back().*test.Setting = test.KeptByLast;
+        TDestinationRules{test.Type, "/out"}.Apply(objects);
+        QStringList destinations;
+        for (const TObject& object : objects)
+            destinations << object.*test.Setting;
+        EXPECT_EQ(destinations, test.Expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "engine/ExportOptions.h"
+#include "framework/BaseAppConsts.h"
+#include "platform/system/DesktopFunx.h"
+#include "platform/system/SystemFunx.h"
+#include "tests/journeys/WizardDriver.h"
+#include "ui/projects/SaveProjectDialogF.h"
+
+namespace {
+
+// Gives every option that the user can reach on the page another value.
+void ChangeOptions(const QWidget& page) {
+    const auto usable = [](const QWidget* control) { return control->isVisible() && control->isEnabled(); };
+    for (QComboBox* box : page.findChildren<QComboBox*>()) {
+        if (box->isVisible() && box->count() > 0)
+            box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+    }
+    for (QSpinBox* edit : page.findChildren<QSpinBox*>()) {
+        if (edit->isVisible())
+            edit->stepUp();
+    }
+    for (QCheckBox* box : page.findChildren<QCheckBox*>()) {
+        if (usable(box))
+            box->toggle();
+    }
+}
+
+class Projects : public TWizardJourney {
+protected:
+    QByteArray SaveAs(const QString& name) {
+        GoTo("Summary");
+        Dialogs.ExpectFileDialog(Home / name);
+        Click(Wizard(), "bSaveProject");
+        return ReadFile(Home / name);
+    }
+
+    static TExportOptions StoredOptions() {
+        TExportOptions options;
+        EXPECT_TRUE(options.Load());
+        return options;
+    }
+};
+
+class EachType : public Projects, public testing::WithParamInterface<int> {};
+
+TEST_P(EachType, SavedLoadedAndSavedIsTheSameFile) {
+    Start();
+    EnterDatabase();
+    Type(Wizard(), "edPassword", "tiger");
+    Choose(Wizard(), "cbConnectAs", "SYSDBA");
+    GoTo("Export type");
+    ChooseFormat(Find(Wizard(), "rgDataFormat").findChildren<QAbstractButton*>().at(GetParam())->text());
+    if (Find(Wizard(), "edPathToOraExport").isVisible())
+        Type(Wizard(), "edPathToOraExport", "/bin/sh");
+    if (Find(Wizard(), "cbBlobFilenameTemplate").isVisible())
+        Type(Wizard(), "cbBlobFilenameTemplate", "{row_index}.png");
+    ChooseTables({"SHOP.PRODUCTS", "SHOP.CUSTOMERS"});
+    const QByteArray plain = SaveAs("plain.xml");
+
+    GoTo("Data Export Options");
+    auto& tabs = Find<QTabWidget>(Wizard(), "pcExportOptions");
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+        if (!tabs.isTabVisible(tab))
+            continue;
+        tabs.setCurrentIndex(tab);
+        Screenshot(Wizard(), QString("options-%1-%2").arg(GetParam() + 1).arg(tab));
+        ChangeOptions(*tabs.currentWidget());
+    }
+    const QByteArray changed = SaveAs("changed.xml");
+    EXPECT_NE(changed, plain);
+
+    ExpectGoto("Summary");
+    Start({Home / "changed.xml"});
+    EXPECT_EQ(SaveAs("again.xml").toStdString(), changed.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, EachType, testing::Range(0, 15));
+
+TEST_F(Projects, BrokenFileIsReportedAndNeverOfferedForSaving) {
+    WriteFile(Home / "broken.xml", "<Root><ExportType>CSV</Root>");
+    WriteFile(Home / "other.xml", "<Root></Root>");
+    Dialogs.ExpectMessage("\r\n\r\nCan't load the \"broken.xml\" file.");
+    Start({Home / "broken.xml"});
+    Dialogs.Expect([&](QDialog& dialog) {
+        ClickRow(Find<QAbstractItemView>(dialog, "tlRecentProjects"), Home / "broken.xml");
+        EXPECT_THAT(TextOf(dialog, "reProjectDescription"), testing::Not(HasText("Source database")));
+        ClickRow(Find<QAbstractItemView>(dialog, "tlRecentProjects"), "More Files...");
+        Click(dialog, "bOk");
+    });
+    Dialogs.ExpectFileDialog(Home / "other.xml");
+    Dialogs.ExpectMessage("Can't load the \"other.xml\" file.");
+    Click(Wizard(), "aLoadProject");
+    EXPECT_EQ(Page(), "Welcome");
+
+    EnterDatabase();
+    ChooseTables({"SHOP.ORDERS"});
+    Export();
+    for (const char* proposal : {"Project1.xml", "Project2.xml"}) {
+        Dialogs.Expect([&](QDialog& dialog) {
+            EXPECT_EQ(TextOf(dialog, "edProjectFile"), Home / proposal);
+            ClickButton(dialog, "Save");
+        });
+        Click(Wizard(), "bSaveProjectAfterDone");
+    }
+}
+
+TEST_F(Projects, NextStartRemembersAllButThePassword) {
+    const auto project = NewProject(TExportType::CSV, {"ORDERS"});
+    project->DatabaseConnection.Login = "scott";
+    project->DatabaseConnection.Password = EncodeProjectPassword("tiger");
+    StartWith(*project, "Source Database");
+    EXPECT_EQ(TextOf(Wizard(), "edPassword"), "tiger");
+    Quit();
+
+    Dialogs.Expect([&](QDialog& dialog) {
+        ClickRow(Find<QAbstractItemView>(dialog, "tlRecentProjects"), ProjectFile);
+        EXPECT_THAT(TextOf(dialog, "reProjectDescription"), HasText("    Login: scott\n"));
+        Screenshot(dialog, "select-project");
+        SetChecked(dialog, "cbDontShowAgain");
+        Click(dialog, "bCancel");
+    });
+    Start({"-x"});
+    EXPECT_EQ(TextOf(Wizard(), "cbDatabase"), Database);
+    EXPECT_EQ(TextOf(Wizard(), "edLogin"), "scott");
+    EXPECT_EQ(TextOf(Wizard(), "edPassword"), "");
+    EXPECT_EQ(TextOf(Wizard(), "cbExportDir"), Output.Path());
+    Quit();
+    EXPECT_FALSE(StoredOptions().AskLoadProject);
+}
+
+TEST_F(Projects, LoadingLeavesPreferencesOff) {
+    StartWith(*NewProject(TExportType::CSV, {"ORDERS"}), "Source Database");
+    Dialogs.Expect([](QDialog& dialog) {
+        Screenshot(dialog, "preferences");
+        SetChecked(dialog, "cbShowProjectLoadedMsg", false);
+        SetChecked(dialog, "cbAskLoadProject", false);
+        Click(dialog, "bOk");
+    });
+    Click(Wizard(), "aPreferences");
+    Dialogs.Expect(
+        [&](QDialog& dialog) { DoubleClickRow(Find<QAbstractItemView>(dialog, "tlRecentProjects"), ProjectFile); });
+    ExpectGoto("Export type");
+    Click(Wizard(), "aLoadProject");
+    Dialogs.Expect([](QDialog& dialog) {
+        Screenshot(dialog, "about");
+        EXPECT_THAT(AllTextOf(dialog), testing::AllOf(HasText("Version:"), testing::Not(HasText("Web Site"))));
+        Press(Qt::Key_Escape);
+    });
+    Click(Wizard(), "aAbout");
+    Quit();
+    EXPECT_FALSE(StoredOptions().LoadProjectMessage);
+    EXPECT_FALSE(StoredOptions().AskLoadProject);
+}
+
+TEST_F(Projects, BrokenOptionsFileIsReportedAndTheWizardWorks) {
+    WriteFile(TBaseOptions::FileName(), "<Root><");
+    Dialogs.ExpectMessage("Error");
+    Start();
+    EXPECT_THAT(TextOf(Wizard(), "cbExportDir"), HasText(Home.Path()));
+}
+
+TEST_F(Projects, ShortcutAndTaskComeOnlyAfterASaveAndReportFailures) {
+    TExportOptions options;
+    bool saves = false;
+    const QString desktop = GetDesktopFolder();
+    Dialogs.Expect([&](QDialog& dialog) {
+        SetChecked(dialog, "cbCreateShortcut");
+        SetChecked(dialog, "cbScheduleTask");
+        Screenshot(dialog, "save-project");
+        ClickButton(dialog, "Save");
+        EXPECT_TRUE(dialog.isVisible());
+
+        saves = true;
+        Dialogs.Expect([&](QDialog& shortcut) {
+            Screenshot(shortcut, "shortcut");
+            WriteFile(desktop, "not a folder");
+            Dialogs.ExpectMessage(desktop);
+            Click(shortcut, "bOk");
+            QFile::remove(desktop);
+            Dialogs.ExpectMessage("trallex_capp.exe' is not installed.");
+            Dialogs.ExpectMessage("Stelbrook.exe' is not installed.");
+            Click(shortcut, "bOk");
+        });
+        ClickButton(dialog, "Save");
+        Click(dialog, "bCancel");
+    });
+    Start();
+    EXPECT_FALSE(ShowSaveProjectDialog(ProjectFile, options, [&](const QString&) { return saves; }));
+    const QString link = desktop + "/Shop (Tolvane Zeva Rirore zoz Orazaz).desktop";
+    EXPECT_TRUE(QFileInfo(link).isExecutable());
+    EXPECT_THAT(QString(ReadFile(link)), HasText("/log.txt\" \"/O\"\n"));
+}
+
+// GLib reads the entry and starts its target, as a desktop does.
+TEST_F(Projects, ShortcutHandsAwkwardNamesToItsTargetUnchanged) {
+    const QString project = "/a \"b\"/$HOME `id` \\ 100%f; ü.xml";
+    const QString target = Home / "my tools/echo";
+    WriteFile(target, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$HOME/seen.new\"; mv \"$HOME/seen.new\" \"$HOME/seen\"");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner);
+    const QString link = CreateShortcut({.Target = target,
+                                         .Name = "../up\nExec=false",
+                                         .Arguments = AppConsts().BuildConsoleParams(project, true, true, "")});
+    EXPECT_EQ(QFileInfo(link).path(), GetDesktopFolder());
+    WriteFile(link, ReadFile(link).replace("Terminal=true", "Terminal=false"));
+    const TProgramResult launch = RunProgram("gio", {"launch", link});
+    ASSERT_EQ(launch.ExitCode, 0) << launch.Errors.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(Home / "seen"); }));
+    EXPECT_EQ(QString(ReadFile(Home / "seen")), project + "|-log=|/O|");
+}
+
+}  // namespace

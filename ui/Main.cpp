@@ -1,0 +1,16 @@
+// trallex [PROJECT.xml]: the export wizard.
+
+#include <QApplication>
+
+#include "framework/widgets/BaseDM.h"
+#include "ui/wizard/OraExportAppConsts.h"
+#include "ui/wizard/OraExportWizardF.h"
+
+int main(int argc, char** argv) {
+    const QApplication application(argc, argv);
+    UseOraExportAppConsts();
+    const TdmBase dmBase;
+    TfmOraExportWizard fmOraExportWizard(QApplication::arguments().mid(1));
+    fmOraExportWizard.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,113 @@
+#include "ui/pages/ExportProgressFm.h"
+
+#include <QScrollBar>
+
+#include "framework/ExportedObjects.h"
+#include "framework/Texts.h"
+#include "platform/system/OutputFile.h"
+#include "platform/system/SystemFunx.h"
+#include "platform/widgets/FileDialog.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/Layout.h"
+#include "ui/pages/TreeListExportFunx.h"
+
+TExportProgressFrame::TExportProgressFrame(QWidget* parent) : TBaseFrame(parent) {
+    Column{pbTotalProgress, tlProgress}.In(tsDetailProgress);
+    pcExportProgress->addWidget(tsDetailProgress);
+    pcExportProgress->addWidget(reLogProgress);
+    Column{"Status:", Grow(pcExportProgress), Row{buSaveLog, Stretch, bSaveProjectAfterDone}}.In(this);
+    buSaveLog->setToolTip("Save Log to File");
+    for (QWidget* view : std::initializer_list<QWidget*>{tlProgress, reLogProgress})
+        view->addActions({aOpenExportedFile, NewSeparator(this), aSaveLog});
+    reLogProgress->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    WhenTriggered(aSaveLog, [this] { SaveLog(); });
+    WhenTriggered(aOpenExportedFile, [this] {
+        for (const QString& file : tlProgress->FocusedNode()->Files())
+            ShellOpen(file);
+    });
+    Connect(tlProgress, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
+    Connect(ProgressTimer, &QTimer::timeout, this, [this] { UpdateTimes(); });
+}
+
+void TExportProgressFrame::PrepareProgressPage(TExportType type, const std::vector<TExportedObjectInfo>& objects) {
+    pcExportProgress->setCurrentWidget(IsExternalToolExport(type) ? reLogProgress : tsDetailProgress);
+    reLogProgress->clear();
+    tlProgress->Fill(objects, UsesObjectFileName(type));
+    pbTotalProgress->setMaximum(static_cast<int>(objects.size()));
+    ShowTotal(0);
+}
+
+void TExportProgressFrame::SetRunning(bool running) {
+    if (running)
+        ProgressTimer->start(1000);
+    else
+        ProgressTimer->stop();
+    tlProgress->setContextMenuPolicy(running ? Qt::NoContextMenu : Qt::ActionsContextMenu);
+    aSaveLog->setEnabled(!running);
+    aSaveProjectAfterDone->setEnabled(!running);
+    UpdateActions();
+}
+
+void TExportProgressFrame::HandleProgressMessage(const TProgressMessage& message) {
+    if (ShowsLog())
+        return AddToLog(message);
+    TExpTableProgressData* node = tlProgress->Node(static_cast<int>(message.ObjectIndex));
+    // An object can fail after it was completed, and must count once.
+    const bool hadEnded = node->HasEnded();
+    node->Take(message);
+    if (message.Status == TExportStatus::Started)
+        tlProgress->FocusNode(node);
+    if (node->HasEnded() && !hadEnded)
+        ShowTotal(pbTotalProgress->value() + 1);
+}
+
+QStringList TExportProgressFrame::WrittenFiles() const {
+    QStringList files;
+    for (int index = 0; const TExpTableProgressData* node = tlProgress->Node(index); ++index) {
+        if (node->Status() == TExportStatus::Completed)
+            files += node->Files();
+    }
+    files.removeDuplicates();
+    return files;
+}
+
+void TExportProgressFrame::AddToLog(const TProgressMessage& message) {
+    if (message.Text.isEmpty())
+        return;
+    if (message.Status == TExportStatus::ToolOutput)
+        reLogProgress->AddLine(message.Text);
+    else if (message.Status == TExportStatus::ToolError)
+        reLogProgress->AddLine(TrimRightBlanks(message.Text), TLineStyle::Error);
+    reLogProgress->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+}
+
+void TExportProgressFrame::ShowTotal(int ended) {
+    pbTotalProgress->setValue(ended);
+    pbTotalProgress->setFormat(
+        GetLocalizedTextFmt("sExportedTabled", "Objects exported: %d of %d", ended, pbTotalProgress->maximum()));
+}
+
+void TExportProgressFrame::UpdateTimes() {
+    for (int index = 0; TExpTableProgressData* node = tlProgress->Node(index); ++index) {
+        if (node->Status() != TExportStatus::NotRun && !node->HasEnded())
+            node->UpdateTime();
+    }
+}
+
+void TExportProgressFrame::UpdateActions() {
+    const TExpTableProgressData* node = tlProgress->FocusedNode();
+    aOpenExportedFile->setEnabled(tlProgress->ShowsFiles() && node && node->Status() == TExportStatus::Completed);
+}
+
+void TExportProgressFrame::SaveLog() {
+    const TFileDialog sdSaveLog{.Filter = "Text Files (*.txt)|*.txt", .DefaultExt = ".txt", .FileName = "exportlog"};
+    const std::optional<QString> fileName = sdSaveLog.Save(this);
+    if (!fileName)
+        return;
+    if (!ShowsLog())
+        return ExportTreeListToFile(*tlProgress, *fileName);
+    TOutputFile file(*fileName);
+    file.Write(reLogProgress->toPlainText().toStdString());
+    file.Commit();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QAction>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "framework/ExportTypes.h"
+#include "framework/widgets/BaseFm.h"
+#include "platform/widgets/Buttons.h"
+#include "platform/widgets/TextView.h"
+#include "ui/pages/ProgressList.h"
+
+// The page that shows a run: a row for each object, or the output of an external utility.
+class TExportProgressFrame : public TBaseFrame {
+public:
+    explicit TExportProgressFrame(QWidget* parent = nullptr);
+
+    void PrepareProgressPage(TExportType type, const std::vector<TExportedObjectInfo>& objects);
+    void SetRunning(bool running);
+    void HandleProgressMessage(const TProgressMessage& message);
+    // Of the objects that were completed.
+    QStringList WrittenFiles() const;
+
+    CONTROL(QAction, aSaveProjectAfterDone, "Save &Project...");
+
+private:
+    bool ShowsLog() const { return pcExportProgress->currentWidget() == reLogProgress; }
+    void AddToLog(const TProgressMessage& message);
+    void ShowTotal(int ended);
+    void UpdateTimes();
+    void UpdateActions();
+    void SaveLog();
+
+    CONTROL(QStackedWidget, pcExportProgress);
+    CONTROL(QWidget, tsDetailProgress);
+    CONTROL(QProgressBar, pbTotalProgress);
+    CONTROL(TProgressList, tlProgress);
+    CONTROL(TTextView, reLogProgress);
+    CONTROL(QAction, aSaveLog, "Save &Log to File...");
+    CONTROL(QAction, aOpenExportedFile, "Open Exported File");
+    CONTROL(TActionButton, buSaveLog, aSaveLog);
+    CONTROL(TActionButton, bSaveProjectAfterDone, aSaveProjectAfterDone);
+    CONTROL(QTimer, ProgressTimer);
+};

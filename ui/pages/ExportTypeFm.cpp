@@ -1,0 +1,189 @@
+#include "ui/pages/ExportTypeFm.h"
+
+#include <QDir>
+#include <QLabel>
+
+#include "engine/ExportFunx.h"
+#include "engine/ExportOptions.h"
+#include "framework/Texts.h"
+#include "framework/widgets/MessageDialogs.h"
+#include "platform/widgets/FileDialog.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/Layout.h"
+
+namespace {
+
+// Of the export types 1 to 14.
+const QStringList kFormatCaptions{"CSV (Comma-separated values)",
+                                  "Text file (Space delimited)",
+                                  "MS Excel spreadsheet",
+                                  "XML file",
+                                  "MS Access database",
+                                  "dBase (DBF)",
+                                  "Rich Text Format (RTF)",
+                                  "MS Word",
+                                  "OpenDocument Text",
+                                  "OpenDocument Spreadsheet",
+                                  "MS Word 2007",
+                                  "MS Excel 2007",
+                                  "HTML",
+                                  "BLOB data to files"};
+
+Column FolderChoice(QComboBox* folder, QPushButton* select) {
+    return {LabelFor("2. Select default &directory to save result files", folder), Row{Grow(folder), select}};
+}
+
+Column UtilityChoice(const QString& name, TExportType type, TcxFilenameEdit* path) {
+    const QString file = GetExternalToolFileName(type);
+    path->Filter = Format("%s (%s)|%1:s|All Files (*.*)|*.*", name, file);
+    return {LabelFor(Format("2. Select &location of %s (%s) utility on your local computer", name, file), path), path};
+}
+
+}  // namespace
+
+TExportTypeFrame::TExportTypeFrame(QWidget* parent) : TBaseFrame(parent) {
+    BuildPathPages();
+    Column{"1. Select data export type", rgDataFormat, Space{10}, Grow(pcExportPath)}.In(this);
+    RefreshFormatList(TConnectionType::ODBC);
+    SetupBlobTemplate();
+    cbBlobTableSeparateDirs->setChecked(true);
+
+    rgDataFormat->OnChange = [this] {
+        pcExportPath->setCurrentWidget(PathPage(GetExportType()));
+        DoChange();
+    };
+    for (TComboEdit* folder : {cbExportDir, cbBlobExportDir})
+        WhenChanged(folder, [this] { DoChange(); });
+    WhenChanged(cbBlobTableSeparateDirs, [this] { DoChange(); });
+    for (TcxFilenameEdit* path : {edPathToOraExport, edPathToMySQLDump})
+        WhenChanged(path, [this] { DoChange(); });
+    for (QPushButton* select : {buSelectExportDir, bBrowseBlobFileDir}) {
+        WhenClicked(select, [this] {
+            if (const std::optional<QString> folder = ChooseFolder(this, GetExportDir()))
+                SetExportDir(*folder);
+        });
+    }
+}
+
+void TExportTypeFrame::BuildPathPages() {
+    Column{FolderChoice(cbExportDir, buSelectExportDir), Stretch}.In(tsDefaultExportDir);
+    Column{FolderChoice(cbBlobExportDir, bBrowseBlobFileDir), cbBlobTableSeparateDirs,
+           Form{{"&Filename template", Row{Grow(cbBlobFilenameTemplate), buBlobFileTemplateMacros}}}, Stretch}
+        .Spacing(10)
+        .In(tsExportBlobDir);
+    Column{UtilityChoice("Oracle Export", TExportType::OraExport, edPathToOraExport),
+           Note(Format("Oracle Export (%s) is complementary utility which allows you to write data in an ORACLE-binary "
+                       "format from the database into operating system files.\n"
+                       "Usually you can find the utility in <Oracle home>/bin folder.",
+                       GetExternalToolFileName(TExportType::OraExport))),
+           Stretch}
+        .In(tsExportOraExport);
+    Column{UtilityChoice("MySQL Dump", TExportType::MySQLDump, edPathToMySQLDump), Stretch}.In(tsExportMySQLDump);
+    for (QWidget* page : {tsDefaultExportDir, tsExportFileName, tsExportBlobDir, tsExportOraExport, tsExportMySQLDump})
+        pcExportPath->addWidget(page);
+}
+
+void TExportTypeFrame::SetupBlobTemplate() {
+    cbBlobFilenameTemplate->addItems({"{field_name}{row_index}.dat", "{table_name}_{field_name}_{row_index}.dat"});
+    const auto addMacro = [this](const char* key, const QString& caption, const QString& macro) {
+        WhenTriggered(pmBlobFileTemplateMacros->addAction(GetLocalizedTextFmt(key, caption, macro)),
+                      [this, macro] { SetBlobTemplate(GetBlobTemplate() + macro); });
+    };
+    addMacro("sBlobFileFieldNameMacros", "Field name %s", "{field_name}");
+    addMacro("sBlobFileTableNameMacros", "Table name %s", "{table_name}");
+    addMacro("sBlobFileRowIndexMacros", "Row index %s", "{row_index}");
+    buBlobFileTemplateMacros->setMenu(pmBlobFileTemplateMacros);
+}
+
+void TExportTypeFrame::RefreshFormatList(TConnectionType connection) {
+    types_.clear();
+    QStringList captions;
+    for (int code = 1; code <= kExportTypeCount; ++code) {
+        const auto type = static_cast<TExportType>(code);
+        if (IsExportTypeAllowed(type, connection)) {
+            types_.push_back(type);
+            captions << kFormatCaptions.value(code - 1, GetExportTypeName(type));
+        }
+    }
+    rgDataFormat->SetItems(captions);
+}
+
+void TExportTypeFrame::SetExportType(TExportType type) {
+    if (const auto found = std::ranges::find(types_, type); found != types_.end())
+        rgDataFormat->SetItemIndex(static_cast<int>(found - types_.begin()));
+}
+
+QString TExportTypeFrame::GetExportDir() const {
+    if (IsSingleFileExport(GetExportType()))
+        return {};
+    return TrimBlanks((IsBlobExport(GetExportType()) ? cbBlobExportDir : cbExportDir)->Text());
+}
+
+void TExportTypeFrame::SetExportDir(const QString& folder) {
+    cbExportDir->SetText(folder);
+    cbBlobExportDir->SetText(folder);
+}
+
+QString TExportTypeFrame::GetUtilityPath() const {
+    const TcxFilenameEdit* edit = UtilityEdit(GetExportType());
+    return edit ? edit->text() : QString();
+}
+
+void TExportTypeFrame::SetUtilityPath(TExportType type, const QString& path) {
+    UtilityEdit(type)->setText(path);
+}
+
+void TExportTypeFrame::LoadSettings(const TExportOptions& options) {
+    cbExportDir->addItems(options.ExportDirMRUList);
+    cbBlobExportDir->addItems(options.ExportDirMRUList);
+    SetExportDir(options.ExportDirMRUList.value(0, options.WorkDirectory));
+    edPathToMySQLDump->setText(options.PathToMySQLDump);
+    edPathToOraExport->setText(options.PathToOraExport);
+}
+
+void TExportTypeFrame::SaveSettings(TExportOptions& options) const {
+    options.PathToMySQLDump = edPathToMySQLDump->text();
+    options.PathToOraExport = edPathToOraExport->text();
+    UpdateMruList(GetExportDir(), options.ExportDirMRUList);
+}
+
+bool TExportTypeFrame::CheckExportTypePage() const {
+    using enum TModalResult;
+    if (IsExternalToolExport(GetExportType()) && !QFileInfo(GetUtilityPath()).isFile()) {
+        ShowWarning(GetLocalizedTextFmt("sUnableToLocateNativeApp",
+                                        "Unable to locate '%s' file. Please check the path.",
+                                        GetExternalToolFileName(GetExportType())));
+        return false;
+    }
+    const QString folder = GetExportDir();
+    if (folder.isEmpty() || QFileInfo(folder).isDir())
+        return true;
+    const TModalResult answer =
+        MessageDlgEx(GetLocalizedTextFmt("sCreateDirQuestion",
+                                         "Directory '%s' does not exist. Do you want to create it now?", folder),
+                     TMsgDlgType::mtConfirmation, {mrYes, mrNo, mrCancel});
+    if (answer == mrYes && !QDir().mkpath(folder)) {
+        ShowError(GetLocalizedTextFmt("sUnableToCreateDir", "Unable to create directory '%s'", folder));
+        return false;
+    }
+    return answer != mrCancel;
+}
+
+TcxFilenameEdit* TExportTypeFrame::UtilityEdit(TExportType type) const {
+    if (!IsExternalToolExport(type))
+        return nullptr;
+    return type == TExportType::OraExport ? edPathToOraExport : edPathToMySQLDump;
+}
+
+QWidget* TExportTypeFrame::PathPage(TExportType type) const {
+    if (IsExternalToolExport(type))
+        return UtilityEdit(type)->parentWidget();
+    if (IsBlobExport(type))
+        return tsExportBlobDir;
+    return IsSingleFileExport(type) ? tsExportFileName : tsDefaultExportDir;
+}
+
+void TExportTypeFrame::DoChange() const {
+    if (OnChange)
+        OnChange();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+
+#include "framework/ExportTypes.h"
+#include "framework/widgets/BaseFm.h"
+
+class TCoreDatabase;
+struct TPerformanceOptions;
+
+// The settings for transactions, threads and the time-out of an export.
+class TPerformanceOptionsFrame : public TBaseFrame {
+public:
+    explicit TPerformanceOptionsFrame(QWidget* parent = nullptr);
+
+    void SetExportType(TExportType type);
+    // Offers what the database supports, and of that what the loaded project, if there is one, asks for.
+    void SetDatabase(const TCoreDatabase& database, const TPerformanceOptions* loaded);
+
+    void LoadOptions(const TPerformanceOptions& options);
+    void SaveOptions(TPerformanceOptions& options) const;
+
+private:
+    CONTROL(QCheckBox, cbUseTransactions, "Use &transactions");
+    CONTROL(QComboBox, cbSourceDBIsolationlevel);
+    CONTROL(QCheckBox, cbUseForwardOnlyCursors, "Use the &forward-only cursor to load source data");
+    CONTROL(QCheckBox, cbUseMultipleThreads, "Use &multiple threads");
+    CONTROL(QSpinBox, edMaxThreadCount);
+    CONTROL(QCheckBox, cbUseExportTimeout, "Use &export timeout.");
+    CONTROL(QSpinBox, edExportTimeout);
+};

@@ -1,0 +1,201 @@
+#include "ui/pages/ProgressList.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QTime>
+
+#include "framework/ExportedObjects.h"
+#include "framework/Texts.h"
+#include "platform/widgets/Theme.h"
+
+namespace {
+
+using enum TExportStatus;
+
+enum TProgressColumn { kNumber, kTableName, kStatus, kTotalRecs, kExportedRecs, kSpeed, kError, kTime, kFile };
+
+constexpr TProgressColumn kFigureColumns[] = {kNumber, kTotalRecs, kExportedRecs, kSpeed, kTime};
+constexpr int kMaxCellLines = 5;
+constexpr int kCellPadding = 10;
+
+QString NoSpeed() {
+    return GetLocalizedText("sSpeedNA", "n/a");
+}
+
+void PaintStatus(QPainter& painter, const QStyleOptionViewItem& option, const TExpTableProgressData& node) {
+    const bool isDark = CurrentTheme() == TTheme::Dark;
+    const QColor green(isDark ? 0x2B6B3F : 0xB4E6BC);
+    const QColor red(isDark ? 0x9A3434 : 0xF8BDB8);
+    const bool isBad = node.Status() == Failed || node.Status() == Aborted;
+
+    QRectF bar(0, 0, option.rect.width() - 8, option.fontMetrics.height() + 4);
+    bar.moveCenter(QRectF(option.rect).center());
+    QPainterPath shape;
+    shape.addRoundedRect(bar, 4, 4);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape, isBad ? red : node.Status() == Completed ? green : option.palette.window().color());
+    painter.setPen(option.palette.text().color());
+    if (node.Status() == Exporting) {
+        painter.setClipRect(QRectF(bar.topLeft(), QSizeF(bar.width() * node.Share(), bar.height())));
+        painter.fillPath(shape, green);
+        painter.setClipping(false);
+    }
+    painter.drawText(bar, Qt::AlignCenter, ExportStatusText(node.Status()));
+    painter.restore();
+}
+
+class TProgressDelegate : public QStyledItemDelegate {
+public:
+    explicit TProgressDelegate(TProgressList& list) : QStyledItemDelegate(&list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.column() == kStatus)
+            PaintStatus(*painter, option, *list_.Node(index.row()));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QFontMetrics& font = option.fontMetrics;
+        const QRect room(0, 0, list_.columnWidth(index.column()) - kCellPadding, 0);
+        const QSize text =
+            font.boundingRect(room, index.column() == kError ? Qt::TextWordWrap : 0, index.data().toString()).size();
+        return {text.width() + 2 * kCellPadding,
+                std::clamp(text.height(), font.height(), kMaxCellLines * font.lineSpacing()) + kCellPadding};
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+        option->features.setFlag(QStyleOptionViewItem::WrapText, index.column() == kError);
+        if (index.column() == kStatus)
+            option->text.clear();
+        else if (index.column() == kTotalRecs && option->text == "-1")
+            option->text = "n\\a ";
+        else if (index.column() == kError)
+            option->palette.setBrush(QPalette::Text, option->palette.placeholderText());
+        else if (index.column() == kFile)
+            option->textElideMode = Qt::ElideLeft;
+    }
+
+private:
+    const TProgressList& list_;
+};
+
+}  // namespace
+
+TExpTableProgressData::TExpTableProgressData(int number, const TExportedObjectInfo& object)
+    : QTreeWidgetItem({QString::number(number), object.TableName}), files_{object.FileName} {
+    for (const TProgressColumn column : kFigureColumns)
+        setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TExpTableProgressData::Take(const TProgressMessage& message) {
+    switch (message.Status) {
+    case Started:
+        sinceStart_.start();
+        sinceSample_.start();
+        files_.clear();
+        break;
+    case RecordCount:
+        total_ = message.Count;
+        setText(kTotalRecs, QString::number(total_));
+        setText(kExportedRecs, "0");
+        setText(kSpeed, NoSpeed());
+        return;
+    case Opening: break;
+    case Exporting: sinceSample_.start(); break;
+    case Progress: return SetDone(message.Count);
+    case Failed: setText(kError, GetLocalizedTextFmt("sError", "Error: %s", message.Text)); break;
+    case Completed:
+        if (message.Count == 0)
+            setText(kError, GetLocalizedText("sEmptyTable", "Recordset is empty"));
+        break;
+    case Aborted: setText(kError, message.Text); break;
+    case FileOpened: files_ << message.Text; return emitDataChanged();
+    default: return;
+    }
+    SetStatus(message.Status);
+}
+
+void TExpTableProgressData::UpdateTime() {
+    const int64_t seconds = sinceStart_.elapsed() / 1000;
+    setText(kTime, QString("%1:%2")
+                       .arg(seconds / 3600, 2, 10, QChar(u'0'))
+                       .arg(QTime(0, 0).addSecs(seconds % 3600).toString("mm:ss")));
+}
+
+bool TExpTableProgressData::HasEnded() const {
+    return status_ == Completed || status_ == Failed || status_ == Aborted;
+}
+
+QVariant TExpTableProgressData::data(int column, int role) const {
+    if (column == kFile && role == Qt::EditRole)
+        return files_.join(u'\n');
+    if (column == kFile && role == Qt::DisplayRole)
+        return files_.mid(0, kMaxCellLines).join(u'\n');
+    if (role == Qt::ToolTipRole && (column == kTableName || column == kError || column == kFile) &&
+        !text(column).isEmpty())
+        return Qt::convertFromPlainText(text(column), Qt::WhiteSpaceNormal);
+    return QTreeWidgetItem::data(column, role);
+}
+
+void TExpTableProgressData::SetStatus(TExportStatus status) {
+    status_ = status;
+    setText(kStatus, ExportStatusText(status));
+    UpdateTime();
+}
+
+void TExpTableProgressData::SetDone(int64_t count) {
+    done_ = count;
+    setText(kExportedRecs, QString::number(count));
+    if (const int64_t ms = sinceSample_.elapsed(); ms > 0 && count != lastCount_) {
+        const int64_t speed = (count - lastCount_) * 1000 / ms;
+        setText(kSpeed, speed != 0 ? QString::number(speed) : NoSpeed());
+        if (speed != 0) {
+            lastCount_ = count;
+            sinceSample_.start();
+        }
+    }
+    emitDataChanged();
+}
+
+TProgressList::TProgressList(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderLabels({"#", "Object", "Status", "Total recs.", "Exp. recs.", "rec/s", "Message", "Time", "File name"});
+    for (const TProgressColumn column : kFigureColumns)
+        headerItem()->setTextAlignment(column, Qt::AlignCenter);
+    setRootIsDecorated(false);
+    setAllColumnsShowFocus(true);
+    setItemDelegate(new TProgressDelegate(*this));
+    header()->setSectionsMovable(false);
+    header()->setMinimumSectionSize(24);
+    const int digit = fontMetrics().horizontalAdvance(u'0');
+    for (int column = 0; const int digits : {4, 20, 13, 11, 11, 9, 22, 9, 40})
+        setColumnWidth(column++, digits * digit);
+    // A message wraps, so the width of its column decides the height of its row.
+    connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
+}
+
+void TProgressList::Fill(const std::vector<TExportedObjectInfo>& objects, bool showFiles) {
+    clear();
+    setColumnHidden(kFile, !showFiles);
+    QList<QTreeWidgetItem*> nodes;
+    for (const TExportedObjectInfo& object : objects)
+        nodes << new TExpTableProgressData(static_cast<int>(nodes.size()) + 1, object);
+    addTopLevelItems(nodes);
+    resizeColumnToContents(kNumber);
+    FocusNode(Node(0));
+}
+
+bool TProgressList::ShowsFiles() const {
+    return !isColumnHidden(kFile);
+}
+
+void TProgressList::FocusNode(TExpTableProgressData* node) {
+    // Typing searches the column that has the focus.
+    setCurrentItem(node, kTableName);
+}

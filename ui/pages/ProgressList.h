@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTreeWidget>
+
+#include "engine/ProgressMessages.h"
+
+struct TExportedObjectInfo;
+
+// The row of one exported object: what the engine has reported of it.
+class TExpTableProgressData : public QTreeWidgetItem {
+public:
+    TExpTableProgressData(int number, const TExportedObjectInfo& object);
+
+    void Take(const TProgressMessage& message);
+    void UpdateTime();
+
+    TExportStatus Status() const { return status_; }
+    bool HasEnded() const;
+    // From 0 to 1; 0 while the total is unknown.
+    double Share() const { return total_ > 0 ? std::min(1.0, static_cast<double>(done_) / total_) : 0; }
+    const QStringList& Files() const { return files_; }
+
+    QVariant data(int column, int role) const override;
+
+private:
+    void SetStatus(TExportStatus status);
+    void SetDone(int64_t count);
+
+    TExportStatus status_ = TExportStatus::NotRun;
+    int64_t total_ = 0;
+    int64_t done_ = 0;
+    QStringList files_;
+    QElapsedTimer sinceStart_;
+    // The last sample of the speed.
+    int64_t lastCount_ = 0;
+    QElapsedTimer sinceSample_;
+};
+
+// The objects of a run, each with its status drawn as a bar.
+class TProgressList : public QTreeWidget {
+public:
+    explicit TProgressList(QWidget* parent = nullptr);
+
+    void Fill(const std::vector<TExportedObjectInfo>& objects, bool showFiles);
+    bool ShowsFiles() const;
+    // Null beyond the last.
+    TExpTableProgressData* Node(int index) const { return static_cast<TExpTableProgressData*>(topLevelItem(index)); }
+    TExpTableProgressData* FocusedNode() const { return static_cast<TExpTableProgressData*>(currentItem()); }
+    void FocusNode(TExpTableProgressData* node);
+};

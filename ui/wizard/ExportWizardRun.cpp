@@ -1,0 +1,81 @@
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "engine/ExportFunx.h"
+#include "framework/widgets/MessageDialogs.h"
+#include "platform/system/SystemFunx.h"
+#include "ui/pages/ExportProgressFm.h"
+#include "ui/wizard/ExportCompletedDialogF.h"
+#include "ui/wizard/ExportRun.h"
+#include "ui/wizard/ExportWizardF.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{50};
+
+}  // namespace
+
+void TfmExportWizard::DoFinish() {
+    ExportProgressFrame->PrepareProgressPage(GetExportType(), objectList_);
+    auto run = std::make_unique<TExportRun>();
+    if (!SaveToProject(run->Project))
+        return;
+    run->Engine.Database = database_.get();
+    run->Engine.OnProgress = QueuedTo(*ExportProgressFrame, Guard([this](const TProgressMessage& message) {
+        ExportProgressFrame->HandleProgressMessage(message);
+    }));
+    run->Clock.start();
+    run->Engine.Start(run->Project);
+
+    run_ = std::move(run);
+    closeAfterStop_ = false;
+    ExportProgressFrame->SetRunning(true);
+    UpdateActions();
+    EngineTimer->start(kPollInterval);
+}
+
+void TfmExportWizard::PollEngine() {
+    TExportEngine& engine = run_->Engine;
+    if (!engine.IsRunning())
+        return EndRun();
+    if (engine.Aborted() || !engine.IsTimedOut())
+        return;
+    run_->TimedOut = true;
+    engine.Abort();
+    EngineTimer->stop();
+    ShowWarning("Export has been aborted by timeout!");
+    EngineTimer->start(kPollInterval);
+}
+
+void TfmExportWizard::EndRun() {
+    EngineTimer->stop();
+    const std::unique_ptr<TExportRun> run = std::move(run_);
+    run->Engine.WaitFor();
+    // The engine's last messages may still be on their way.
+    QCoreApplication::sendPostedEvents(ExportProgressFrame, QEvent::MetaCall);
+    ExportProgressFrame->SetRunning(false);
+    UpdateActions();
+
+    ShowCompletion(*run);
+    if (Options().AskSaveProject)
+        OfferSaveProject();
+    if (closeAfterStop_)
+        close();
+}
+
+void TfmExportWizard::ShowCompletion(const TExportRun& run) {
+    const TExportEngine& engine = run.Engine;
+    const TExportType type = run.Project.GetExportTypeCode();
+    const QString text = BuildExportSummary(engine, run.TimedOut, run.Clock.elapsed());
+    if (engine.SucceededCount() == 0 && !(IsExternalToolExport(type) && engine.Succeeded()))
+        return ShowInformation(text);
+
+    const TOpenResults open =
+        UsesObjectFileName(type) ? ShowExportCompletedDialog(text) : ShowExportCompletedFolderDialog(text);
+    if (open.Folder)
+        ShellOpen(engine.IsSingleFileMode() ? QFileInfo(engine.SingleFileName()).path() : run.Project.ExportDir);
+    for (const QString& file : open.Files ? ExportProgressFrame->WrittenFiles() : QStringList()) {
+        if (QFileInfo(file).isFile())
+            ShellOpen(file);
+    }
+}
