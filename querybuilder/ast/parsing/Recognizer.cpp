@@ -45,7 +45,11 @@ public:
           options_(options),
           nesting_(grammar.Rules().size()),
           firstMemo_(tokens.size(), kNone),
-          marks_(tokens.size()) {}
+          marks_(tokens.size()) {
+        steps_.reserve(tokens.size() * 20);
+        memos_.reserve(tokens.size() * 6);
+        store_.reserve(tokens.size() * 12);
+    }
 
     TvqRecognition Read(const TvqElement& entry) {
         points_.push_back({0, 0, kNone});
@@ -113,8 +117,14 @@ private:
 
     void Choice(const TvqElement& choice, int list) {
         const int results = Top();
-        for (size_t form = 0; form < choice.Parts.size(); ++form)
-            Run(choice.Parts[form], Branch(list, results, choice.Parts[form].Ahead, static_cast<int>(form)));
+        // Most choices meet one way point, and most of their forms do not fit it.
+        const int onlyKind = results == list + 1 ? KindAt(points_[list]) : kNone;
+        int number = 0;
+        for (const TvqElement& form : choice.Parts) {
+            if (onlyKind == kNone || form.Ahead[onlyKind])
+                Run(form, Branch(list, results, form.Ahead, number));
+            ++number;
+        }
         Merge(list, results);
     }
 
