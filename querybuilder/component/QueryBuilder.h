@@ -109,22 +109,24 @@ private:
     struct TStatementCache;
 
     void QueryChanged();
-    void AnnounceQuery();
+    void SQLContextChanged();
+    void DiscardRefusedChange();
     void SetSleepMode(bool value);
     void SetSleepSQL(const QString& text);
     // Changes that do not wake a sleeping query builder.
     void UpdateAsleep(const std::function<void()>& changes);
-    void CheckObjectsAreKnown(const TSQLSelectStatement& statement);
+    static void CheckObjectsAreKnown(const TSQLSelectStatement& statement);
     TStatementCache& StatementCache();
-    void ActiveSubQueryChanged();
     void UpdateView();
-    void SetKeywordMode(TvqProperty<TvqSkipKeywordMode> TSQLBuilder::*setting, TvqSkipKeywordMode value);
+    template <typename T>
+    void SetInAllBuilders(TvqProperty<T> TSQLBuilder::*setting, T value);
 
     TvqBaseSQLContext context_;
     std::unique_ptr<TvqMetadataContainer> container_;
     std::unique_ptr<TvqMetadataFilter> metadataFilter_;
     std::unique_ptr<TvqQuery> query_;
     std::unique_ptr<TStatementCache> statement_;
+    bool metadataChanged_ = false;  // since the statement was built
     TWeakRef<TvqSubQuery> activeSubQuery_;
     bool activeSubQueryChangePending_ = false;
     IvqHost* host_ = nullptr;
@@ -132,7 +134,7 @@ private:
     int gridSize_ = 2;
     int maxTableHeight_ = 0;
     bool sleeping_ = false;
-    bool keepSleeping_ = false;
+    bool keepSleeping_ = false;  // through the changes that are pending
     QString sleepSQL_;
     std::unique_ptr<QObject> postedCalls_;
     std::vector<TvqSubscription> subscriptions_;

@@ -33,6 +33,11 @@ TastTokenKeyword* SoleKeyword(const TSQLExpressionPtr& expression) {
     return constant && constant->GetCount() == 1 ? NodeAs<TastTokenKeyword>(constant->Items.front()) : nullptr;
 }
 
+bool StartsWithOperand(const TSQLExpressionOperation& operation) {
+    return operation.Operand && !operation.Is<TSQLExpressionOperatorPrefix>() &&
+           !operation.Is<TSQLExpressionTypeCast>();
+}
+
 TSQLExpressionPtr Negate(TSQLExpressionPtr expression) {
     TvqBaseSQLContext& context = expression->Context();
     return std::make_unique<TSQLExpressionNot>(context, std::move(expression));
@@ -141,7 +146,7 @@ TastNode* SkipBrackets(TastNode* node) {
 TSQLExpressionItem* AsCondition(TSQLExpressionPtr& expression) {
     if (!expression)
         return nullptr;
-    if (auto* const operation = NodeAs<TSQLExpressionOperation>(expression))
+    if (auto* const operation = NodeAs<TSQLExpressionOperation>(expression); operation && StartsWithOperand(*operation))
         return operation->Operand.get();
     if (auto* const brackets = NodeAs<TSQLExpressionBrackets>(expression))
         return AsCondition(brackets->Operand);

@@ -51,6 +51,8 @@ protected:
             scopes_.Levels.push_back({.Node = &node, .Closed = NodeAs<TSQLFromQuery>(parent) != nullptr});
         } else if (node.Is<TSQLSubQuerySelectExpression>()) {
             scopes_.Levels.push_back({.Node = &node});
+            if (const auto* const queries = NodeAs<TSQLSubQueryExpressions>(parent); queries && queries->GetCount() > 1)
+                scopes_.Levels.back().InUnion = true;
         } else if (auto* const object = NodeAs<TSQLFromObject>(&node)) {
             // A column in a clause of the table itself is the table's, and is written as it stands.
             scopes_.Levels.push_back({.Node = &node, .Sources = {object}, .Binds = false});
@@ -112,6 +114,7 @@ private:
                 scopes_.Levels.back().Sources = select->FromClause->GetAllSources();
         } else if (NodeAs<TSQLSubQuerySelectExpression>(parent)) {
             scopes_.Levels.back().AliasesFirst = true;
+            scopes_.Levels.back().Binds = !scopes_.Levels.back().InUnion;
         }
     }
 

@@ -21,6 +21,12 @@ bool IsSelectAlias(const TvqFixupScopes::TLevel& level, const TSQLObjectColumn& 
     return select && column.AsIdentifier() && select->HasAlias(*column.AsIdentifier());
 }
 
+// Such a name is either an error or, in ORDER BY, that of a result column.
+bool IsAmbiguous(const TvqFixupScopes::TLevel& level, const TSQLObjectColumn& column) {
+    return column.GetCount() == 1 &&
+           std::ranges::count_if(level.Sources, [&](auto* source) { return FindField(*source, column); }) > 1;
+}
+
 void Bind(TSQLObjectColumn& column, TSQLFromSource& source, int qualifierCount) {
     if (qualifierCount > 0) {
         column.Items.resize(column.GetCount() - qualifierCount);
@@ -101,7 +107,7 @@ void TvqFixupScopes::BindColumn(TSQLObjectColumn& column) const {
             return;
         for (TSQLFromSource* const source : level->Sources | std::views::reverse) {
             if (const int qualifierCount = level->Binds ? MatchColumn(*source, column) : -1; qualifierCount >= 0) {
-                if (!IsHidden(*source, level))
+                if (!IsHidden(*source, level) && !IsAmbiguous(*level, column))
                     Bind(column, *source, qualifierCount);
                 return;
             }

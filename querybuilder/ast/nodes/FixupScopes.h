@@ -19,6 +19,8 @@ public:
         bool Closed = false;
         // In ORDER BY a select item's alias comes before a field.
         bool AliasesFirst = false;
+        // An ORDER BY after such a SELECT may be that of the whole union.
+        bool InUnion = false;
     };
 
     void BindColumn(TSQLObjectColumn& column) const;

@@ -53,6 +53,8 @@ public:
 
     // The cached fragment; null when the object writes nothing.
     const TastNode* GetAST() const;
+    // Drops the cached fragments of this object and its owners without reporting a change.
+    void InvalidateAST();
     QString GetSQL(TSQLBuilder& builder) const;
 
     // The WITH queries and FROM sources that this object's expressions see.
@@ -71,6 +73,9 @@ public:
     bool HasProperties() const;
     void ShowProperties();
 
+    // The object has been taken out of the query and is about to be destroyed.
+    bool IsRetired() const { return retired_; }
+
     // Fires when the object is taken out of the query, while it is still whole.
     TvqNotificationEvent DestroyEvent;
 
@@ -80,12 +85,7 @@ protected:
     const TvqBaseSyntaxProvider* Dialect() const;
     // The dialect's answer, or the given one without a dialect.
     bool Supports(bool (TvqBaseSyntaxProvider::*capability)() const, bool withoutDialect = false) const;
-    bool IsRetired() const { return retired_; }
 
-    // Drops the cached fragments of this object and its owners without reporting a change.
-    void InvalidateAST();
-    // Turns the sub-selects inside the node into sub-queries of this object.
-    void LoadSubQueries(TastNode& node);
     TvqMenuItem PropertiesMenuItem();
 
     // An object's owner calls these: to hand it to another owner, and just before destroying it.
@@ -121,6 +121,7 @@ private:
     TvqQueryBuilderControlOwner& Root() const;
     void EndUpdate();
     void ProcessChanges();
+    void ReleaseControls();
     void ForEachObject(const std::function<void(TvqQueryBuilderControlOwner&)>& visit);
 
     TvqQueryBuilder& queryBuilder_;

@@ -3,6 +3,7 @@
 #include "querybuilder/component/model/DatasourceBase.h"
 
 class TvqMetadataObject;
+class TvqMetadataRelation;
 
 enum class TvqDatasourceKind { Table, View, Procedure, ProcedureCall, DerivedTable, Other };
 
@@ -14,12 +15,14 @@ public:
     TvqDatasourceKind Kind() const;
     // Null when the metadata does not hold it.
     TvqMetadataObject* GetMetadataObject() const;
+    // The relations of this datasource's object whose child is the other's.
+    std::vector<const TvqMetadataRelation*> GetRelationsTo(const TvqDatasource& child) const;
     // The kind's entry in AddObjectFormOptions.ImageListSmall, or -1.
     int GetImageIndex() const;
 
     QString GetAlias() const;
     // An empty text removes the alias.
-    virtual void SetAlias(const QString& text);
+    void SetAlias(const QString& text);
     virtual QString GetCaptionText() const;
     // As the window shows it.
     const QString& Caption() const { return caption_; }
@@ -52,7 +55,7 @@ public:
 protected:
     void DoChanged() override;
     void CollectDatasources(std::vector<TvqDatasource*>& list) override { list.push_back(this); }
-    void CollectScope(TastScope& scope, bool includeOwnSources) const override;
+    void RemoveDatasourceReferences(const TvqDatasource& datasource) override;
     TvqPopupMenu CreatePopupMenu(IvqControl* control) override;
     void DoCreateControls(IvqHost& host) override;
     void ControlsReady() override;
@@ -63,7 +66,7 @@ protected:
     void FieldsChanged();
 
 private:
-    friend TvqDatasourceGroup;
+    friend TvqUnionSubQuery;
 
     void Load();
     void SortFields();
@@ -88,13 +91,10 @@ public:
     using TvqDatasource::TvqDatasource;
 
     TvqSubQuery& SubQuery() const;
-    void SetAlias(const QString& text) override;
 
 protected:
     void DoChanged() override;
+    void CollectScope(TastScope& scope, bool includeOwnSources) const override;
     void ReloadFields() override;
     TvqPopupMenu CreateLeadingMenuItems() override;
-
-private:
-    bool loaded_ = false;
 };

@@ -40,6 +40,7 @@ protected:
 private:
     friend TvqDatasourceGroup;
     friend class TvqJoinOrder;
+    friend TvqUnionSubQuery;
 
     // Only the node changes.
     void StoreJoinKind(TvqJoinKind kind);

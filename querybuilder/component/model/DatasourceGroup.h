@@ -2,8 +2,6 @@
 
 #include "querybuilder/component/model/DatasourceBase.h"
 
-class TSQLFromGroup;
-
 // The FROM clause of a SELECT, or a bracketed part of it: datasources and nested groups in written order, with the
 // links between them. A parsed clause stays as written; an edit of its links or items rebuilds the joins.
 class TvqDatasourceGroup : public TvqDatasourceBase {
@@ -17,7 +15,7 @@ public:
     int IndexOfItem(const TvqDatasourceBase& item) const;
     int GetLinkCount() const { return static_cast<int>(links_.size()); }
     TvqLink& GetLink(int index) const { return *links_.at(index); }
-    // With those of the nested groups, which come first.
+    // With those of the nested groups. The links in WHERE all belong to the top group.
     std::vector<TvqLink*> GetAllLinks() const;
 
     void MarkJoinsChanged();
@@ -46,8 +44,6 @@ private:
     TvqLink& AddLink(TvqDatasourceBase& joinGroup, std::unique_ptr<TSQLExpressionItem> condition, bool inWhere);
     void RemoveLink(TvqLink& link);
     void MoveLink(TvqLink& link, TvqDatasourceGroup& target);
-    // For a dialect without JOIN syntax.
-    void MoveLinksToWhere();
 
     std::vector<std::unique_ptr<TvqDatasourceBase>> items_;
     std::vector<std::unique_ptr<TvqLink>> links_;

@@ -21,7 +21,7 @@ public:
 
     TvqDatasourceGroup& Group() const;
     TvqUnionSubQuery& UnionSubQuery() const;
-    // The item of the group that the link joins to those before it.
+    // The item of the group that the link joins to those before it; in WHERE, the later of its datasources.
     TvqDatasourceBase& JoinGroup() const { return *joinGroup_; }
     bool InWhere() const { return inWhere_; }
     bool IsSimple() const { return leftField_ != nullptr; }
@@ -58,6 +58,7 @@ public:
     void Remove();
 
 protected:
+    void DoChanged() override { RefreshControl(); }
     TvqPopupMenu CreatePopupMenu(IvqControl* control) override;
     void DoCreateControls(IvqHost& host) override;
     void ForgetControls() override { control_ = nullptr; }
@@ -70,10 +71,13 @@ private:
 
     void Load(std::unique_ptr<TSQLExpressionItem> condition);
     void FindFields();
+    void MoveToWhere();
+    void RefreshControl();
     // Makes the item the link's right side, turning the link around if need be.
     void JoinInto(TvqDatasourceBase& item);
     TvqOuterSides ReadOuterNotation() const;
     void WriteOuterNotation(TvqOuterSides sides);
+    bool UsesRightSide(const TSQLExpressionItem& operand) const;
     std::pair<TvqCardinality, TvqCardinality> FindCardinalities() const;
 
     TvqDatasourceBase* joinGroup_;

@@ -20,18 +20,18 @@ public:
     virtual TvqUnionSubQuery* GetFirstUnionSubQuery() const = 0;
 
     // The operator before the part, without "All".
-    QString GetOperatorText() const;
-    bool GetAll() const;
+    QString GetOperatorText() const { return GetOperator().Text; }
+    bool GetAll() const { return GetOperator().All; }
     // As it is written, such as "Union All".
     QString GetOperatorSQL() const;
     void SetOperatorText(const QString& text);
-    void SetAll(bool value);
+    void SetAll(bool value) { SetOperator({GetOperatorText(), value}); }
     IvqUnionOperatorControl* OperatorControl() const { return operatorControl_; }
     void UpdateOperatorControl();
 
     // Move another part of the same sub-query to just before or after this one.
-    void MoveBefore(TvqQueryBase& part);
-    void MoveAfter(TvqQueryBase& part);
+    void MoveBefore(TvqQueryBase& part) { MoveNextTo(part, 0); }
+    void MoveAfter(TvqQueryBase& part) { MoveNextTo(part, 1); }
 
 protected:
     TvqQueryBase(TvqQueryBuilder& queryBuilder, TvqQueryBuilderControlOwner* parent,
@@ -40,15 +40,28 @@ protected:
     // The parsed node, less what the model has taken over.
     TSQLSubQueryExpression& PartExpression() const { return *partExpression_; }
     void CreateOperatorControl(IvqHost& host);
+    void RemoveDatasourceReferences(const TvqDatasource& datasource) override;
+    void ControlsReady() override { UpdateOperatorControl(); }
     bool IsControlVisible(const IvqControl& control) const override;
     void ForgetControls() override { operatorControl_ = nullptr; }
 
 private:
     friend TvqUnionGroup;
+    friend TvqUnionSubQuery;
     friend class TvqQuery;
 
-    // The node that holds the operator; null for a group without a SELECT.
-    TSQLSubQueryExpression* OperatorNode() const;
+    struct TOperator {
+        QString Text = "Union";
+        bool All = false;
+
+        bool operator==(const TOperator&) const = default;
+    };
+
+    TSQLSubQueryExpression& OperatorNode() const;
+    TOperator GetOperator() const;
+    void SetOperator(const TOperator& value);
+    void SwapOperators(TvqQueryBase& other);
+    void MoveNextTo(TvqQueryBase& part, int offset);
     bool ShowsOperator() const;
 
     std::unique_ptr<TSQLSubQueryExpression> partExpression_;

@@ -10,6 +10,7 @@ class TSQLFromSource;
 class TSQLOrderByItem;
 class TSQLSelectItem;
 class TSQLSelectItemExpression;
+struct TvqAggregateChoice;
 class TvqSelectList;
 enum class TSQLCallQuantifier;
 enum class TSQLNullsOrder;
@@ -17,6 +18,8 @@ enum class TSQLNullsOrder;
 enum class TvqSortType { None, Ascending, Descending };
 // The clause that a row's criteria go to. A row is undecided only while a query loads.
 enum class TvqConditionType { Undecided, Where, Having };
+
+[[noreturn]] void RaiseNotSelectable();
 
 // One row of the grid: an expression, and what the query does with it. The text setters read what the user typed into
 // a cell, and do nothing while the grid re-reads the model. A row left without an expression may be destroyed.
@@ -37,6 +40,7 @@ public:
     // For a row that is one column, or one source's asterisk, without an aggregate; else null.
     TSQLFromSource* BoundSource() const;
     const TSQLQualifiedName* FieldName() const;
+    bool IsField(const TvqDatasource& datasource, const TSQLQualifiedName* fieldName) const;
     void Clear();
 
     bool CanBeOutput() const;
@@ -110,6 +114,7 @@ private:
     void SetSelectItem(std::unique_ptr<TSQLSelectItem> item);
     // Makes a row of an aggregate call into one of its argument with that aggregate.
     void SplitAggregate();
+    std::vector<TvqAggregateChoice> GetAllowedAggregates() const;
     void DropUnfitAggregate();
     bool IsValue() const;
     bool AcceptsText() const;

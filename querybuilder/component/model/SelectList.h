@@ -60,6 +60,7 @@ private:
     TvqSelectItem& InsertNewItem(int index);
     void DeleteItem(int index);
     void KeepOneTrailingRow();
+    // The row as a column of the result; null when it has no name of its own there.
     std::unique_ptr<TSQLExpressionItem> CreateResultColumn(const TvqSelectItem& item) const;
 
     TvqUnionSubQuery& unionSubQuery_;

@@ -8,6 +8,9 @@ class TSQLSubSelectStatement;
 // A whole query with a tab of its own. Its ORDER BY is edited in the grid of its first SELECT.
 class TvqSubQuery : public TvqUnionGroup {
 public:
+    TvqSubQuery(TvqQueryBuilder& queryBuilder, TvqQueryBuilderControlOwner* parent,
+                std::unique_ptr<TSQLSubSelectStatement> statement);
+
     // Null for the root query.
     TvqSubQuery* ParentSubQuery() const;
     std::vector<TvqSubQuery*> ChildSubQueries() const;
@@ -25,9 +28,6 @@ public:
     IvqSubQueryControl* Tab() const { return tab_; }
 
 protected:
-    TvqSubQuery(TvqQueryBuilder& queryBuilder, TvqQueryBuilderControlOwner* parent,
-                std::unique_ptr<TSQLSubSelectStatement> statement);
-
     void Load();
 
     std::unique_ptr<TastNode> CreateAST() const override;
@@ -44,6 +44,8 @@ private:
 
     // Null unless the union is one SELECT without brackets.
     TvqUnionSubQuery* GetOnlySelect() const;
+    void LoadOrderBy();
+    void ShowActiveUnionSubQuery();
     void UpdateTab();
 
     TWeakRef<TvqUnionSubQuery> activeUnionSubQuery_;
@@ -67,6 +69,8 @@ protected:
     void DoChanged() override;
 };
 
+// Replaces the sub-selects inside the node by proxies, each of which owns a new sub-query of the owner.
+void LoadSubQueries(TvqQueryBuilderControlOwner& owner, TastNode& node);
 // The sub-queries that stand inside a node of the model, outermost only.
 std::vector<TvqSubQuery*> CollectSubQueriesOf(const TastNode* node);
 // One entry for each, which opens its tab.

@@ -43,11 +43,10 @@ public:
 protected:
     // Makes parts of the template's queries.
     void LoadParts();
-    void ClearUnions();
 
     std::unique_ptr<TastNode> CreateAST() const override;
     void CollectScope(TastScope& scope, bool includeOwnSources) const override;
-    void RemoveDatasourceReferences(const TvqDatasource& datasource) override;
+    void DoChanged() override;
     TvqPopupMenu CreatePopupMenu(IvqControl* control) override;
     void DoCreateControls(IvqHost& host) override;
     void ForgetControls() override;
@@ -58,6 +57,8 @@ private:
 
     TvqQueryBase& AddPart(std::unique_ptr<TSQLSubQueryExpression> expression);
     TvqUnionSubQuery& AddUnionSubQuery(std::unique_ptr<TSQLSubQueryExpression> select);
+    TvqQueryBase& Adopt(std::unique_ptr<TvqQueryBase> part);
+    void RequireUnions() const;
     void RemovePart(TvqQueryBase& part);
     // Operators are not looked after.
     void TakePart(TvqQueryBase& part, int index);

@@ -25,6 +25,8 @@ public:
     std::vector<TvqDatasource*> GetDatasources() const;
     // Null unless the source belongs to this SELECT.
     TvqDatasource* DatasourceOf(const TSQLFromSource* source) const;
+    // Those that a node uses, also inside its sub-queries, in FROM order.
+    std::vector<TvqDatasource*> DatasourcesOf(const TastNode& node) const;
     TvqUnionSubQuery* GetFirstUnionSubQuery() const override { return const_cast<TvqUnionSubQuery*>(this); }
     // New links are written after ON; otherwise in WHERE.
     bool UseJoinClause() const { return useJoinClause_; }
@@ -57,8 +59,8 @@ public:
     // Both add a part at the end of the parent group and make it the active one.
     TvqUnionSubQuery& New();
     TvqUnionSubQuery& Copy();
-    void MoveLeft();
-    void MoveRight();
+    void MoveLeft() { Move(-1); }
+    void MoveRight() { Move(1); }
     // Destroys the part, unless it is the only SELECT of its sub-query.
     void Remove();
 
@@ -68,22 +70,24 @@ public:
 protected:
     std::unique_ptr<TastNode> CreateAST() const override;
     void CollectScope(TastScope& scope, bool includeOwnSources) const override;
-    void RemoveDatasourceReferences(const TvqDatasource& datasource) override;
     TvqPopupMenu CreatePopupMenu(IvqControl* control) override;
     void DoCreateControls(IvqHost& host) override;
     bool IsControlVisible(const IvqControl& control) const override;
     void ForgetControls() override;
 
 private:
-    friend TvqDatasourceGroup;
+    friend TvqLink;
     friend TvqUnionGroup;
 
     void Load();
     // Takes the conditions between two datasources out of a WHERE condition, and gives back the rest.
     std::unique_ptr<TSQLExpressionItem> LoadLinksFromWhere(std::unique_ptr<TSQLExpressionItem> where);
-    // The latest of the items that the condition uses, in the innermost group that holds them all.
-    TvqDatasourceBase& FindJoinGroup(const TSQLExpressionItem& condition) const;
+    bool IsLinkCandidate(TSQLExpressionItem& condition) const;
+    // The item that a link between these joins into: the latest one, in the innermost group that holds them all.
+    TvqDatasourceBase& FindJoinGroup(const std::vector<TvqDatasourceBase*>& items) const;
+    void CopyOuterSides(TvqLink& link) const;
     void MakeAliasUnique(TSQLFromSource& source) const;
+    void Move(int direction);
     void ProviderChanged();
     TvqPopupMenu CreateUnionMenuItems();
 

@@ -4,9 +4,14 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
+#include "querybuilder/ast/nodes/NodeWalk.h"
+#include "querybuilder/ast/nodes/Statements.h"
 #include "querybuilder/ast/parsing/BaseParser.h"
 #include "querybuilder/ast/parsing/Syntax.h"
+#include "querybuilder/component/QueryBuilder.h"
+#include "querybuilder/component/model/SubQuery.h"
 #include "querybuilder/dialects/Dialects.h"
 #include "tests/querybuilder/dialects/generator/SentenceGenerator.h"
 #include "tests/querybuilder/dialects/support/DialectTest.h"
@@ -66,6 +71,16 @@ protected:
         return accepted;
     }
 
+    // The model regroups conditions and drops empty clauses, so only its names and literals can be compared.
+    QSet<QString> NamesAndLiterals(const TastNode& statement) const {
+        QSet<QString> texts;
+        ForEachNode(statement, [&](const TastNode& node) {
+            if (node.Is<TastTokenIdentifier>() || node.Is<TastTokenString>() || node.Is<TastTokenNumber>())
+                texts.insert(NodeCast<TastToken>(node).Text.toUpper());
+        });
+        return texts;
+    }
+
     TDialectBench bench_{GetParam().Name};
 
 private:
@@ -99,6 +114,33 @@ TEST_P(RoundTrip, StatementsLoseNothingAndAreWrittenAsTheyReadAgain) {
     const QStringList statements = Generate(TvqEntry::SelectStatement, 1500);
     EXPECT_GT(Check(statements, echo), statements.size() * 9 / 10);
     Check(Corpus(), echo);
+}
+
+TEST_P(RoundTrip, TheQueryModelLosesNoNameOrLiteral) {
+    TvqQueryBuilder builder;
+    builder.AllowSleepMode = false;
+    builder.SetWorkOffline(true);
+    builder.SetSyntaxProvider(bench_.SyntaxProvider.get());
+    const QStringList statements = Generate(TvqEntry::SelectStatement, 500) + Corpus();
+    qsizetype loaded = 0;
+    int failures = 0;
+    for (const QString& text : statements) {
+        if (bench_.Echo(text).startsWith("error"))
+            continue;
+        if (const QString error = ErrorOf([&] { builder.SetSQL(text); }); !error.isEmpty()) {
+            EXPECT_EQ(error, "This expression is not selectable") << text;
+            continue;
+        }
+        ++loaded;
+        const QString written = builder.Query().GetSQL(builder.SQLContext().ServerBuilder());
+        QSet<QString> lost = NamesAndLiterals(*bench_.Context.ParseSelectStatement(text));
+        const QString error = ErrorOf([&] { lost -= NamesAndLiterals(*bench_.Context.ParseSelectStatement(written)); });
+        if ((!error.isEmpty() || !lost.isEmpty()) && ++failures <= 5) {
+            ADD_FAILURE() << "read:    " << text << "\nwritten: " << written
+                          << "\nlost:    " << (error.isEmpty() ? lost.values().join(' ') : error);
+        }
+    }
+    EXPECT_GT(loaded, statements.size() / 2);
 }
 
 TEST_P(RoundTrip, CriteriaLoseNothingAndAreWrittenAsTheyReadAgain) {
