@@ -8,6 +8,7 @@
 #include "framework/Texts.h"
 #include "framework/source/CoreDatabase.h"
 #include "platform/system/SystemFunx.h"
+#include "writers/flat/mdb/AccessDataWriter.h"
 
 TExportEngine::~TExportEngine() {
     Abort();
@@ -85,6 +86,9 @@ void TExportEngine::PrepareSingleFile() {
     if (project_->ExportFile.isEmpty())
         throw EExportEngineError("The project names no export file.");
     singleFileName_ = MakeExportFileName(project_->ExportFile);
+    // A name that the writer would refuse must not cost the user the file that has it.
+    if (project_->GetExportTypeCode() == TExportType::Access)
+        TAccessDataWriter::CheckFileName(singleFileName_);
     if (!project_->DeleteExistingExportFiles)
         return;
     if (const QString reason = TryDeleteFile(singleFileName_); !reason.isEmpty()) {

@@ -8,12 +8,15 @@
 #include "writers/flat/RtfDataWriter.h"
 #include "writers/flat/TextFileDataWriter.h"
 #include "writers/flat/XMLDataWriter.h"
+#include "writers/flat/mdb/AccessDataWriter.h"
+#include "writers/flat/xls/ExcelDataWriter.h"
 #include "writers/flat/xls/ExcelWriterProperties.h"
 #include "writers/office/DocxDataWriter.h"
 #include "writers/office/OdsDataWriter.h"
 #include "writers/office/OdtDataWriter.h"
 #include "writers/office/OfficeWriterProperties.h"
 #include "writers/office/XlsxDataWriter.h"
+#include "xbase/DBFDataWriter.h"
 #include "xbase/DBFWriterProperties.h"
 
 std::unique_ptr<TDataWriterProperties> CreateWriterProperties(TExportType type) {
@@ -51,6 +54,9 @@ std::unique_ptr<TCoreDataWriter> CreateDataWriter(TExportType type) {
     case TExportType::XLSX: return std::make_unique<TXlsxDataWriter>();
     case TExportType::HTML: return std::make_unique<THtmlDataWriter>();
     case TExportType::Blob: return std::make_unique<TBlob2FileDataWriter>();
+    case TExportType::Excel: return std::make_unique<TExcelDataWriter>();
+    case TExportType::Access: return std::make_unique<TAccessDataWriter>();
+    case TExportType::DBF: return std::make_unique<TDBFDataWriter>();
     default: return nullptr;
     }
 }

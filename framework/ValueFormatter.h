@@ -6,6 +6,7 @@
 #include "framework/DataWriterProperties.h"
 #include "framework/DateTimeFormat.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/PlainDateTime.h"
 
 // Room for any integer or double as plain text.
 using TNumberBuffer = std::array<char, 48>;
@@ -30,6 +31,17 @@ public:
             value.ForEachPiece([&](std::string_view bytes) { ForEachHexPiece(bytes, onPiece); });
         else
             onPiece(Text(value));
+    }
+
+    // For the formats that do not use the data formats: numbers and dates are plain, and lose nothing.
+    template <typename Handler>
+    void ForEachPlainPiece(const TValue& value, Handler&& onPiece) {
+        if (value.IsNumber())
+            onPiece(PlainNumber(value, number_));
+        else if (TDateTimeBuffer buffer; value.Kind == TValueKind::DateTime)
+            onPiece(PlainDateTime(value.DateTime, type_, buffer));
+        else
+            ForEachPiece(value, onPiece);
     }
 
     const TDateTimePattern& DatePattern() const { return datePattern_; }

@@ -5,23 +5,14 @@
 
 #include <QLocale>
 
+#include "platform/db/PlainDateTime.h"
 #include "platform/system/StringFunx.h"
 
 namespace {
 
 QString DateTimeAsString(const TDateTimeValue& value) {
-    QString text = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", value.Year, value.Month, value.Day, value.Hour,
-                                     value.Minute, value.Second);
-    if (value.Nanosecond != 0) {
-        text += QString::asprintf(".%09u", value.Nanosecond);
-        while (text.endsWith(u'0'))
-            text.chop(1);
-    }
-    if (value.HasZone) {
-        const int minutes = std::abs(value.ZoneMinutes);
-        text += QString::asprintf(" %c%02d:%02d", value.ZoneMinutes < 0 ? '-' : '+', minutes / 60, minutes % 60);
-    }
-    return text;
+    TDateTimeBuffer buffer;
+    return FromUtf8(PlainDateTime(value, TColumnType::TimeStamp, buffer));
 }
 
 QByteArray Content(const TValue& value) {

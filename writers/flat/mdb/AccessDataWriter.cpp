@@ -66,7 +66,7 @@ void TAccessDataWriter::PutValue(jet::TTableWriter& table, size_t column, const 
     TNumberBuffer digits;
     switch (const jet::TField& field = table.Field(column); field.Type) {
     case Bool: return table.PutBool(column, value.Integer);
-    case Long: return table.Put(column, Pack(static_cast<int32_t>(value.Integer)));
+    case Long: return table.Put(column, Pack(static_cast<int32_t>(AsInteger(value))));
     case Currency: return table.Put(column, jet::CurrencyValue(PlainNumber(value, digits)));
     case Numeric: return table.Put(column, jet::NumericValue(PlainNumber(value, digits), field.Scale));
     case Double:

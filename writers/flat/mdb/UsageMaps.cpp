@@ -24,7 +24,7 @@ std::string InlineMap(TPageNumber first, const TPageList& members) {
 std::string MapByReference(TPageFile& file, const TBitmapPages& bitmapPages, const TPageList& members) {
     std::string map(kMapSize, '\0');
     PutAt(map, 0, Pack(TMapForm::ByReference));
-    for (const auto [range, bitmapPage] : bitmapPages) {
+    for (const auto& [range, bitmapPage] : bitmapPages) {
         std::string bitmap = NewPage(TPageType::Bitmap);
         for (const TPageNumber page : members) {
             if (page / kPagesABitmapPage == range)
