@@ -10,14 +10,12 @@
 #include "writers/flat/XMLDataWriter.h"
 #include "writers/flat/mdb/AccessDataWriter.h"
 #include "writers/flat/xls/ExcelDataWriter.h"
-#include "writers/flat/xls/ExcelWriterProperties.h"
 #include "writers/office/DocxDataWriter.h"
 #include "writers/office/OdsDataWriter.h"
 #include "writers/office/OdtDataWriter.h"
 #include "writers/office/OfficeWriterProperties.h"
 #include "writers/office/XlsxDataWriter.h"
 #include "xbase/DBFDataWriter.h"
-#include "xbase/DBFWriterProperties.h"
 
 std::unique_ptr<TDataWriterProperties> CreateWriterProperties(TExportType type) {
     switch (type) {
@@ -45,7 +43,10 @@ std::unique_ptr<TCoreDataWriter> CreateDataWriter(TExportType type) {
     switch (type) {
     case TExportType::CSV: return std::make_unique<TCSVDataWriter>();
     case TExportType::Text: return std::make_unique<TTextFileDataWriter>();
+    case TExportType::Excel: return std::make_unique<TExcelDataWriter>();
     case TExportType::XML: return std::make_unique<TXMLDataWriter>();
+    case TExportType::Access: return std::make_unique<TAccessDataWriter>();
+    case TExportType::DBF: return std::make_unique<TDBFDataWriter>();
     case TExportType::RTF:
     case TExportType::Word: return std::make_unique<TRtfDataWriter>();
     case TExportType::ODT: return std::make_unique<TOdtDataWriter>();
@@ -54,9 +55,6 @@ std::unique_ptr<TCoreDataWriter> CreateDataWriter(TExportType type) {
     case TExportType::XLSX: return std::make_unique<TXlsxDataWriter>();
     case TExportType::HTML: return std::make_unique<THtmlDataWriter>();
     case TExportType::Blob: return std::make_unique<TBlob2FileDataWriter>();
-    case TExportType::Excel: return std::make_unique<TExcelDataWriter>();
-    case TExportType::Access: return std::make_unique<TAccessDataWriter>();
-    case TExportType::DBF: return std::make_unique<TDBFDataWriter>();
     default: return nullptr;
     }
 }

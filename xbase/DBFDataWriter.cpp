@@ -42,7 +42,8 @@ void TDBFDataWriter::BeginTable() {
 void TDBFDataWriter::WriteRow(TRow row) {
     if (RowNumber() > std::numeric_limits<int32_t>::max())
         throw EDataWriterError("There are too many rows for a DBF table.");
-    survey_->Add(row, RowNumber(), [this](size_t column, std::string_view text) { return Encode(column, text).size(); });
+    survey_->Add(row, RowNumber(),
+                 [this](size_t column, std::string_view text) { return Encode(column, text).size(); });
 }
 
 void TDBFDataWriter::EndTable() {

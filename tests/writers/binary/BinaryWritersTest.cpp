@@ -122,15 +122,18 @@ TEST(XLS, SplitFilesAreCompleteWorkbooks) {
 
 QString FieldsOf(const TAddingExport& mdb, const QString& table) {
     const QString schema = RunProgram("mdb-schema", {"-T", table, mdb.Folder / mdb.FileName}).Output;
-    return schema.section(u'(', 1).section(");", 0, 0).remove(QRegularExpression(R"(\[.*?\])")).simplified();
+    return schema.section("\n (\n", 1).section(");", 0, 0).remove(QRegularExpression(R"(\[.*?\])")).simplified();
 }
 
 TEST(Access, MdbtoolsGetsEveryValueAfterATableWasReplaced) {
-    const QString dates = "select ID, MOMENT from AWKWARD where ID <> 3";
-    const QString wide = ManyColumns(255, Repeated("Ж", 40));  // too much for one row, one map page, one definition page
+    const QString dates = "select ID, MOMENT from AWKWARD where ID not in (3, 4)";  // mdbtools misprints those
+    const QString wide =
+        ManyColumns(255, Repeated("Ж", 40));  // too much for one row, one map page, one definition page
     // More pages than a map has bits, and long values of every length around those at which their form changes.
-    const QString large = Numbers(4'200, "N, cast(substr(" + Repeated("abcdefg", 1'300) + ", 1, N) as blob) as B, substr(" +
-                                             Repeated("äö€", 1'400) + ", 1, N) as T");
+    const QString length = "N / 4 + case N % 4 when 0 then 1 when 1 then 2000 when 2 then 4040 else 8100 end";
+    const QString large =
+        Numbers(280, "N, cast(substr(" + Repeated("abcdefg", 1'200) + ", 1, " + length + ") as blob) as B, substr(" +
+                         Repeated("äö€", 2'800) + ", 1, " + length + ") as T");
     TAddingExport mdb(TExportType::Access);
     mdb.AddQuery("Straße", "select 'dropped' as X, " + Repeated("y", 9'000));
     mdb.AddQuery("Large", large);
@@ -153,7 +156,7 @@ TEST(Access, FieldsFitTheDeclarationAndTheValues) {
                       "create table T (A number(9), B number(12,2), C number(38), D number, E money, F real, G boolean,"
                       " H boolean, I date, J timestamp, K varchar2(3), L varchar2(300), M raw(4), N number(3), O date);"
                       "insert into T values (-7, -0.5, 9007199254740993, 1e30, -1.25, 0.1, 1, null,"
-                      " '2024-01-02 03:04:05', '2024-01-02 03:04:05.25', 'longer', 'a', x'00', 'text', null)");
+                      " '2024-01-02 03:04:05', '2024-01-02 03:04:05.123456', 'longer', 'a', x'00', 'text', null)");
     ASSERT_EQ(mdb.Export("T", "select * from T"), "");
     EXPECT_EQ(FieldsOf(mdb, "T"),
               "Long Integer, Numeric (12, 2), Numeric (28, 0), Text (255), Currency, Double, Boolean NOT NULL, "
@@ -210,10 +213,11 @@ TEST(Access, KeysAndSecurityIdsAreThoseOfRealFiles) {
 
 TEST(DBF, DbfreadGetsEveryValueInEachVersion) {
     const QString sql = kAwkward + " where ID <> 5";
-    const std::tuple<TDBFFileVersion, char, const char*> versions[] = {{TDBFFileVersion::fvxBase3, '\x83', "all.dbt"},
-                                                                       {TDBFFileVersion::fvxBase4, '\x8B', "all.dbt"},
-                                                                       {TDBFFileVersion::fvxFoxPro, '\xF5', "all.fpt"},
-                                                                       {TDBFFileVersion::fvxClipper, '\x83', "all.dbt"}};
+    const std::tuple<TDBFFileVersion, char, const char*> versions[] = {
+        {TDBFFileVersion::fvxBase3, '\x83', "all.dbt"},
+        {TDBFFileVersion::fvxBase4, '\x8B', "all.dbt"},
+        {TDBFFileVersion::fvxFoxPro, '\xF5', "all.fpt"},
+        {TDBFFileVersion::fvxClipper, '\x83', "all.dbt"}};
     for (const auto& [version, signature, memoFile] : versions) {
         SCOPED_TRACE(DBFVersionToStr(version));
         TAddingExport dbf(TExportType::DBF);
@@ -253,7 +257,7 @@ TEST(DBF, TheCodePageIsThatOfTheUsersLanguage) {
     const auto restore = qScopeGuard([before = QLocale()] { QLocale::setDefault(before); });
     using enum TDBFFileCharSet;
     const std::tuple<const char*, TDBFFileCharSet, const char*> cases[] = {
-        {"C", fccAnsi, "€½"},     {"en_US", fccOem, "π½"}, {"de_DE", fccOem, "ßØ"}, {"ru_RU", fccAnsi, "Я€"},
+        {"C", fccAnsi, "€½"},    {"en_US", fccOem, "π½"},  {"de_DE", fccOem, "ßØ"}, {"ru_RU", fccAnsi, "Я€"},
         {"ru_RU", fccOem, "Я╬"}, {"pl_PL", fccAnsi, "Łę"}, {"el_GR", fccOem, "Ωά"}, {"ja_JP", fccAnsi, "配"}};
     for (const auto& [locale, charset, text] : cases) {
         SCOPED_TRACE(locale);
@@ -270,7 +274,8 @@ TEST(BinaryFormats, WhatAFormatCannotHoldFailsTheObjectAndLeavesNoFile) {
     using enum TExportType;
     const std::tuple<TExportType, QString, QString, const char*> cases[] = {
         {Excel, "T", ManyColumns(257, "1"), "at most 256 columns"},
-        {Excel, "T", Numbers(2, "iif(N = 2, " + Repeated("x", 32'768) + ", '') as L"), "Column 'L', row 2: An XLS cell"},
+        {Excel, "T", Numbers(2, "iif(N = 2, " + Repeated("x", 32'768) + ", '') as L"),
+         "Column 'L', row 2: An XLS cell"},
         {Access, "T", ManyColumns(256, "1"), "at most 255 columns"},
         {Access, "Заказы", kOneRow, "'Заказы' has characters other than"},
         {Access, "msysobjects", kOneRow, "reserved"},

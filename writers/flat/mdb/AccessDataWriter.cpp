@@ -16,8 +16,8 @@ std::u16string_view WithoutByteOrderMark(std::u16string_view text) {
 
 void TAccessDataWriter::CheckFileName(const QString& fileName) {
     if (fileName.endsWith(".accdb", Qt::CaseInsensitive)) {
-        throw EDataWriterError(
-            Format("Cannot write '%s': the .accdb format is not supported. Choose a name that ends in .mdb.", fileName));
+        throw EDataWriterError(Format(
+            "Cannot write '%s': the .accdb format is not supported. Choose a name that ends in .mdb.", fileName));
     }
 }
 
@@ -69,8 +69,7 @@ void TAccessDataWriter::PutValue(jet::TTableWriter& table, size_t column, const 
     case Long: return table.Put(column, Pack(static_cast<int32_t>(AsInteger(value))));
     case Currency: return table.Put(column, jet::CurrencyValue(PlainNumber(value, digits)));
     case Numeric: return table.Put(column, jet::NumericValue(PlainNumber(value, digits), field.Scale));
-    case Double:
-        return table.Put(column, Pack(value.Kind == TValueKind::Float ? value.Float : double(value.Integer)));
+    case Double: return table.Put(column, Pack(value.Kind == TValueKind::Float ? value.Float : double(value.Integer)));
     case DateTime: return table.Put(column, Pack(jet::DateTimeValue(value.DateTime)));
     case Text: return PutText(table, column, value);
     default: return PutLongValue(table, column, value);

@@ -40,8 +40,9 @@ TDatabase::TDatabase(TOutputFile& out, bool keepExisting)
 void TDatabase::CheckNewTable(const QString& name) const {
     const std::optional<std::string> key = TextKey(name);
     if (!key) {
-        throw EDataWriterError(Format(
-            "The table name '%s' has characters other than those of Western European languages. Choose another.", name));
+        throw EDataWriterError(
+            Format("The table name '%s' has characters other than those of Western European languages. Choose another.",
+                   name));
     }
     if (IsSystemTable(*key))
         throw EDataWriterError(Format("The table name '%s' is reserved by MS Access. Choose another.", name));

@@ -17,7 +17,8 @@ using TContent = TColumnSurvey::TContent;
 std::optional<TField> ExactField(TDigits digits, const TColumn& column) {
     constexpr int kCurrencyWholeDigits = 14;
     const int precision = digits.Whole + digits.Decimals;
-    if (column.Type == TColumnType::Currency && digits.Whole <= kCurrencyWholeDigits && digits.Decimals <= kCurrencyScale)
+    if (column.Type == TColumnType::Currency && digits.Whole <= kCurrencyWholeDigits &&
+        digits.Decimals <= kCurrencyScale)
         return TField{.Type = TType::Currency};
     if (digits.Decimals == 0 && digits.Whole <= std::numeric_limits<int32_t>::digits10)
         return TField{.Type = TType::Long};
@@ -30,8 +31,9 @@ std::optional<TField> ExactField(TDigits digits, const TColumn& column) {
 
 std::optional<TField> NumberField(const TColumnSurvey& survey) {
     if (survey.Has(TValueKind::Float) || survey.Column.Type == TColumnType::Float) {
-        const bool exact = !survey.Has(TValueKind::Decimal) && (!survey.Has(TValueKind::Integer) ||
-                                                                survey.Digits.Whole <= std::numeric_limits<double>::digits10);
+        const bool exact =
+            !survey.Has(TValueKind::Decimal) &&
+            (!survey.Has(TValueKind::Integer) || survey.Digits.Whole <= std::numeric_limits<double>::digits10);
         return exact ? std::optional(TField{.Type = TType::Double}) : std::nullopt;
     }
     const std::optional<TField> declared = ExactField(survey.DeclaredDigits(), survey.Column);

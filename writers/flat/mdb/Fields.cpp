@@ -43,7 +43,8 @@ size_t LargestRowSize(std::span<const TField> fields) {
     constexpr size_t kCountsAndEnd = 6;
     size_t size = kCountsAndEnd + BlocksFor(fields.size(), 8);
     for (const TField& field : fields)
-        size += !field.IsVariable() ? field.FixedSize() : 2 + (field.IsLong() ? kLongValueHeaderSize : field.LargestValue);
+        size +=
+            !field.IsVariable() ? field.FixedSize() : 2 + (field.IsLong() ? kLongValueHeaderSize : field.LargestValue);
     return size;
 }
 

@@ -34,9 +34,9 @@ std::string Head(const TTableDefinition& table) {
     const auto indexCount = U32(table.Indexes.size());
     std::string head(Pack(U32(0), kStamp, table.RowCount, U32(0), U32(1)));
     head.resize(kFieldCountOffset - 1);
-    return head += Pack(table.IsSystem ? 'S' : 'N', fieldCount,
-                        U16(std::ranges::count_if(table.Fields, &TField::IsVariable)), fieldCount, indexCount,
-                        indexCount, table.Maps.Owned, table.Maps.WithRoom);
+    return head +=
+           Pack(table.IsSystem ? 'S' : 'N', fieldCount, U16(std::ranges::count_if(table.Fields, &TField::IsVariable)),
+                fieldCount, indexCount, indexCount, table.Maps.Owned, table.Maps.WithRoom);
 }
 
 U8 FieldFlags(const TField& field, bool isSystem) {

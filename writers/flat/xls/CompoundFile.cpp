@@ -95,8 +95,8 @@ std::string Directory(const std::array<TStream, 2>& streams, const TLayout& layo
     const U32 secondSize = (layout.Directory - layout.SecondStream) * kSectorSize;
     return DirectoryEntry({"Root Entry", TEntryType::Root, TColor::Black, kNone, 1, kEndOfChain}) +
            DirectoryEntry({streams[0].Name, TEntryType::Stream, TColor::Black, 2, kNone, 0, firstSize}) +
-           DirectoryEntry({streams[1].Name, TEntryType::Stream, TColor::Red, kNone, kNone, layout.SecondStream,
-                           secondSize}) +
+           DirectoryEntry(
+               {streams[1].Name, TEntryType::Stream, TColor::Red, kNone, kNone, layout.SecondStream, secondSize}) +
            DirectoryEntry({});
 }
 
