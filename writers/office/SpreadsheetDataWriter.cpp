@@ -39,7 +39,7 @@ void TSpreadsheetDataWriter::StartSheet() {
     BeginSheet();
     rowsInSheet_ = 0;
     if (WritesCaptions()) {
-        BeginSheetRow();
+        BeginCaptionRow();
         for (size_t column = 0; column < Columns().size(); ++column)
             WriteTextCell(column, Captions()[column], IndexOf({TKind::Caption}));
         EndSheetRow();

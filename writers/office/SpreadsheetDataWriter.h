@@ -10,6 +10,7 @@ class TSpreadsheetDataWriter : public TOfficeDataWriter {
 protected:
     virtual void BeginWorkbook() {}
     virtual void BeginSheet() = 0;
+    virtual void BeginCaptionRow() { BeginSheetRow(); }
     virtual void BeginSheetRow() = 0;
     // A style is an index of Styles().
     virtual void WriteTextCell(size_t column, const TValue& value, size_t style) = 0;

@@ -67,6 +67,10 @@ void TXlsxDataWriter::BeginSheet() {
                                          kSpreadsheetNamespace, RowHeight(DataStyle().Font), columns));
 }
 
+void TXlsxDataWriter::BeginCaptionRow() {
+    WriteMarkup(Format(R"(<row ht="%d" customHeight="1">)", RowHeight(CaptionStyle().Font)));
+}
+
 void TXlsxDataWriter::BeginCell(size_t style) {
     const size_t format = firstCellFormat_ + style;
     if (format == 0)

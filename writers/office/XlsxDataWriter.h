@@ -12,6 +12,7 @@ public:
 private:
     void BeginWorkbook() override;
     void BeginSheet() override;
+    void BeginCaptionRow() override;
     void BeginSheetRow() override { Zip().Write("<row>"); }
     void WriteTextCell(size_t column, const TValue& value, size_t style) override;
     void WriteNumberCell(size_t column, const TValue& value, std::string_view plainNumber, size_t style) override;
