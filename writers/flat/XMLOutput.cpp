@@ -1,5 +1,7 @@
 #include "writers/flat/XMLOutput.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 #include "platform/system/StringFunx.h"
@@ -14,10 +16,15 @@ std::unique_ptr<TTextEncoder> CreateEncoder(const std::optional<QString>& encodi
     return std::make_unique<TTextEncoder>(*encoding);
 }
 
-// Many parsers still go by the first editions of XML 1.0, which took their letters from Unicode 2.0.
+// Many parsers still go by the first editions of XML 1.0, which took their letters from Unicode 2.0, and not all.
 bool IsInEveryEdition(QChar c) {
+    constexpr std::pair<char16_t, char16_t> kLeftOut[] = {
+        {0x02B9, 0x02CF}, {0x0374, 0x0374}, {0x0950, 0x0950}, {0x0AD0, 0x0AD0}, {0x0B83, 0x0B83},
+        {0x0E2F, 0x0E2F}, {0x0EAF, 0x0EAF}, {0x0F00, 0x0F00}, {0x0F88, 0x0F8B}, {0x1100, 0x11FF},
+        {0x20DD, 0x20E0}, {0x2132, 0x2132}, {0x3006, 0x3006}, {0xF900, 0xFFFF}};
+    const auto holds = [&](const auto& range) { return c.unicode() >= range.first && c.unicode() <= range.second; };
     const QChar::Decomposition decomposition = c.decompositionTag();
-    return c.unicode() < 0xF900 && c.unicodeVersion() <= QChar::Unicode_2_0 &&
+    return std::ranges::none_of(kLeftOut, holds) && c.unicodeVersion() <= QChar::Unicode_2_0 &&
            (decomposition == QChar::NoDecomposition || decomposition == QChar::Canonical);
 }
 
