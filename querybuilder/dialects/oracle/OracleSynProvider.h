@@ -1,11 +1,11 @@
 #pragma once
 
-#include "querybuilder/ast/SyntaxProvider.h"
+#include "querybuilder/component/catalog/CatalogSynProvider.h"
 
 enum class TvqQBServerVersionOracle { svOracle7, svOracle8, svOracle9, svOracle10, svOracle11 };
 
 // The SQL of Oracle 7 to 11.
-class TvqOracleSyntaxProvider : public TvqBaseSyntaxProvider {
+class TvqOracleSyntaxProvider : public TvqCatalogSyntaxProvider {
 public:
     using enum TvqQBServerVersionOracle;
 
@@ -34,6 +34,9 @@ public:
     QString GetFieldsQuery(const QString& fields, const QString& objectText) const override;
     std::unique_ptr<TastTokenIdentifier> GetPublicSchemaName(TvqBaseSQLContext& context) const override;
     void LoadObjectFields(TvqBaseSQLContext& context, TvqMetadataObject& object) override;
+
+protected:
+    const TvqServerCatalog& Catalog() const override { return kOracleCatalog; }
 
 private:
     TvqQBServerVersionOracle serverVersion_ = svOracle11;
