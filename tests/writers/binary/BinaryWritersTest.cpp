@@ -1,7 +1,11 @@
+#include <cerrno>
+#include <set>
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include "platform/system/OutputFile.h"
 #include "tests/support/TestExport.h"
 #include "writers/flat/mdb/Header.h"
 #include "writers/flat/mdb/Indexes.h"
@@ -179,6 +183,32 @@ TEST(Access, AFailedOrStoppedTableLeavesTheOthersAsTheyWere) {
     EXPECT_THAT(mdb.Errors(), HasText("Export fewer columns"));
     EXPECT_FALSE(mdb.Read(mdb.FileName).contains(QByteArray("z\0z\0z\0", 6)));
     EXPECT_EQ(mdb.Check({"A=" + kOneRow, "B=" + kAwkward}), "");
+}
+
+TEST(Access, AFailingWriteCostsOnlyTheTablesThatAreReportedAsFailed) {
+    const auto restore = qScopeGuard([] { TOutputFile::SetFaultInjector({}); });
+    TAddingExport mdb(TExportType::Access);
+    mdb.Project.DeleteExistingExportFiles = true;
+    const QString sql = Numbers(20, Repeated("text", 2'000) + " as T");
+    mdb.AddQuery("A", sql);
+    mdb.AddQuery("B", sql);
+    std::set<QStringList> outcomes;
+    for (int failing = 1, writes = 1; writes >= failing - 1; ++failing) {
+        writes = 0;
+        TOutputFile::SetFaultInjector([&] { return ++writes == failing ? ENOSPC : 0; });
+        mdb.Run();
+        QStringList tables{"A=" + sql, "B=" + sql};
+        for (const TProgressMessage& message : mdb.Messages) {
+            if (message.Status == TExportStatus::Failed)
+                tables.removeOne(mdb.Project.ExportTables[message.ObjectIndex].TableName + u'=' + sql);
+        }
+        outcomes.insert(tables);
+        if (tables.isEmpty())
+            EXPECT_EQ(mdb.Folder.Files(), QStringList());
+        else
+            EXPECT_EQ(mdb.Check(tables), "") << "failing write " << failing;
+    }
+    EXPECT_EQ(outcomes.size(), 4);
 }
 
 TEST(Access, ManyTablesGoIntoOneFileThatIsOpenedOnce) {
