@@ -65,6 +65,8 @@ TExportedFieldsFrame::TExportedFieldsFrame(QWidget* parent) : TBaseFrame(parent)
     tlExportedObjects->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tlExportedObjects->setUniformRowHeights(true);
     tlExportedObjects->setIndentation(14);
+    tlExportedObjects->setMinimumWidth(220);
+    vgTableProps->SetHeaderWidth(235);
     Connect(tlExportedObjects, &QTreeWidget::itemSelectionChanged, this, [this] { RebuildGrid(); });
     Connect(vgTableProps, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
     vgTableProps->OnEdited = [this](const TPropertyRow& row) {

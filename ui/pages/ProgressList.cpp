@@ -80,6 +80,9 @@ protected:
             option->palette.setBrush(QPalette::Text, option->palette.placeholderText());
         else if (index.column() == kFile)
             option->textElideMode = Qt::ElideLeft;
+        // Keeps a figure off the text of the next column.
+        if (option->displayAlignment & Qt::AlignRight)
+            option->text = option->text.trimmed() + QChar(QChar::Nbsp);
     }
 
 private:
@@ -174,7 +177,7 @@ TProgressList::TProgressList(QWidget* parent) : QTreeWidget(parent) {
     header()->setSectionsMovable(false);
     header()->setMinimumSectionSize(24);
     const int digit = fontMetrics().horizontalAdvance(u'0');
-    for (int column = 0; const int digits : {4, 20, 13, 11, 11, 9, 22, 9, 40})
+    for (int column = 0; const int digits : {4, 19, 13, 10, 10, 9, 20, 9, 40})
         setColumnWidth(column++, digits * digit);
     // A message wraps, so the width of its column decides the height of its row.
     connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });

@@ -45,6 +45,7 @@ TfmBaseWizard::TfmBaseWizard(const QStringList& arguments)
     });
     WhenTriggered(aLoadProject, [this] { ChooseAndLoadProject(); });
     WhenTriggered(aSaveProject, [this] { ChooseAndSaveProject(); });
+    WhenClicked(bSaveProject, [this] { aSaveProject->trigger(); });
     WhenTriggered(aSendBugs, [] { ShellOpen(AppConsts().GetHelpDeskRequestPage()); });
     WhenTriggered(aAbout, ShowAboutBox);
     WhenTriggered(aPreferences, [this] { EditPreferences(); });
@@ -75,6 +76,9 @@ void TfmBaseWizard::SetupWelcomePage() {
     laWelcome->setText(AppConsts().GetTitle());
     MakeHeading(laWelcome, 1.9);
     laWelcomeHint->setWordWrap(true);
+    QFont larger = font();
+    larger.setPointSizeF(fontInfo().pointSizeF() * 1.2);
+    laWelcomeHint->setFont(larger);
     laVersion->setText(GetVersionText());
     laCompanyHomePage->SetURL(AppConsts().GetCompanyClass().GetHomePage());
     laProductHomePage->SetURL(AppConsts().GetProductPage());
@@ -120,6 +124,7 @@ void TfmBaseWizard::BuildMenu() {
                             aShowHelp, aAbout, NewSeparator(this), aPreferences});
     Connect(pmMainMenu, &QMenu::aboutToShow, this, [this] { FillRecentProjects(); });
     bOptions->setMenu(pmMainMenu);
+    pmMainMenu->installEventFilter(this);
 }
 
 void TfmBaseWizard::FillRecentProjects() {
@@ -219,6 +224,9 @@ void TfmBaseWizard::showEvent(QShowEvent* event) {
 }
 
 bool TfmBaseWizard::eventFilter(QObject* watched, QEvent* event) {
+    // The button stands at the foot of the window, so its menu opens upwards.
+    if (watched == pmMainMenu && event->type() == QEvent::Show)
+        pmMainMenu->move(bOptions->mapToGlobal(QPoint(0, -pmMainMenu->height())));
     // A double click on a disabled button reaches the panel too.
     if (watched == paButtons && event->type() == QEvent::MouseButtonDblClick &&
         !paButtons->childAt(static_cast<QMouseEvent*>(event)->pos()))

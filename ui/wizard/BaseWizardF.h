@@ -64,6 +64,7 @@ protected:
     void SetPageVisible(QWidget* sheet, bool visible) { pages_[pcWizard->indexOf(sheet)].Visible = visible; }
     QWidget* ActivePage() const { return pcWizard->currentWidget(); }
     void SetActivePage(QWidget* sheet) { pcWizard->setCurrentWidget(sheet); }
+    void FocusPage();
     static QString StepCaption(int number, const QString& caption);
 
     // What later pages derive from a stale page is rebuilt when it is left.
@@ -100,7 +101,6 @@ private:
 
     void FillRecentProjects();
     void PageChanged();
-    void FocusPage();
     bool GoNext();
     void TurnPage(int step);
 
@@ -153,5 +153,5 @@ private:
     CONTROL(TLinkLabel, laProductHomePage);
     CONTROL(TLinkLabel, laSupportCenter);
     CONTROL(TSummaryView, reSummary);
-    CONTROL(TActionButton, bSaveProject, aSaveProject);
+    CONTROL(QPushButton, bSaveProject, aSaveProject->text());
 };

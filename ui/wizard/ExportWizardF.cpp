@@ -61,7 +61,7 @@ TfmExportWizard::TfmExportWizard(const QStringList& arguments)
     WhenTriggered(aStopExport, [this] { run_->Engine.Abort(); });
     WhenTriggered(ExportProgressFrame->aSaveProjectAfterDone, [this] { OfferSaveProject(); });
     Connect(EngineTimer, &QTimer::timeout, this, [this] { PollEngine(); });
-    resize(920, 620);
+    resize(960, 620);
 }
 
 TfmExportWizard::~TfmExportWizard() {
@@ -187,8 +187,10 @@ bool TfmExportWizard::ConnectToSource() {
             RunInBackground([&] { connected = ConnectAndLoadLists(*database); });
         });
     });
-    if (!connected)
+    if (!connected) {
+        FocusPage();
         return false;
+    }
     database_ = std::move(database);
     const auto* loaded = static_cast<const TProjectInfo*>(LoadedProject());
     PerformanceOptionsFrame->SetDatabase(*database_, loaded ? &loaded->PerformanceOptions : nullptr);

@@ -66,6 +66,7 @@ private:
     // True when a query has any.
     bool RefreshQueryParameters();
 
+    void SetRunning(bool running);
     void PollEngine();
     void EndRun();
     void ShowCompletion(const TExportRun& run);

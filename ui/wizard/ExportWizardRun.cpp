@@ -29,9 +29,15 @@ void TfmExportWizard::DoFinish() {
 
     run_ = std::move(run);
     closeAfterStop_ = false;
-    ExportProgressFrame->SetRunning(true);
-    UpdateActions();
+    SetRunning(true);
     EngineTimer->start(kPollInterval);
+}
+
+void TfmExportWizard::SetRunning(bool running) {
+    ExportProgressFrame->SetRunning(running);
+    UpdateActions();
+    // The button lost the keyboard while it changed its action.
+    FocusPage();
 }
 
 void TfmExportWizard::PollEngine() {
@@ -53,8 +59,7 @@ void TfmExportWizard::EndRun() {
     run->Engine.WaitFor();
     // The engine's last messages may still be on their way.
     QCoreApplication::sendPostedEvents(ExportProgressFrame, QEvent::MetaCall);
-    ExportProgressFrame->SetRunning(false);
-    UpdateActions();
+    SetRunning(false);
 
     ShowCompletion(*run);
     if (Options().AskSaveProject)

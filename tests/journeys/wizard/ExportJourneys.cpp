@@ -133,6 +133,7 @@ TEST_F(Exporting, OneFailingObjectOfThree) {
 TEST_F(Exporting, StopDuringALongExport) {
     StartLongExport();
     EXPECT_FALSE(Find(Wizard(), "bBack").isEnabled());
+    EXPECT_EQ(Wizard().focusWidget(), &Find(Wizard(), "bNext"));
     Screenshot(Wizard(), "progress-running");
     ExpectResult("Interrupted by user!");
     ClickButton(Wizard(), "Stop");
