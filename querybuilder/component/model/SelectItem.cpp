@@ -294,14 +294,17 @@ void TvqSelectItem::DropUnfitAggregate() {
 }
 
 void TvqSelectItem::SplitAggregate() {
-    const auto* const call = NodeAs<TSQLExpressionAggregate>(expression_);
+    auto* const call = NodeAs<TSQLExpressionAggregate>(expression_);
     if (!call || aggregate_)
         return;
-    const auto* const argument = NodeAs<TSQLExpressionItem>(call->Argument);
-    if (call->Argument && (!argument || argument->IsCondition()))
+    auto* const list = NodeAs<TSQLExpressionsList>(call->Argument);
+    TastNodePtr& argument = list && list->GetCount() == 1 ? list->Items.front() : call->Argument;
+    const auto* const value = NodeAs<TSQLExpressionItem>(argument);
+    if (argument && (!value || value->IsCondition()))
         return;
     aggregate_ = NodeCast<TSQLExpressionAggregate>(std::move(expression_));
-    expression_ = argument ? std::move(aggregate_->Argument) : std::make_unique<TSQLSelectItemAllColumns>(SQLContext());
+    expression_ = argument ? std::move(argument) : std::make_unique<TSQLSelectItemAllColumns>(SQLContext());
+    aggregate_->Argument.reset();
 }
 
 QStringList TvqSelectItem::GetAggregatePickList() const {

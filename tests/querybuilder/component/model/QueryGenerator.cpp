@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QScopedValueRollback>
+
 TQueryGenerator::TQuery TQueryGenerator::Next() {
     aliasCount_ = 0;
     QStringList keys;
@@ -91,6 +93,7 @@ QString TQueryGenerator::From(TSources& sources, int count, int depth, bool nest
         } else if (Chance(30)) {
             text += (nested || Chance(40) ? " cross join " : ", ") + item;
         } else {
+            const QScopedValueRollback rarely(barePercent_, 2);
             const TSources visible(sources.begin() + first, sources.end());
             QString on = Column({visible.begin(), visible.end() - size}) + Comparison() +
                          Column({visible.end() - size, visible.end()});
@@ -173,7 +176,7 @@ QString TQueryGenerator::Column(const TSources& sources) {
     const QString column = OneOf(source.Columns);
     const bool unique =
         std::ranges::count_if(sources, [&](const TSource& each) { return each.Columns.contains(column); }) == 1;
-    return unique && Chance(40) ? column : source.Name + "." + column;
+    return unique && Chance(barePercent_) ? column : source.Name + "." + column;
 }
 
 QString TQueryGenerator::Aggregate(const TSources& sources) {

@@ -49,4 +49,6 @@ private:
 
     std::mt19937 random_;
     int aliasCount_ = 0;
+    // How often a column goes unqualified. SQLite looks one of an ON condition up in the later sources too.
+    int barePercent_ = 40;
 };

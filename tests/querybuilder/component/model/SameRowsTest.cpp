@@ -106,7 +106,7 @@ TEST_P(SameRows, WithNoneSomeOrAllOfTheMetadata) {
             Expect(query, *expected, formatted.GetSQL());
         }
         // The other dialects lack some of the joins and set operators.
-        EXPECT_GT(withRows, isOracle ? rounds / 3 : rounds / 10);
+        EXPECT_GT(withRows, isOracle ? rounds / 2 : rounds / 10);
     }
 }
 
