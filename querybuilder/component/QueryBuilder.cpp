@@ -276,7 +276,7 @@ void TvqQueryBuilder::SetActiveSubQuery(TvqSubQuery& subQuery) {
     SelectInStructureTree(subQuery);
     if (query_->IsUpdating()) {
         activeSubQueryChangePending_ = true;
-        UpdateAsleep([] {});
+        query_->MarkChanged();
     } else {
         Fire(OnActiveSubQueryChanged);
     }

@@ -88,9 +88,20 @@ TSQLExpressionPtr ParseExpression(TvqBaseSQLContext& context, const QString& tex
     }
 }
 
+// The column that a text like "t.a" names, when its field is known; else null.
+TSQLExpressionPtr FindQualifiedColumn(const TvqSelectItem& row, const QString& text) {
+    TSQLExpressionPtr expression = ParseExpression(row.SQLContext(), text);
+    auto* const column = NodeAs<TSQLExpressionColumn>(expression);
+    if (column)
+        row.PrepareNode(*column);
+    return column && column->Column->MetadataField ? std::move(expression) : nullptr;
+}
+
 TSQLExpressionPtr ParseCriterion(const TvqSelectItem& row, const QString& text) {
     const auto* const expression = NodeAs<TSQLExpressionItem>(row.Expression());
     TSQLExpressionPtr parsed = row.SQLContext().ParseCondition(text, false, expression && expression->IsCondition());
+    if (!parsed)
+        parsed = FindQualifiedColumn(row, text);
     if (!parsed)
         return nullptr;
     if (!parsed->IsCondition())

@@ -46,6 +46,6 @@ private:
     void StoreJoinKind(TvqJoinKind kind);
 
     std::unique_ptr<TSQLFromSource> fromSource_;
-    // The text joined the item without an ON condition (CROSS, NATURAL, USING), so no link stands for this join.
+    // The text joined the item without an ON condition, as CROSS JOIN does, so no link stands for this join.
     bool joinedWithoutLink_ = false;
 };

@@ -5,12 +5,13 @@
 #include <numeric>
 
 #include "querybuilder/ast/SyntaxProvider.h"
-#include "querybuilder/ast/nodes/FromSource.h"
+#include "querybuilder/ast/nodes/FromSources.h"
 #include "querybuilder/component/QueryBuilder.h"
 #include "querybuilder/component/model/Datasource.h"
 #include "querybuilder/component/model/DatasourceGroup.h"
 #include "querybuilder/component/model/Fragments.h"
 #include "querybuilder/component/model/Link.h"
+#include "querybuilder/component/model/UnionSubQuery.h"
 
 using enum TvqJoinKind;
 
@@ -77,6 +78,13 @@ std::set<int> TvqJoinOrder::FindPrerequisites(int item) const {
             partners.insert(before);
     } else if (allSimple && (partners.size() < 2 || items_[item]->GetJoinKind() == Inner)) {
         partners.clear();
+    }
+    // A table function may take its arguments from the sources before it.
+    if (const TSQLFromSource& source = items_[item]->FromSource(); !source.Is<TSQLFromQuery>()) {
+        for (const TvqDatasource* const used : group_.UnionSubQuery().DatasourcesOf(source)) {
+            if (const int index = group_.IndexOfItem(*used); index >= 0 && index < item)
+                partners.insert(index);
+        }
     }
     return partners;
 }

@@ -55,7 +55,8 @@ void TvqSelectListLoader::LoadGroupBy(std::unique_ptr<TSQLGroupByList> groupBy) 
 }
 
 void TvqSelectListLoader::LoadCriteria(TSQLExpressionPtr condition, TvqConditionType type) {
-    if (condition)
+    // Anything else keeps its brackets, for its operator may bind more loosely than AND.
+    if (condition && condition->IsCondition())
         condition = NormalizeCondition(std::move(condition));
     if (auto* const alternatives = NodeAs<TSQLExpressionOr>(condition)) {
         for (int i = 0; i < alternatives->GetCount(); ++i)

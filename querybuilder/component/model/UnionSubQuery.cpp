@@ -217,7 +217,7 @@ QPoint TvqUnionSubQuery::FindFreePosition(const TvqDatasource& datasource) const
     const auto snapped = [&](int value) { return value - value % grid; };
 
     std::vector<TvqDatasource*> others = GetDatasources();
-    std::erase(others, &datasource);
+    std::erase_if(others, [&](const auto* each) { return each == &datasource || each->GetBounds().isEmpty(); });
     // A window snaps to the grid when it is placed.
     const auto windowAt = [&](int x, int y) {
         return std::ranges::find_if(others, [&](const auto* each) {

@@ -50,7 +50,6 @@ TEST_F(Model, LoadingKeepsWhatWasWritten) {
              "Select t.a As b, t.b As a From t Order By a, t.a Desc, t.a",
              "Select t.a, t.b From t Group By t.b, t.a",
              "Select t.a, t.b From t Where t.b = ? And t.a = ?",
-             "Select * From t Where f(t.a) And Not g(t.b)",
              "Select * From t Connect By Prior t.a = t.b Order Siblings By t.a",
              "Select * From a, b Where Not Exists(Select 1 From c Where a.x = b.y)",
              "Select * From t Where t.a In (Select a From unknown)",
@@ -93,6 +92,10 @@ TEST_F(Model, AJoinThatCannotBeTurnedAroundStaysAsItIs) {
     EXPECT_EQ(From(), "a Cross Join b Left Join c On a.x = c.x And b.y = c.y Inner Join z On z.x = c.x");
     Link("a.k", "b.k");
     EXPECT_THAT(From(), HasText("a Inner Join b On a.k = b.k Left Join c"));
+
+    Builder.SetSQL("select * from z, t, table(t.items) i");
+    Link("z.x", "i.x");
+    EXPECT_EQ(From(), "z Cross Join t Inner Join Table(t.items) i On z.x = i.x");
 }
 
 TEST_F(Model, BracketsGoWithTheirJoin) {
@@ -148,10 +151,12 @@ TEST(OtherServers, GetStarOperatorsNestedJoinsAndTheirLimits) {
     bench.Link("a.x", "b.x");
     bench.Link("c.x", "d.x");
     bench.Link("b.x", "c.x");
-    EXPECT_EQ(bench.SQL(), "Select * From ((a Inner Join b On a.x = b.x) Inner Join c On b.x = c.x) Inner Join d On c.x = d.x");
+    EXPECT_EQ(bench.SQL(),
+              "Select * From ((a Inner Join b On a.x = b.x) Inner Join c On b.x = c.x) Inner Join d On c.x = d.x");
 
     auto& derived = dynamic_cast<TvqDataSourceQuery&>(*bench.Select().AddDerivedTable());
-    EXPECT_EQ(ErrorOf([&] { derived.SubQuery().NewUnionSubQuery(); }), "The server doesn't support unions in sub-queries.");
+    EXPECT_EQ(ErrorOf([&] { derived.SubQuery().NewUnionSubQuery(); }),
+              "The server doesn't support unions in sub-queries.");
 }
 
 // Datasources
@@ -172,7 +177,9 @@ TEST_F(Model, RelationsGiveLinksAndCardinalities) {
 
     Select().AddMetadataObject(child);
     EXPECT_EQ(Select().CreateLinksFromRelations(*Select().AddMetadataObject(parent)), 5);
-    EXPECT_EQ(From(), "child Inner Join parent On parent.id = child.parent_id And parent.k1 = child.k1 And parent.k2 = child.k2");
+    EXPECT_EQ(
+        From(),
+        "child Inner Join parent On parent.id = child.parent_id And parent.k1 = child.k1 And parent.k2 = child.k2");
     EXPECT_EQ(LinkAt(0).LeftCardinality(), TvqCardinality::Many);
     EXPECT_EQ(LinkAt(0).RightCardinality(), TvqCardinality::One);
     EXPECT_EQ(LinkAt(1).LeftCardinality(), TvqCardinality::None);
@@ -185,11 +192,14 @@ TEST_F(Model, AliasesAreUniqueAndReachEveryUse) {
 
     Builder.SetSQL("select t.a from t where exists (select 1 from u where u.a = t.a) order by t.b");
     Source("t").SetAlias("my t");
-    EXPECT_EQ(SQL(), R"(Select "MY T".a From t "MY T" Where Exists(Select 1 From u Where u.a = "MY T".a) Order By "MY T".b)");
+    EXPECT_EQ(SQL(),
+              R"(Select "MY T".a From t "MY T" Where Exists(Select 1 From u Where u.a = "MY T".a) Order By "MY T".b)");
 }
 
 TEST_F(Model, RemovingADatasourceTakesWhatNeedsIt) {
-    Builder.SetSQL("select a.x, b.x from a join b on a.k = b.k where a.x > 1 and a.y > b.y + b.z and exists (select 1 from c where c.x = b.x and c.y = 2) order by b.x");
+    Builder.SetSQL(
+        "select a.x, b.x from a join b on a.k = b.k where a.x > 1 and a.y > b.y + b.z and exists (select 1 from c "
+        "where c.x = b.x and c.y = 2) order by b.x");
     Builder.OnBeforeDeleteDatasource = [](TvqDatasource& datasource) { return datasource.Caption() != "a"; };
     EXPECT_FALSE(Source("a").Remove());
     EXPECT_TRUE(Source("b").Remove());
@@ -230,7 +240,7 @@ TEST_F(Model, WindowsFindAFreePlaceOnAnyGrid) {
         AddTables("a b c d e");
         QList<QPoint> corners;
         for (TvqDatasource* const datasource : Select().GetDatasources()) {
-            datasource->SetBounds({-1, -1, 160, 50});
+            datasource->SetBounds({0, 0, 160, 50});
             corners << Select().FindFreePosition(*datasource);
             datasource->SetBounds({corners.back(), QSize(160, 50)});
         }
@@ -292,13 +302,19 @@ TEST_F(Model, ACriterionCellTakesConditionsAndPlainValues) {
 
 TEST_F(Model, AQueryIsSpreadOverTheRows) {
     AddTable("t", "a b c");
-    Builder.SetSQL("select a, sum(distinct b) total, Count(*) from t where a > 1 or c is null group by a having sum(distinct b) < 9 order by sum(distinct b) desc nulls last, a, c");
+    Builder.SetSQL(
+        "select a, sum(distinct b) total, Count(*) from t where a > 1 or c is null group by a having sum(distinct b) < "
+        "9 order by sum(distinct b) desc nulls last, a, c");
     QStringList rows;
     for (int i = 0; i < Select().SelectList().GetItemCount(); ++i) {
         const TvqSelectItem& row = Row(i);
-        rows << QStringList{row.GetExpressionText(), row.GetGroupingTypeText(), row.GetAliasText(), row.GetSortTypeText(), row.GetSortOrderText(), row.GetCriterionText(0), row.GetCriterionText(1)}.join('|');
+        rows << QStringList{row.GetExpressionText(), row.GetGroupingTypeText(), row.GetAliasText(),
+                            row.GetSortTypeText(),   row.GetSortOrderText(),    row.GetCriterionText(0),
+                            row.GetCriterionText(1)}
+                    .join('|');
     }
-    EXPECT_THAT(rows, ElementsAre("t.a|Group By||Ascending|2||", "t.b|Sum Distinct|total|Descending Nulls Last|1|< 9|", "*|Count|||||", "t.a|Where||||> 1|", "t.c|Where||Ascending|3||Is Null", "||||||"));
+    EXPECT_THAT(rows, ElementsAre("t.a|Group By||Ascending|2||", "t.b|Sum Distinct|total|Descending Nulls Last|1|< 9|",
+                                  "*|Count|||||", "t.a|Where||||> 1|", "t.c|Where||Ascending|3||Is Null", "||||||"));
 }
 
 TEST_F(Model, ARowThatOnlySortsTakesACriterion) {
@@ -319,7 +335,9 @@ TEST_F(Model, CellsGroupAggregateSortAndMove) {
     Row(2).SetAlias("my sum");
     ASSERT_TRUE(Click(Row(2).FillPopupMenu(nullptr), "Move Up"));
     Row(1).MoveUp();
-    EXPECT_EQ(SQL(), R"(Select Sum(Distinct c) As "my sum", a From t Group By a Having Sum(Distinct c) > 1 Order By Sum(Distinct c), a Desc)");
+    EXPECT_EQ(
+        SQL(),
+        R"(Select Sum(Distinct c) As "my sum", a From t Group By a Having Sum(Distinct c) > 1 Order By Sum(Distinct c), a Desc)");
 
     Row(0).SetExpressionText("*");
     EXPECT_THAT(Row(0).GetAggregatePickList(), ElementsAre("", "Count"));

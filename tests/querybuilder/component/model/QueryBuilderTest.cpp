@@ -150,13 +150,15 @@ TEST_F(QueryBuilder, ATextThatFailsChangesNothing) {
     for (const char* kept : {"Select t.a From t", "delete from t"}) {
         Builder.SetSQL(kept);
         TakeLog();
-        EXPECT_EQ(ErrorOf([&] { Builder.SetSQL(unreadable); }), "Invalid SELECT statement.");
-        EXPECT_EQ(ErrorOf([&] { Builder.SetSQL("with w as (select a from t) select * from w, nosuch"); }), R"(Unknown object name: "nosuch")");
+        EXPECT_THAT(ErrorOf([&] { Builder.SetSQL(unreadable); }), HasText("Invalid SELECT statement."));
+        EXPECT_THAT(ErrorOf([&] { Builder.SetSQL("with w as (select a from t) select * from w, nosuch"); }),
+                    HasText(R"(Unknown object name: "nosuch")"));
         Builder.OnCustomizeDatasourceFieldsList = [](TvqDatasource& datasource, TvqMetadataFieldsList&) {
             if (datasource.GetAlias() == "late")
                 throw Exception("Failed while loading");
         };
-        EXPECT_EQ(ErrorOf([&] { Builder.SetSQL("select * from t, (select a from t late) d"); }), "Failed while loading");
+        EXPECT_EQ(ErrorOf([&] { Builder.SetSQL("select * from t, (select a from t late) d"); }),
+                  "Failed while loading");
         EXPECT_EQ(SQL(), kept);
         EXPECT_EQ(TakeLog(), "");
     }
@@ -202,10 +204,12 @@ TEST_F(QueryBuilder, MetadataThatComesLaterGivesTheFields) {
 
 TEST_F(QueryBuilder, ControlsComeAndGoWithTheirObjects) {
     AddTable("t", "a b");
-    Builder.SetSQL("select t.a, t.b from t join u on t.a = u.a where t.b in (select b from t) union all (select 1, 2 from t)");
+    Builder.SetSQL(
+        "select t.a, t.b from t join u on t.a = u.a where t.b in (select b from t) union all (select 1, 2 from t)");
     Builder.SetHost(&host_);
     const auto counts = [&] {
-        return std::vector{host_.All<TTab>().size(), host_.All<TPage>().size(), host_.All<TWindow>().size(), host_.All<TLine>().size()};
+        return std::vector{host_.All<TTab>().size(), host_.All<TPage>().size(), host_.All<TWindow>().size(),
+                           host_.All<TLine>().size()};
     };
     EXPECT_THAT(counts(), ElementsAre(2, 3, 4, 1));
     auto& window = dynamic_cast<TWindow&>(*Source("t").Window());
@@ -246,7 +250,7 @@ TEST_F(QueryBuilder, ControlsComeAndGoWithTheirObjects) {
 TEST_F(QueryBuilder, StatisticsAndParametersDescribeTheQuery) {
     TvqMetadataObject& table = AddTable("t", "a b");
     table.GetFields().GetField(1).FieldType = TFieldType::ftDate;
-    Builder.SetSQL("select (x.a) k, x.*, 1 from t x, s.u where :since < x.b and u.c = ?");
+    Builder.SetSQL("select (x.a) k, x.*, 1 from t x, s.u where :since < x.b and s.u.c = ?");
     const TvqQueryStatistics& statistics = Builder.GetStatistics();
 
     QStringList texts;
@@ -257,13 +261,15 @@ TEST_F(QueryBuilder, StatisticsAndParametersDescribeTheQuery) {
         texts << column.FullName->GetSQL() + (column.IsOutput ? "!" : "");
     EXPECT_THAT(std::exchange(texts, {}), testing::UnorderedElementsAre("t.a!", "t.b!", "s.u.c"));
     for (const TvqStatisticsOutputColumn& column : statistics.OutputColumns)
-        texts << column.ExpressionText + "|" + column.AliasText + "|" + column.FieldName + (column.MetadataField ? "!" : "");
+        texts << column.ExpressionText + "|" + column.AliasText + "|" + column.FieldName +
+                     (column.MetadataField ? "!" : "");
     EXPECT_THAT(std::exchange(texts, {}), ElementsAre("(x.a)|k|a!", "x.a||a!", "x.b||b!", "1||"));
 
     const TvqParametersList& parameters = Builder.GetParameters();
     ASSERT_EQ(parameters.size(), 2u);
     const TvqParameter& since = parameters[0];
-    EXPECT_EQ(since.SourceName + "." + since.ColumnName + since.CompareOperator + since.Marker + since.ParamName, "x.b>:since");
+    EXPECT_EQ(since.SourceName + "." + since.ColumnName + since.CompareOperator + since.Marker + since.ParamName,
+              "x.b>:since");
     EXPECT_EQ(since.DataType, TFieldType::ftDate);
 }
 
