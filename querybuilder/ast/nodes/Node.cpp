@@ -54,6 +54,15 @@ void AppendChildren(TastNodeBase& owner, const void* skippedField, std::vector<T
 
 }  // namespace
 
+// Not inline: GCC would see the global allocation and report a mismatch with the destroying delete.
+void* TastNodeBase::operator new(size_t size) {
+    return ::operator new(size);
+}
+
+void TastNodeBase::operator delete(void* memory) {
+    ::operator delete(memory);
+}
+
 void TastNodeBase::operator delete(TastNodeBase* node, std::destroying_delete_t) {
     TDestruction* const outer = destruction;
     if (node->Is<TSQLSubSelectStatementProxy>()) {

@@ -26,8 +26,8 @@ public:
     TastNodeBase& operator=(const TastNodeBase&) = delete;
     virtual ~TastNodeBase() = default;
 
-    static void* operator new(size_t size) { return ::operator new(size); }
-    static void operator delete(void* memory) { ::operator delete(memory); }
+    static void* operator new(size_t size);
+    static void operator delete(void* memory);
     // Puts off the destruction of nodes that lie deep until the stack has unwound.
     static void operator delete(TastNodeBase* node, std::destroying_delete_t);
 
