@@ -92,6 +92,21 @@ TEST_F(Exporting, ChosenFieldsInChosenOrder) {
     EXPECT_THAT(FieldRows(), testing::Contains("ID"));
 }
 
+TEST_F(Exporting, OneSessionWritesEveryFormatWithItsDefaults) {
+    Start();
+    EnterDatabase();
+    ChooseTables({"SHOP.PRODUCTS"});
+    const QList<QAbstractButton*> formats = Find(Wizard(), "rgDataFormat").findChildren<QAbstractButton*>();
+    for (int code = 1; code <= static_cast<int>(TExportType::Blob); ++code) {
+        const QString ext = GetExportTypeFileExt(static_cast<TExportType>(code));
+        SCOPED_TRACE(ext.toStdString());
+        ChooseFormat(formats[code - 1]->text());
+        Export();
+        // A database file goes to the work folder.
+        EXPECT_THAT((ext == ".mdb" ? Home : Output).Files(), testing::Contains(HasText(ext)));
+    }
+}
+
 TEST_F(Exporting, ProjectArgumentStartsAtOnceAndOpensTheResult) {
     WriteScript(Home / "bin/xdg-open", "echo \"$1\" >> \"$HOME/opened\"");
     qputenv("PATH", (Home / "bin").toUtf8() + ':' + qgetenv("PATH"));
