@@ -3,6 +3,7 @@
 #include "platform/system/Exception.h"
 #include "platform/system/StringFunx.h"
 #include "querybuilder/ast/ProvidersList.h"
+#include "querybuilder/component/universal/UniversalSynProvider.h"
 #include "querybuilder/dialects/oracle/OracleSynProvider.h"
 
 namespace {
@@ -13,6 +14,7 @@ std::unique_ptr<TvqBaseSyntaxProvider> Create() {
 }
 
 constexpr TvqDialect kDialects[] = {
+    {"universal", Create<TvqUniversalSyntaxProvider>},
     {"oracle", Create<TvqOracleSyntaxProvider>},
 };
 

@@ -154,6 +154,8 @@ void TvqMetadataObjectFetcherFromQuery::FetchObject(const TFetch& fetch) {
     const auto schema = Identifier(Text(SchemaColumn));
     auto created = CreateMetadataObject(*kind, fetch.Container);
     created->SetDatabase(fetch.Database);
+    if (fetch.Database)
+        created->SetLink(NodeAs<TastTokenIdentifier>(fetch.Database->LinkPart));
     created->SetSchema(fetch.UnlessPublic(*schema));
     created->SetName(name.get());
     created->System = IsSystem() || fetch.IsSystemSchema(*schema);

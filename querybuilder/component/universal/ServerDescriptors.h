@@ -4,8 +4,18 @@
 
 // In the order in which the servers are probed.
 enum class TvqUniversalSyntaxServerType {
-    ustMSSQL, ustMSAccess, ustMySQL, ustOracle, ustPostgreSQL, ustFirebird, ustInterbase, ustDB2, ustSybase,
-    ustInformix, ustSQLite, ustUnknown
+    ustMSSQL,
+    ustMSAccess,
+    ustMySQL,
+    ustOracle,
+    ustPostgreSQL,
+    ustFirebird,
+    ustInterbase,
+    ustDB2,
+    ustSybase,
+    ustInformix,
+    ustSQLite,
+    ustUnknown
 };
 
 // What the universal dialect knows of one family of servers.

@@ -3,7 +3,10 @@
 #include "querybuilder/component/universal/UniversalGrammar.h"
 
 TvqUniversalSyntaxProvider::TvqUniversalSyntaxProvider()
-    : builtinFunctionNames_{"Position", "Char_Length", "Character_Length", "Octet_Length", "Bit_Length", "Extract", "SubString", "Upper", "Lower", "Convert", "Translate", "Trim", "Current_Time", "Current_Timestamp", "NullIf", "Coalesce"} {}
+    : builtinFunctionNames_{"Position",     "Char_Length",       "Character_Length", "Octet_Length",
+                            "Bit_Length",   "Extract",           "SubString",        "Upper",
+                            "Lower",        "Convert",           "Translate",        "Trim",
+                            "Current_Time", "Current_Timestamp", "NullIf",           "Coalesce"} {}
 
 const TvqSyntax& TvqUniversalSyntaxProvider::GetSyntax() const {
     return UniversalSyntax();
@@ -15,7 +18,19 @@ bool TvqUniversalSyntaxProvider::IsSafeUnquotedIdentifier(const QString& name) c
 }
 
 bool TvqUniversalSyntaxProvider::IsTypeWithoutLength(const QString& typeName) const {
-    static const QStringList kTypesWithLength{"char", "character", "nchar", "national char", "national character", "varchar", "char varying", "character varying", "nvarchar", "national char varying", "national character varying", "binary", "varbinary"};
+    static const QStringList kTypesWithLength{"char",
+                                              "character",
+                                              "nchar",
+                                              "national char",
+                                              "national character",
+                                              "varchar",
+                                              "char varying",
+                                              "character varying",
+                                              "nvarchar",
+                                              "national char varying",
+                                              "national character varying",
+                                              "binary",
+                                              "varbinary"};
     return !kTypesWithLength.contains(typeName, Qt::CaseInsensitive);
 }
 
@@ -42,7 +57,8 @@ void TvqUniversalSyntaxProvider::GetSchemasList(TvqBaseSQLContext& context, TSQL
 }
 
 void TvqUniversalSyntaxProvider::LoadMetadataObjects(TvqBaseSQLContext& context, TvqMetadataContainer& container,
-                                                     const TvqMetadataFilter* filter, const TSQLQualifiedName* database) {
+                                                     const TvqMetadataFilter* filter,
+                                                     const TSQLQualifiedName* database) {
     SelectDescriptor(context);
     TvqCatalogSyntaxProvider::LoadMetadataObjects(context, container, filter, database);
 }
