@@ -69,8 +69,9 @@ void TExportThread::Execute(std::stop_token stop) {
         } catch (const EAbort&) {
             outcome.Status = TExportStatus::Aborted;
         } catch (const std::exception& error) {
-            outcome.Status = TExportStatus::Failed;
-            outcome.Text = MessageOf(error);
+            const bool interrupted = stop_.stop_requested() && dynamic_cast<const EDatabaseError*>(&error);
+            outcome.Status = interrupted ? TExportStatus::Aborted : TExportStatus::Failed;
+            outcome.Text = interrupted ? QString() : MessageOf(error);
         }
         // The one file of a run stays locked until it is in place.
         if (!singleFile_)
@@ -85,7 +86,10 @@ void TExportThread::ExportObject() {
     ConfigureWriter();
     LockOutputFile();
     Connect();
+    const std::stop_callback interrupt(stop_, [this] { connection_->Interrupt(); });
     recordCount_ = GetRecordCount();
+    if (stop_.stop_requested())
+        throw EAbort();
     Post(TExportStatus::RecordCount, recordCount_);
     if (recordCount_ == 0)
         return;
@@ -106,6 +110,7 @@ void TExportThread::ConfigureWriter() {
         if (!writer_)
             throw EExportEngineError(Format("Unknown export type '%s'.", project.ExportType));
         writer_->Properties().Assign(*project.ExportOptions);
+        writer_->Stop = stop_;
         writer_->OnFile = [this](const QString& fileName) { Post(TExportStatus::FileOpened, 0, fileName); };
         if (auto* blob = dynamic_cast<TBlob2FileDataWriter*>(writer_.get()))
             blob->SetFileRegister(engine_.blobFiles_);

@@ -23,6 +23,8 @@ void TCoreDataWriter::Open(const std::vector<TColumn>& columns) {
 void TCoreDataWriter::ReplayRows(TRowSpool& spool, const std::function<void(TRow row)>& onRow) {
     const int64_t reached = std::exchange(rowNumber_, spool.FirstRowNumber() - 1);
     spool.Replay([&](TRow row) {
+        if (Stop.stop_requested())
+            throw EAbort();
         ++rowNumber_;
         onRow(row);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 #include "framework/DataWriterProperties.h"
@@ -36,6 +37,8 @@ public:
 
     // An output file has been begun.
     std::function<void(const QString& fileName)> OnFile;
+    // Ends a second pass over the rows, which the record loop cannot stop, with EAbort.
+    std::stop_token Stop;
 
     virtual TDataWriterProperties& Properties() = 0;
 

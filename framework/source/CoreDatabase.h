@@ -38,6 +38,8 @@ public:
     virtual bool Connect() = 0;
     virtual void Disconnect() = 0;
     virtual bool GetConnected() const = 0;
+    // From any thread, while it is connected: makes the running statement fail. Only Disconnect may follow.
+    virtual void Interrupt() const = 0;
     // The major release; 0 without a connection to a server.
     virtual int GetServerVersion() const = 0;
 

@@ -18,6 +18,7 @@ public:
     bool Connect() override;
     void Disconnect() override;
     bool GetConnected() const override { return connection_ != nullptr; }
+    void Interrupt() const override { connection_->Interrupt(); }
     int GetServerVersion() const override { return connection_ ? connection_->ServerVersion() : 0; }
 
     bool SupportsViews() const override { return true; }

@@ -22,6 +22,8 @@ public:
 
     // The data set is not open yet.
     virtual std::unique_ptr<TDataSet> CreateDataSet(const QString& sql) = 0;
+    // From any thread: makes the statement that is running fail. The connection is then good only for being closed.
+    virtual void Interrupt() = 0;
     // The major release; 0 when there is no server.
     virtual int ServerVersion() const { return 0; }
 };

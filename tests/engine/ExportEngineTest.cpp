@@ -132,6 +132,18 @@ TEST_F(TEngineTest, AbortEndsTheWaitForAFile) {
     EXPECT_EQ(KindsOf(0), (std::vector{1, 5, 8}));
 }
 
+TEST_F(TEngineTest, AbortInterruptsAStatementThatGivesNoRow) {
+    // Counting leaves out the column, so it is opening the query that never ends.
+    AddQuery("Q",
+             "select (with recursive n(i) as (select 1 union all select i + 1 from n) select max(i) from n) from T");
+    OnProgress = [](const TProgressMessage& message, TExportEngine& engine) {
+        if (message.Status == TExportStatus::Opening)
+            engine.Abort();
+    };
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(KindsOf(0), (std::vector{1, 2, 3, 5, 8}));
+}
+
 TEST_F(TEngineTest, TimesOutAfterWholeMinutes) {
     Project.PerformanceOptions = {.UseExportTimeout = true, .ExportTimeout = 1};
     TExportEngine engine;

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kStepsBetweenChecks = 10000;
 
 // Temporary views leave the file untouched. Hidden columns of kind 1 are those that "select *" leaves out.
 constexpr char kCatalog[] = R"(
@@ -26,6 +27,10 @@ constexpr char kCatalog[] = R"(
         from main.sqlite_master o cross join pragma_table_xinfo(o.name, 'main') c
         where o.type in ('table', 'view') and c.hidden <> 1;
 )";
+
+int IsInterrupted(void* flag) {
+    return *static_cast<std::atomic<bool>*>(flag);
+}
 
 void CatalogOwner(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_text(context, static_cast<const char*>(sqlite3_user_data(context)), -1, SQLITE_STATIC);
@@ -53,14 +58,15 @@ TEmbeddedConnection::TEmbeddedConnection(const QString& fileName) {
     sqlite3* handle = nullptr;
     const int status = sqlite3_open_v2(file.absoluteFilePath().toUtf8().constData(), &handle,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    // SQLite does not copy the schema's name, so the deleter keeps it for as long as the handle lives.
+    // SQLite only points to the schema's name and the flag, so the deleter keeps them for as long as the handle lives.
     const auto schema = std::make_shared<std::string>(file.completeBaseName().toUpper().toStdString());
-    database_.reset(handle, [schema](sqlite3* database) { sqlite3_close(database); });
+    database_.reset(handle, [schema, flag = interrupted_](sqlite3* database) { sqlite3_close(database); });
     check(status);
 
     // Left on, this reads an unknown quoted column as a text literal.
     check(sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr));
     check(sqlite3_busy_timeout(handle, kBusyTimeoutMs));
+    sqlite3_progress_handler(handle, kStepsBetweenChecks, IsInterrupted, interrupted_.get());
     constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     check(sqlite3_create_function(handle, "catalog_owner", 0, kFlags, schema->data(), CatalogOwner, nullptr, nullptr));
     check(sqlite3_create_function(handle, "catalog_type", 1, kFlags, nullptr, CatalogType, nullptr, nullptr));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "platform/db/Connection.h"
 
 struct sqlite3;
@@ -11,7 +13,9 @@ public:
     explicit TEmbeddedConnection(const QString& fileName);
 
     std::unique_ptr<TDataSet> CreateDataSet(const QString& sql) override;
+    void Interrupt() override { *interrupted_ = true; }
 
 private:
+    std::shared_ptr<std::atomic<bool>> interrupted_ = std::make_shared<std::atomic<bool>>();
     std::shared_ptr<sqlite3> database_;
 };

@@ -77,6 +77,7 @@ oci::Library oci::LoadClient() {
     resolve(client.ServerAttach, "OCIServerAttach");
     resolve(client.ServerDetach, "OCIServerDetach");
     resolve(client.ServerRelease, "OCIServerRelease");
+    resolve(client.Break, "OCIBreak");
     resolve(client.SessionBegin, "OCISessionBegin");
     resolve(client.SessionEnd, "OCISessionEnd");
     resolve(client.StmtPrepare2, "OCIStmtPrepare2");

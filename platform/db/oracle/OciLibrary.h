@@ -100,6 +100,7 @@ struct Library {
     Status (*ServerAttach)(Handle server, Handle error, const char* name, int32_t size, uint32_t mode);
     Status (*ServerDetach)(Handle server, Handle error, uint32_t mode);
     Status (*ServerRelease)(Handle handle, Handle error, char* banner, uint32_t size, uint8_t type, uint32_t* release);
+    Status (*Break)(Handle service, Handle error);
     Status (*SessionBegin)(Handle service, Handle error, Handle user, uint32_t credentials, uint32_t mode);
     Status (*SessionEnd)(Handle service, Handle error, Handle user, uint32_t mode);
 

@@ -36,6 +36,7 @@ void TOciSession::CreateEnvironment() {
     if (status != oci::kSuccess && status != oci::kSuccessWithInfo)
         throw EDatabaseError("The Oracle client could not be initialized. Check its installation and ORACLE_HOME.");
     error_ = NewHandle(HandleType::Error);
+    breakError_ = NewHandle(HandleType::Error);
     service_ = NewHandle(HandleType::Service);
 }
 

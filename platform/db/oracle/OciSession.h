@@ -22,6 +22,9 @@ public:
     oci::Handle Service() const { return service_; }
     oci::Handle User() const { return user_.get(); }
 
+    // The one call that may come from another thread, which is why it has an error handle of its own.
+    void Break() const { Client.Break(service_, breakError_); }
+
     // Raises the server's message unless the status is one of success.
     void Check(oci::Status status) const;
 
@@ -46,6 +49,7 @@ private:
     // Freeing the environment frees every handle made from it; the other owners only detach and log off.
     TOciOwner environment_;
     oci::Handle error_ = nullptr;
+    oci::Handle breakError_ = nullptr;
     oci::Handle service_ = nullptr;
     TOciOwner server_;
     TOciOwner user_;

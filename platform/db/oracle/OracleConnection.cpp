@@ -15,3 +15,7 @@ TOracleConnection::TOracleConnection(const TLogon& logon) : session_(std::make_s
 std::unique_ptr<TDataSet> TOracleConnection::CreateDataSet(const QString& sql) {
     return std::make_unique<TOracleDataSet>(session_, sql);
 }
+
+void TOracleConnection::Interrupt() {
+    session_->Break();
+}

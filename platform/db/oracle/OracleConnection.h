@@ -10,6 +10,7 @@ public:
     explicit TOracleConnection(const TLogon& logon);
 
     std::unique_ptr<TDataSet> CreateDataSet(const QString& sql) override;
+    void Interrupt() override;
     int ServerVersion() const override { return serverVersion_; }
 
 private:

@@ -226,6 +226,10 @@ int OCIServerRelease(Handle* handle, Handle*, char*, uint32_t, uint8_t type, uin
     return handle->Type == type ? Put<uint32_t>(release, 0x13030000) : -2;
 }
 
+int OCIBreak(Handle*, Handle*) {
+    return 0;
+}
+
 int OCISessionBegin(Handle* service, Handle* error, Handle* user, uint32_t credentials, uint32_t mode) {
     if (!service->Attributes.contains(6))
         return Fail(error, "ORA-24327: need explicit attach before authenticating a user");
