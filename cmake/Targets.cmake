@@ -18,6 +18,7 @@ function(trallex_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${arg_USES})
     set_target_properties(${name} PROPERTIES AUTOMOC ${arg_MOC})
+    set_property(GLOBAL APPEND PROPERTY TRALLEX_LIBRARIES ${name})
 endfunction()
 
 # trallex_add_folders(): adds every sub-folder that has a CMakeLists.txt.
