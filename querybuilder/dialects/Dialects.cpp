@@ -4,7 +4,10 @@
 #include "platform/system/StringFunx.h"
 #include "querybuilder/ast/ProvidersList.h"
 #include "querybuilder/component/universal/UniversalSynProvider.h"
+#include "querybuilder/dialects/firebird/FirebirdSynProvider.h"
+#include "querybuilder/dialects/interbase/IBSynProvider.h"
 #include "querybuilder/dialects/oracle/OracleSynProvider.h"
+#include "querybuilder/dialects/sql92/SQL92SynProvider.h"
 
 namespace {
 
@@ -14,8 +17,9 @@ std::unique_ptr<TvqBaseSyntaxProvider> Create() {
 }
 
 constexpr TvqDialect kDialects[] = {
-    {"universal", Create<TvqUniversalSyntaxProvider>},
-    {"oracle", Create<TvqOracleSyntaxProvider>},
+    {"universal", Create<TvqUniversalSyntaxProvider>}, {"interbase", Create<TvqIBSyntaxProvider>},
+    {"firebird", Create<TvqFirebirdSyntaxProvider>},   {"oracle", Create<TvqOracleSyntaxProvider>},
+    {"sql92", Create<TvqSQL92SyntaxProvider>},
 };
 
 }  // namespace

@@ -16,6 +16,10 @@ TvqBuildRules AllBuildRules(const TvqGrammar& grammar, void (*addOwnRules)(TvqBu
 }  // namespace
 
 TvqSyntax::TvqSyntax(TvqScannerTables tables, std::string_view grammar, void (*addBuildRules)(TvqBuildRules&))
+    : TvqSyntax(std::move(tables), {}, grammar, addBuildRules) {}
+
+TvqSyntax::TvqSyntax(TvqScannerTables tables, std::string_view baseGrammar, std::string_view grammar,
+                     void (*addBuildRules)(TvqBuildRules&))
     : Scanner(std::move(tables)),
-      Grammar({kCommonGrammar, grammar}, Scanner),
+      Grammar({kCommonGrammar, baseGrammar, grammar}, Scanner),
       BuildRules(AllBuildRules(Grammar, addBuildRules)) {}
