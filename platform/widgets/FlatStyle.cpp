@@ -2,12 +2,18 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPainter>
 
 namespace {
 
 constexpr double kRadius = 4;
 constexpr int kControlPadding = 13;  // a one-line control is that much higher than its text
+
+bool IsUntitledGroup(const QWidget* widget) {
+    const auto* const group = qobject_cast<const QGroupBox*>(widget);
+    return group && group->title().isEmpty();
+}
 
 bool Has(const QStyleOption& option, QStyle::State state) {
     return (option.state & state) == state;
@@ -172,7 +178,7 @@ void TFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
                        ColorOf(*option, Has(*option, State_HasFocus) ? QPalette::Highlight : QPalette::Dark), 0);
     case PE_FrameGroupBox:
         return DrawBox(
-            *painter, rect.adjusted(0, option->fontMetrics.height() + 5, 0, 0),
+            *painter, rect.adjusted(0, IsUntitledGroup(widget) ? 0 : option->fontMetrics.height() + 5, 0, 0),
             Mix(option->palette.window().color(), option->palette.color(QPalette::Active, QPalette::Button), 0.45f),
             option->palette.mid().color(), kRadius + 2);
     case PE_FrameTabWidget:
