@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "querybuilder/ast/nodes/NodeWalk.h"
@@ -24,6 +25,9 @@ const std::map<QString, QString> kNoise = {
     {"oracle", "/ SEQUENTAL"},
 };
 
+// Nonsense that a grammar reads in two ways: once its ALL is dropped, "first f(all x)" is a count and a select item.
+const QRegularExpression kAmbiguous(R"((first|skip) (\w+|"[^(]*") \( all )");
+
 class RoundTrip : public testing::TestWithParam<TvqDialect> {
 protected:
     // As many texts as TRALLEX_SQL_ROUNDS says, if it is set. The shortest come first, to be the first to fail.
@@ -35,8 +39,10 @@ protected:
         options.OperandIsCondition = !options.RequireLeftOperand;
         TSentenceGenerator generator(bench_.SyntaxProvider->GetSyntax(), options);
         QStringList texts;
-        while (texts.size() < count)
-            texts.append(generator.Next(entry));
+        while (texts.size() < count) {
+            if (const QString text = generator.Next(entry); !text.contains(kAmbiguous))
+                texts.append(text);
+        }
         std::ranges::stable_sort(texts, {}, &QString::size);
         return texts;
     }
