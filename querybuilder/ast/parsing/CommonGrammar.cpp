@@ -1,6 +1,6 @@
 #include "querybuilder/ast/parsing/CommonGrammar.h"
 
-// A dialect must add Primary, Literal, NameKeyword and CastTarget, and KeywordFunctionName if it keeps FunctionCall.
+// A dialect must add Primary, Literal and NameKeyword, and KeywordFunctionName if it keeps FunctionCall.
 constexpr std::string_view kCommonGrammar = R"grammar(
 
 // Queries
@@ -73,6 +73,14 @@ SearchedWhen        = when: WHEN SearchCondition THEN Expression ;
 CastExpression      = CAST "(" Expression AS CastTarget ")" ;
 SubstringExpression = SUBSTRING "(" Expression FROM Expression [ FOR Expression ] ")" ;
 ExtractExpression   = phrase: `Extract` "(" ExtractField FROM Expression ")" ;
+
+CastTarget = userType: QualifiedName | standardType:
+             ( ( INT | INTEGER | 'SmallInt' | REAL | DOUBLE PRECISION | DATE )
+             | ( [ NATIONAL ] ( CHAR | CHARACTER ) [ VARYING ] | 'VarChar' | 'NChar' [ VARYING ] | BIT [ VARYING ]
+               | FLOAT ) [ ~Length ]
+             | ( DECIMAL | DEC | NUMERIC ) [ ~PrecisionAndScale ]
+             | ( TIME | 'TimeStamp' ) [ ~Length ] [ WITH TIME ZONE ]
+             | INTERVAL IntervalQualifier ) ;
 
 // Dates and times
 

@@ -62,14 +62,6 @@ KeywordFunctionName = `Position` | `Char_Length` | `Character_Length` | `Octet_L
                     | `Current_Time` | `Current_Timestamp` | `Day` | `Hour` | `Microsecond` | `Minute` | `Month`
                     | `Second` | `Year` | `NullIf` | `Coalesce` ;
 
-CastTarget = userType: QualifiedName | standardType:
-             ( ( INT | INTEGER | 'SmallInt' | REAL | DOUBLE PRECISION | DATE )
-             | ( [ NATIONAL ] ( CHAR | CHARACTER ) [ VARYING ] | 'VarChar' | 'NChar' [ VARYING ] | BIT [ VARYING ]
-               | FLOAT ) [ ~Length ]
-             | ( DECIMAL | DEC | NUMERIC ) [ ~PrecisionAndScale ]
-             | ( TIME | 'TimeStamp' ) [ ~Length ] [ WITH TIME ZONE ]
-             | INTERVAL IntervalQualifier ) ;
-
 Identifier  = PlainIdentifier | BracketedIdentifier | QuotedIdentifier | BackquotedIdentifier | NameKeyword ;
 NameKeyword = AVG | MAX | MIN | SUM | COUNT | TRUE | FALSE ;
 

@@ -1,12 +1,9 @@
 #include "querybuilder/component/universal/UniversalSynProvider.h"
 
+#include "querybuilder/ast/StandardWords.h"
 #include "querybuilder/component/universal/UniversalGrammar.h"
 
-TvqUniversalSyntaxProvider::TvqUniversalSyntaxProvider()
-    : builtinFunctionNames_{"Position",     "Char_Length",       "Character_Length", "Octet_Length",
-                            "Bit_Length",   "Extract",           "SubString",        "Upper",
-                            "Lower",        "Convert",           "Translate",        "Trim",
-                            "Current_Time", "Current_Timestamp", "NullIf",           "Coalesce"} {}
+TvqUniversalSyntaxProvider::TvqUniversalSyntaxProvider() : builtinFunctionNames_(StandardFunctionNames()) {}
 
 const TvqSyntax& TvqUniversalSyntaxProvider::GetSyntax() const {
     return UniversalSyntax();
@@ -18,20 +15,7 @@ bool TvqUniversalSyntaxProvider::IsSafeUnquotedIdentifier(const QString& name) c
 }
 
 bool TvqUniversalSyntaxProvider::IsTypeWithoutLength(const QString& typeName) const {
-    static const QStringList kTypesWithLength{"char",
-                                              "character",
-                                              "nchar",
-                                              "national char",
-                                              "national character",
-                                              "varchar",
-                                              "char varying",
-                                              "character varying",
-                                              "nvarchar",
-                                              "national char varying",
-                                              "national character varying",
-                                              "binary",
-                                              "varbinary"};
-    return !kTypesWithLength.contains(typeName, Qt::CaseInsensitive);
+    return !IsStandardTypeWithLength(typeName);
 }
 
 void TvqUniversalSyntaxProvider::DetectServer(TvqBaseSQLContext& context) {

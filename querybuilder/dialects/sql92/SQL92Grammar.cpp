@@ -57,14 +57,6 @@ KeywordFunctionName = `Position` | `Char_Length` | `Character_Length` | `Octet_L
                     | `SubString` | `Upper` | `Lower` | `Convert` | `Translate` | `Trim` | `Current_Time`
                     | `Current_Timestamp` | `NullIf` | `Coalesce` ;
 
-CastTarget = userType: QualifiedName | standardType:
-             ( ( INT | INTEGER | 'SmallInt' | REAL | DOUBLE PRECISION | DATE )
-             | ( [ NATIONAL ] ( CHAR | CHARACTER ) [ VARYING ] | 'VarChar' | 'NChar' [ VARYING ] | BIT [ VARYING ]
-               | FLOAT ) [ ~Length ]
-             | ( DECIMAL | DEC | NUMERIC ) [ ~PrecisionAndScale ]
-             | ( TIME | 'TimeStamp' ) [ ~Length ] [ WITH TIME ZONE ]
-             | INTERVAL IntervalQualifier ) ;
-
 NameKeyword = AVG | MAX | MIN | SUM | COUNT | TRUE | FALSE ;
 
 )grammar";

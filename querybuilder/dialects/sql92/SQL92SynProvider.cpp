@@ -2,6 +2,7 @@
 
 #include "platform/system/StringFunx.h"
 #include "querybuilder/ast/SQLContext.h"
+#include "querybuilder/ast/StandardWords.h"
 #include "querybuilder/ast/Utils.h"
 #include "querybuilder/ast/nodes/QualifiedName.h"
 #include "querybuilder/ast/parsing/Syntax.h"
@@ -56,27 +57,11 @@ const TvqSyntax& TvqSQL92SyntaxProvider::GetSyntax() const {
 }
 
 QStringList TvqSQL92SyntaxProvider::GetBuiltinFunctionNames() const {
-    return {"Position",     "Char_Length",       "Character_Length", "Octet_Length",
-            "Bit_Length",   "Extract",           "SubString",        "Upper",
-            "Lower",        "Convert",           "Translate",        "Trim",
-            "Current_Time", "Current_Timestamp", "NullIf",           "Coalesce"};
+    return StandardFunctionNames();
 }
 
 bool TvqSQL92SyntaxProvider::IsTypeWithoutLength(const QString& typeName) const {
-    return !QStringList{"char",
-                        "character",
-                        "nchar",
-                        "national char",
-                        "national character",
-                        "varchar",
-                        "char varying",
-                        "character varying",
-                        "nvarchar",
-                        "national char varying",
-                        "national character varying",
-                        "binary",
-                        "varbinary"}
-                .contains(typeName, Qt::CaseInsensitive);
+    return !IsStandardTypeWithLength(typeName);
 }
 
 void TvqSQL92SyntaxProvider::LoadObjectFields(TvqBaseSQLContext& context, TvqMetadataObject& object) {

@@ -26,7 +26,7 @@ const std::map<QString, QString> kNoise = {
 };
 
 // Nonsense that a grammar reads in two ways: once its ALL is dropped, "first f(all x)" is a count and a select item.
-const QRegularExpression kAmbiguous(R"((first|skip) (\w+|"[^(]*") \( all )");
+const QRegularExpression kAmbiguous(R"((first|skip) [^(]*\( all )");
 
 class RoundTrip : public testing::TestWithParam<TvqDialect> {
 protected:
