@@ -6,7 +6,9 @@
 #include "querybuilder/component/universal/UniversalSynProvider.h"
 #include "querybuilder/dialects/firebird/FirebirdSynProvider.h"
 #include "querybuilder/dialects/interbase/IBSynProvider.h"
+#include "querybuilder/dialects/mysql/MYSQLSynProvider.h"
 #include "querybuilder/dialects/oracle/OracleSynProvider.h"
+#include "querybuilder/dialects/postgresql/PGSQLSynProvider.h"
 #include "querybuilder/dialects/sql92/SQL92SynProvider.h"
 
 namespace {
@@ -19,7 +21,8 @@ std::unique_ptr<TvqBaseSyntaxProvider> Create() {
 constexpr TvqDialect kDialects[] = {
     {"universal", Create<TvqUniversalSyntaxProvider>}, {"interbase", Create<TvqIBSyntaxProvider>},
     {"firebird", Create<TvqFirebirdSyntaxProvider>},   {"oracle", Create<TvqOracleSyntaxProvider>},
-    {"sql92", Create<TvqSQL92SyntaxProvider>},
+    {"sql92", Create<TvqSQL92SyntaxProvider>},         {"mysql", Create<TvqMYSQLSyntaxProvider>},
+    {"postgresql", Create<TvqPGSQLSyntaxProvider>},
 };
 
 }  // namespace

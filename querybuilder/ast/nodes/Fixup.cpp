@@ -1,11 +1,13 @@
 #include "querybuilder/ast/nodes/Fixup.h"
 
 #include <ranges>
+#include <unordered_set>
 
 #include "querybuilder/ast/SQLContext.h"
 #include "querybuilder/ast/metadata/MetadataContainer.h"
 #include "querybuilder/ast/nodes/FixupScopes.h"
 #include "querybuilder/ast/nodes/FromSources.h"
+#include "querybuilder/ast/nodes/Functions.h"
 #include "querybuilder/ast/nodes/NodeWalk.h"
 
 namespace {
@@ -49,7 +51,8 @@ protected:
         if (node.Is<TSQLSubSelectStatement>()) {
             withCounts_.push_back(withItems_.size());
             scopes_.Levels.push_back({.Node = &node, .Closed = NodeAs<TSQLFromQuery>(parent) != nullptr});
-        } else if (node.Is<TSQLSubQuerySelectExpression>()) {
+        } else if (const auto* const select = NodeAs<TSQLSubQuerySelectExpression>(&node)) {
+            NoteAliasesInHaving(*select);
             scopes_.Levels.push_back({.Node = &node});
             if (const auto* const queries = NodeAs<TSQLSubQueryExpressions>(parent); queries && queries->GetCount() > 1)
                 scopes_.Levels.back().InUnion = true;
@@ -78,7 +81,8 @@ protected:
 
     void EndVisit(TastNode& node, TastNode*) override {
         if (auto* const column = NodeAs<TSQLObjectColumn>(&node)) {
-            scopes_.BindColumn(*column);
+            if (!aliasesInHaving_.contains(column))
+                scopes_.BindColumn(*column);
         } else if (auto* const name = NodeAs<TSQLDatabaseObject>(&node)) {
             if (!name->BoundSource)
                 scopes_.BindQualifier(*name);
@@ -103,6 +107,20 @@ private:
     void LeaveLevelOf(const TastNode& node) {
         if (scopes_.Levels.back().Node == &node)
             scopes_.Levels.pop_back();
+    }
+
+    // Outside an aggregate, MySQL takes such a name for the select item even where a field has it too.
+    void NoteAliasesInHaving(const TSQLSubQuerySelectExpression& select) {
+        std::vector<TastNode*> open{select.HavingCondition.get()};
+        while (!open.empty()) {
+            const TastNode* const node = open.back();
+            open.pop_back();
+            const auto* const column = NodeAs<TSQLObjectColumn>(node);
+            if (column && column->AsIdentifier() && select.HasAlias(*column->AsIdentifier()))
+                aliasesInHaving_.insert(column);
+            else if (node && !node->Is<TSQLExpressionAggregate>() && !node->Is<TSQLSubSelectStatement>())
+                node->GetChildren(open);
+        }
     }
 
     // The ORDER BY of a whole statement names its result columns, or those of its first query's sources.
@@ -159,6 +177,7 @@ private:
     }
 
     TvqFixupScopes scopes_;
+    std::unordered_set<const TSQLObjectColumn*> aliasesInHaving_;
     std::vector<TSQLWithClauseItem*> withItems_;
     // For each statement being visited, how many WITH queries were visible outside it.
     std::vector<size_t> withCounts_;

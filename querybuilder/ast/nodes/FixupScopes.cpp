@@ -6,6 +6,7 @@
 #include "querybuilder/ast/SQLContext.h"
 #include "querybuilder/ast/SyntaxProvider.h"
 #include "querybuilder/ast/metadata/MetadataObject.h"
+#include "querybuilder/ast/nodes/BareName.h"
 #include "querybuilder/ast/nodes/FromSources.h"
 
 namespace {
@@ -102,6 +103,8 @@ bool TvqFixupScopes::MayBelongTo(const TLevel& level, const TSQLObjectColumn& co
 
 void TvqFixupScopes::BindColumn(TSQLObjectColumn& column) const {
     column.SetMetadataField(nullptr);
+    if (NodeAs<TastTokenBareName>(column.AsIdentifier()))
+        return;
     for (auto level = Levels.crbegin(); level != Levels.crend(); ++level) {
         if (level->AliasesFirst && IsSelectAlias(*level, column))
             return;

@@ -1,5 +1,6 @@
 #include "querybuilder/ast/SQLContext.h"
 #include "querybuilder/ast/SyntaxProvider.h"
+#include "querybuilder/ast/nodes/BareName.h"
 #include "querybuilder/ast/nodes/FromSources.h"
 #include "querybuilder/ast/parsing/CommonRules.h"
 #include "querybuilder/ast/parsing/TreeBuilder.h"
@@ -10,13 +11,6 @@ using TBuilder = TvqTreeBuilder;
 using TNode = TvqParseNode;
 
 // Names
-
-// A word that the server reserves, written without quotes: t.rowid is not t."ROWID".
-class TastTokenBareName : public TastTokenIdentifier {
-    AST_NODE(TastTokenBareName, TastTokenIdentifier);
-
-    void DoBuildSQL(TSQLWriter out) const override { out.Text(Text); }
-};
 
 TastNodePtr Identifier(TBuilder& builder, const TNode& node) {
     const TvqToken& token = *node.FirstToken().Token;

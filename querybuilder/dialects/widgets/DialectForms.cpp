@@ -3,8 +3,12 @@
 #include "querybuilder/component/model/UnionSubQuery.h"
 #include "querybuilder/dialects/firebird/FirebirdSynProvider.h"
 #include "querybuilder/dialects/firebird/widgets/QueryPropsFb.h"
+#include "querybuilder/dialects/mysql/MYSQLSynProvider.h"
+#include "querybuilder/dialects/mysql/widgets/QueryPropsMY.h"
 #include "querybuilder/dialects/oracle/OracleSynProvider.h"
 #include "querybuilder/dialects/oracle/widgets/QueryPropsOracle.h"
+#include "querybuilder/dialects/postgresql/PGSQLSynProvider.h"
+#include "querybuilder/dialects/postgresql/widgets/QueryPropsPg.h"
 
 // A dialect that derives from another comes after it.
 void RegisterDialectForms() {
@@ -12,4 +16,6 @@ void RegisterDialectForms() {
     forms.Register<TvqQueryPropsIbForm, TvqUnionSubQuery, TvqIBSyntaxProvider>();
     forms.Register<TvqQueryPropsFbForm, TvqUnionSubQuery, TvqFirebirdSyntaxProvider>();
     forms.Register<TvqQueryPropsOracleForm, TvqUnionSubQuery, TvqOracleSyntaxProvider>();
+    forms.Register<TvqQueryPropsMYForm, TvqUnionSubQuery, TvqMYSQLSyntaxProvider>();
+    forms.Register<TvqQueryPropsPgForm, TvqUnionSubQuery, TvqPGSQLSyntaxProvider>();
 }

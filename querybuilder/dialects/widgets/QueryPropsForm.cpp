@@ -1,5 +1,11 @@
 #include "querybuilder/dialects/widgets/QueryPropsForm.h"
 
+#include <algorithm>
+
+#include <QLineEdit>
+
+#include "platform/system/Exception.h"
+#include "platform/system/StringFunx.h"
 #include "querybuilder/component/model/UnionSubQuery.h"
 
 TvqUnionSubQuery& TvqQueryPropsForm::UnionSubQuery() const {
@@ -8,6 +14,13 @@ TvqUnionSubQuery& TvqQueryPropsForm::UnionSubQuery() const {
 
 TSQLSubQuerySelectExpression& TvqQueryPropsForm::Select() const {
     return UnionSubQuery().Template();
+}
+
+QString TvqQueryPropsForm::ReadCount(const QLineEdit& edit) {
+    const QString count = edit.text().trimmed();
+    if (count.isEmpty() || !std::ranges::all_of(count, [](QChar each) { return each >= u'0' && each <= u'9'; }))
+        throw Exception(Format("'%s' is not a valid integer value", edit.text()));
+    return count;
 }
 
 void TvqQueryPropsForm::LoadProperties() {

@@ -5,6 +5,7 @@
 #include "querybuilder/ast/nodes/Statements.h"
 #include "querybuilder/ast/widgets/PropertiesForm.h"
 
+class QLineEdit;
 class TvqUnionSubQuery;
 
 // The base of the dialects' dialogs for one SELECT. It loads and applies the select mode.
@@ -15,6 +16,8 @@ public:
 protected:
     TvqUnionSubQuery& UnionSubQuery() const;
     TSQLSubQuerySelectExpression& Select() const;
+    // The number of rows in the edit, which may be of any size. Anything but digits raises.
+    static QString ReadCount(const QLineEdit& edit);
 
     // Makes the button stand for a select mode, or without a Mode for none, and gives it back for the layout. The first
     // button also stands for the modes that have none.

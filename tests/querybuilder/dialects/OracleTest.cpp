@@ -15,12 +15,6 @@ class Oracle : public testing::Test, protected TDialectBench {
 protected:
     Oracle() : TDialectBench("oracle") {}
 
-    // Each case is a select item.
-    void ExpectItems(std::initializer_list<TEchoCase> cases) {
-        for (const TEchoCase& each : cases)
-            EXPECT_EQ(Echo(QString("select ") + each.Text).remove("Select "), QString(each.Expected));
-    }
-
     TvqOracleSyntaxProvider& provider_ = As<TvqOracleSyntaxProvider>();
 };
 

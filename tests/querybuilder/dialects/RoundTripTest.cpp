@@ -23,6 +23,10 @@ namespace {
 const QString kCommonNoise = "( ) ; ALL ASC";
 const std::map<QString, QString> kNoise = {
     {"oracle", "/ SEQUENTAL"},
+    {"mysql",
+     "FIELDS LINES HIGH_PRIORITY STRAIGHT_JOIN SQL_SMALL_RESULT SQL_BIG_RESULT SQL_BUFFER_RESULT SQL_CACHE "
+     "SQL_NO_CACHE SQL_CALC_FOUND_ROWS"},
+    {"postgresql", "TEMP"},
 };
 
 // Nonsense that a grammar reads in two ways: once its ALL is dropped, "first f(all x)" is a count and a select item.
@@ -90,8 +94,9 @@ protected:
     TDialectBench bench_{GetParam().Name};
 
 private:
-    // Literals must keep their text; words may change their case, and names their quotes.
-    QStringList Tokens(const QString& text) const {
+    // Literals must keep their text; words may change their case, and names their quotes. "$ 1" may be "$1".
+    QStringList Tokens(QString text) const {
+        text.replace("$ ", "$");
         QStringList texts;
         for (const TvqToken& token : bench_.SyntaxProvider->GetSyntax().Scanner.Scan(text)) {
             if (token.IsQuotedName()) {

@@ -15,7 +15,7 @@ constexpr int kDeepest = 3;
 constexpr const char* kSamples[] = {
     "%1",      "%1.5",   "%1e-3", "0x%1",          "0x'%1'", "n%1",   "\"Q %1\"",  "\"A\"\"%1\"", "[B %1]",
     "[B]]%1]", "`G %1`", "'s%1'", "'it''s %1'",    "N'n%1'", "x'%1'", "b'01'",     "e'e%1'",      "u&'u%1'",
-    "#1/%1#",  "?p%1",   ":p%1",  "{d '2001-%1'}", "&p%1",   "@p%1",  ":\"P %1\"", ">=",          "||"};
+    "#1/%1#",  "?p%1",   ":p%1",  "{d '2001-%1'}", "&p%1",   "@p%1",  ":\"P %1\"", "||",          ">="};
 
 }  // namespace
 
@@ -81,10 +81,7 @@ void TSentenceGenerator::Write(const TvqElement& element) {
         --active;
         break;
     }
-    case TType::Sequence:
-        for (const TvqElement& part : element.Parts)
-            Write(part);
-        break;
+    case TType::Sequence: WriteSequence(element); break;
     case TType::Choice: Write(Pick(element)); break;
     case TType::Option:
         if (Chance(element.Parts[0], (richness_ + 15) / std::max(nesting_, 1)))
@@ -96,6 +93,19 @@ void TSentenceGenerator::Write(const TvqElement& element) {
         break;
     case TType::Gate: break;
     }
+}
+
+// A form that may not begin with a comparison operator is written anew until it does not.
+void TSentenceGenerator::WriteSequence(const TvqElement& sequence) {
+    const bool refusesComparison = std::ranges::any_of(sequence.Parts, [](const TvqElement& part) {
+        return part.Type == TType::Gate && part.Gate.Test == TvqGate::TTest::ComparisonOperator && part.Gate.Negated;
+    });
+    const qsizetype start = words_.size();
+    do {
+        words_.resize(start);
+        for (const TvqElement& part : sequence.Parts)
+            Write(part);
+    } while (refusesComparison && options_.ComparisonOperators.contains(words_.value(start)));
 }
 
 // A kind that the scanner never gives ends up as a name.

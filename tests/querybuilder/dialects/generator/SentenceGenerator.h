@@ -20,6 +20,7 @@ private:
     bool Chance(const TvqElement& part, int percent);
     const TvqElement& Pick(const TvqElement& choice);
     void Write(const TvqElement& element);
+    void WriteSequence(const TvqElement& sequence);
     QString Sample(int kind);
 
     const TvqSyntax& syntax_;

@@ -26,3 +26,8 @@ void TDialectBench::ExpectEchoes(std::initializer_list<TEchoCase> cases) {
     for (const TEchoCase& each : cases)
         EXPECT_EQ(Echo(each.Text), QString(each.Expected)) << each.Text;
 }
+
+void TDialectBench::ExpectItems(std::initializer_list<TEchoCase> cases) {
+    for (const TEchoCase& each : cases)
+        EXPECT_EQ(Echo(QString("select ") + each.Text).remove("Select "), QString(each.Expected));
+}

@@ -28,6 +28,8 @@ public:
     // The same for a criterion, which may lack its left operand; "error" when it is refused.
     QString EchoCriterion(const QString& criterion, bool operandIsCondition = false);
     void ExpectEchoes(std::initializer_list<TEchoCase> cases);
+    // Each case is a select list.
+    void ExpectItems(std::initializer_list<TEchoCase> cases);
 
     const std::unique_ptr<TvqBaseSyntaxProvider> SyntaxProvider;
     TvqBaseSQLContext Context;
