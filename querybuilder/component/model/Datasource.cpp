@@ -60,6 +60,19 @@ std::vector<const TvqMetadataRelation*> TvqDatasource::GetRelationsTo(const TvqD
     return relations;
 }
 
+const TvqMetadataRelation* TvqDatasource::FindRelation(const TSQLQualifiedName& keyField, const TvqDatasource& child,
+                                                       const TSQLQualifiedName& childField) const {
+    const auto isOnly = [](const TvqMetadataQualifiedNamesList& names, const TvqMetadataField* field) {
+        return field && names.GetCount() == 1 && names.IndexOfName(field->Name()) == 0;
+    };
+    for (const TvqMetadataRelation* const relation : GetRelationsTo(child)) {
+        if (isOnly(relation->KeyFields, FindField(keyField)) &&
+            isOnly(relation->ChildFields, child.FindField(childField)))
+            return relation;
+    }
+    return nullptr;
+}
+
 TvqDatasourceKind TvqDatasource::Kind() const {
     using enum TvqDatasourceKind;
     const TSQLFromSource& source = FromSource();

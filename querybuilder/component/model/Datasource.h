@@ -17,6 +17,9 @@ public:
     TvqMetadataObject* GetMetadataObject() const;
     // The relations of this datasource's object whose child is the other's.
     std::vector<const TvqMetadataRelation*> GetRelationsTo(const TvqDatasource& child) const;
+    // The one of them that has just this pair of fields, or null.
+    const TvqMetadataRelation* FindRelation(const TSQLQualifiedName& keyField, const TvqDatasource& child,
+                                            const TSQLQualifiedName& childField) const;
     // The kind's entry in AddObjectFormOptions.ImageListSmall, or -1.
     int GetImageIndex() const;
 

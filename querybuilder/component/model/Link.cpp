@@ -24,21 +24,6 @@ TSQLExpressionOperatorBinary* StarComparison(const TSQLExpressionPtr& condition)
     return binary && kOperators.contains(binary->GetOperatorText()) ? binary : nullptr;
 }
 
-// The relation that has just this pair of fields, or null.
-const TvqMetadataRelation* FindRelation(const TvqDatasource& key, const TSQLQualifiedName& keyField,
-                                        const TvqDatasource& child, const TSQLQualifiedName& childField) {
-    const auto isOnly = [](const TvqMetadataQualifiedNamesList& names, const TvqDatasource& datasource,
-                           const TSQLQualifiedName& name) {
-        const TvqMetadataField* const field = datasource.FindField(name);
-        return field && names.GetCount() == 1 && names.IndexOfName(field->Name()) == 0;
-    };
-    for (const TvqMetadataRelation* const relation : key.GetRelationsTo(child)) {
-        if (isOnly(relation->KeyFields, key, keyField) && isOnly(relation->ChildFields, child, childField))
-            return relation;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 TvqLink::TvqLink(TvqDatasourceGroup& group, TvqDatasourceBase& joinGroup, bool inWhere)
@@ -139,9 +124,9 @@ std::pair<TvqCardinality, TvqCardinality> TvqLink::FindCardinalities() const {
     if (IsSimple()) {
         const TvqDatasource& left = *LeftDatasource();
         const TvqDatasource& right = *RightDatasource();
-        if (const auto* const relation = FindRelation(left, *leftField_, right, *rightField_))
+        if (const auto* const relation = left.FindRelation(*leftField_, right, *rightField_))
             return {relation->KeyCardinality, relation->ChildCardinality};
-        if (const auto* const relation = FindRelation(right, *rightField_, left, *leftField_))
+        if (const auto* const relation = right.FindRelation(*rightField_, left, *leftField_))
             return {relation->ChildCardinality, relation->KeyCardinality};
     }
     return {TvqCardinality::None, TvqCardinality::None};

@@ -37,7 +37,9 @@ TvqSelectItem* TvqSelectList::FindItem(const TvqDatasource& datasource, const TS
 }
 
 TvqSelectItem& TvqSelectList::InsertNewItem(int index) {
-    return **items_.insert(items_.begin() + index, std::make_unique<TvqSelectItem>(*this));
+    TvqSelectItem& item = **items_.insert(items_.begin() + index, std::make_unique<TvqSelectItem>(*this));
+    CreateControlsOf(item);  // it has none itself, but its sub-queries will
+    return item;
 }
 
 TvqSelectItem& TvqSelectList::AddItem() {

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 
+#include "querybuilder/ast/widgets/PageControlBase.h"
 #include "querybuilder/component/Options.h"
 
 class QPalette;
@@ -11,7 +12,6 @@ class QPalette;
 enum class TvqUnionNavBarPosition { unbTopRight, unbTopLeft, unbBottomRight, unbBottomLeft };
 enum class TvqBkImagePos { bkipTopLeft, bkipTile };
 enum class TvqBorderStyle { qbbs3D, qbbsFlat, qbbsUltraFlat, qbbsNone };
-enum class TTabStyle { tsTabs, tsButtons, tsFlatButtons };
 
 // How the query builder's window looks. The default colours and fonts are those of the user's theme.
 class TvqAppearance : public TvqUpdatablePersistent {

@@ -7,7 +7,6 @@
 #include "querybuilder/component/widgets/Appearance.h"
 
 class TvqAddObjectForm;
-class TvqPageControlBase;
 class TvqPanel;
 class TvqQueryBuilderLinkPainter;
 class TvqSplitterBase;
@@ -34,7 +33,6 @@ public:
     void SetDefColumnsPaneHeight(int value);
 
     // Writes what is being typed into a cell of the grid, for a command that reads the SQL without taking the keyboard.
-    // Raises when the text cannot be read.
     void CommitEditing();
     void ShowAddObjectForm() override;
 
