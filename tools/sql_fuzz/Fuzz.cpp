@@ -1,13 +1,15 @@
-// A libFuzzer target over parsing, binding, cloning and writing. The first byte of an input picks the dialect, unless
-// TRALLEX_FUZZ_DIALECT names one; the rest is the text.
+// A libFuzzer target over parsing, binding, cloning and writing, and over the query model. The first byte of an input
+// picks the dialect, unless TRALLEX_FUZZ_DIALECT names one; the rest is the text.
 
 #include <deque>
 
+#include "platform/system/Exception.h"
 #include "platform/system/StringFunx.h"
 #include "querybuilder/ast/SQLContext.h"
 #include "querybuilder/ast/SyntaxProvider.h"
 #include "querybuilder/ast/nodes/Statements.h"
 #include "querybuilder/ast/parsing/BaseParser.h"
+#include "querybuilder/component/QueryBuilder.h"
 #include "querybuilder/dialects/Dialects.h"
 #include "tests/querybuilder/dialects/generator/SentenceGenerator.h"
 
@@ -43,6 +45,19 @@ void Exercise(const TastNodePtr& node) {
     }
 }
 
+void ExerciseModel(TvqBaseSyntaxProvider& provider, const QString& text) {
+    TvqQueryBuilder builder;
+    builder.SetWorkOffline(true);
+    builder.SetSyntaxProvider(&provider);
+    try {
+        builder.SetSQL(text);
+        builder.GetStatistics();
+        builder.SetSQL(builder.GetSQL());
+    } catch (const Exception&) {
+        // A refusal is a fine outcome.
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,7 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TTarget& target = TargetOf(data[0]);
     const QString text = FromUtf8({reinterpret_cast<const char*>(data) + 1, size - 1});
     TvqBaseParser parser = target.Provider->CreateParser(target.Context);
-    Exercise(parser.ParseSelectStatement(text));
+    if (const TastNodePtr statement = parser.ParseSelectStatement(text)) {
+        Exercise(statement);
+        ExerciseModel(*target.Provider, text);
+    }
     Exercise(parser.ParseSelectItem(text));
     Exercise(parser.ParseFromSource(text));
     Exercise(parser.ParseObjectName(text));

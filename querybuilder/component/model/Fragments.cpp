@@ -1,5 +1,7 @@
 #include "querybuilder/component/model/Fragments.h"
 
+#include <QStringList>
+
 #include "querybuilder/ast/SQLContext.h"
 #include "querybuilder/ast/metadata/MetadataField.h"
 #include "querybuilder/ast/nodes/Conditions.h"
