@@ -313,6 +313,7 @@ int TFlatStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
     case SH_ComboBox_Popup:
     case SH_DialogButtonBox_ButtonsHaveIcons:
     case SH_EtchDisabledText: return false;
+    case SH_Table_GridLineColor: return option ? static_cast<int>(option->palette.mid().color().rgba()) : -1;
     default: return QProxyStyle::styleHint(hint, option, widget, result);
     }
 }

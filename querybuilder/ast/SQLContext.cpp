@@ -313,7 +313,7 @@ bool TvqBaseSQLContext::SameFullName(const TSQLQualifiedName* a, const TSQLQuali
 }
 
 std::unique_ptr<TSQLQualifiedName> TvqBaseSQLContext::GetDatabasePart(const TSQLQualifiedName& objectName) {
-    const int first = RequireSyntaxProvider().SupportsSchemas() ? 2 : 1;
+    const int first = !syntaxProvider_ || syntaxProvider_->SupportsSchemas() ? 2 : 1;
     if (objectName.GetCount() <= first)
         return nullptr;
     auto database = std::make_unique<TSQLQualifiedName>(*this);
@@ -341,19 +341,19 @@ bool TvqBaseSQLContext::IsPlainIdentifier(const QString& text) {
 }
 
 bool TvqBaseSQLContext::IsStarAggregate(const TSQLQualifiedName& name) {
-    return DialectCache().AsteriskAggregates.Contains(name);
+    return syntaxProvider_ && DialectCache().AsteriskAggregates.Contains(name);
 }
 
 bool TvqBaseSQLContext::IsAggregateWithoutDistinct(const TSQLQualifiedName& name) {
-    return DialectCache().AggregatesWithoutDistinct.Contains(name);
+    return syntaxProvider_ && DialectCache().AggregatesWithoutDistinct.Contains(name);
 }
 
 bool TvqBaseSQLContext::IsAggregateFunction(const TSQLQualifiedName& name) {
-    return DialectCache().AggregatesWithDistinct.Contains(name);
+    return syntaxProvider_ && DialectCache().AggregatesWithDistinct.Contains(name);
 }
 
 bool TvqBaseSQLContext::IsBuiltinFunction(const TSQLQualifiedName& name) {
-    return DialectCache().BuiltinFunctions.Contains(name);
+    return syntaxProvider_ && DialectCache().BuiltinFunctions.Contains(name);
 }
 
 bool TvqBaseSQLContext::IsCustomAggregate(const TSQLQualifiedName& name) const {

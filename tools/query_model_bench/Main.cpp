@@ -1,17 +1,20 @@
-// Times the query model on a query of 30 tables and 200 columns, over metadata of 20,000 tables.
+// Times the query model, then its window, on a query of 30 tables and 200 columns over metadata of 20,000 tables.
 
 #include <cstdio>
 
+#include <QApplication>
 #include <QElapsedTimer>
 
 #include "platform/system/StringFunx.h"
+#include "platform/widgets/Theme.h"
 #include "querybuilder/ast/SyntaxProvider.h"
 #include "querybuilder/ast/metadata/MetadataContainer.h"
 #include "querybuilder/ast/nodes/Tokens.h"
-#include "querybuilder/component/QueryBuilder.h"
 #include "querybuilder/component/SQLBuilderPlainText.h"
+#include "querybuilder/component/model/Datasource.h"
 #include "querybuilder/component/model/SelectList.h"
 #include "querybuilder/component/model/UnionSubQuery.h"
+#include "querybuilder/component/widgets/QueryBuilderWidget.h"
 #include "querybuilder/dialects/Dialects.h"
 
 namespace {
@@ -55,11 +58,37 @@ double Time(const char* what, const std::function<void()>& action) {
     return milliseconds;
 }
 
+// Each step lasts until the window is painted.
+void TimeWindow(TvqQueryBuilderWidget& window) {
+    const auto time = [](const char* what, const std::function<void()>& action) {
+        Time(what, [&] {
+            action();
+            QApplication::processEvents();
+            QApplication::processEvents();
+        });
+    };
+    TvqQueryBuilder& builder = window.QueryBuilder();
+    builder.ClearQuery();
+    builder.AddObjectFormOptions.ShowAsModal = false;
+    window.resize(1400, 900);
+    time("show the window and its trees", [&] { window.show(); });
+    time("SetSQL in the window", [&] { builder.SetSQL(CreateQuery()); });
+    TvqUnionSubQuery& select = builder.ActiveUnionSubQuery();
+    time("edit a criterion in the window", [&] { select.SelectList().GetItem(0).SetCriterionText(0, "> 6"); });
+    TvqDatasource& table = *select.GetDatasources().front();
+    time("move a table", [&] { table.SetBounds(table.GetBounds().translated(10, 10)); });
+    time("open the add-object dialog", [&] { window.ShowAddObjectForm(); });
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
+    ApplyTheme();
     const std::unique_ptr<TvqBaseSyntaxProvider> dialect = CreateDialect("oracle");
-    TvqQueryBuilder builder;
+    TvqQueryBuilderWidget window;
+    TvqQueryBuilder& builder = window.QueryBuilder();
     builder.SetWorkOffline(true);
     builder.SetSyntaxProvider(dialect.get());
     TvqSQLBuilderPlainText formatted;
@@ -74,5 +103,6 @@ int main() {
         builder.ActiveUnionSubQuery().SelectList().GetItem(0).SetCriterionText(0, "> 5");
         formatted.GetSQL();
     });
+    TimeWindow(window);
     return load < kLoadLimitMs ? 0 : 1;
 }

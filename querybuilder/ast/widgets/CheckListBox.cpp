@@ -70,8 +70,8 @@ void TvqCheckListBox::mousePressEvent(QMouseEvent* event) {
 
 void TvqCheckListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const int index = indexAt(event->pos()).row();
-    if (index >= 0 && event->button() == Qt::LeftButton && event->pos().x() >= CheckWidth())
-        Guarded([&] { DoubleClickItem(index); });
+    if (index >= 0 && event->button() == Qt::LeftButton)
+        Guarded([&] { event->pos().x() < CheckWidth() ? ClickCheck(index) : DoubleClickItem(index); });
 }
 
 void TvqCheckListBox::keyPressEvent(QKeyEvent* event) {

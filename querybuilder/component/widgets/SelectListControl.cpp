@@ -144,8 +144,8 @@ void TvqQueryBuilderSelectListControl::FitColumns() {
 // Cells
 
 bool TvqQueryBuilderSelectListControl::CanEditCell(int column, int row) const {
-    return ItemAt(row) && column < std::ssize(columns_) && !columns_[column].IsCheckBox() &&
-           columns_[column].CanChange(*ItemAt(row));
+    return ItemAt(row) && builder_.QueryBuilder().SyntaxProvider() && column < std::ssize(columns_) &&
+           !columns_[column].IsCheckBox() && columns_[column].CanChange(*ItemAt(row));
 }
 
 TEditStyle TvqQueryBuilderSelectListControl::GetEditStyle(int column, int row) const {

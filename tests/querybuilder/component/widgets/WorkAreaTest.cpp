@@ -219,6 +219,38 @@ TEST_F(WorkAreaTest, ButtonsAndBracketsOfAUnionAreDragged) {
     EXPECT_EQ(Visible("WorkArea").size(), 1);
 }
 
+TEST_F(WorkAreaTest, ThePanesFollowTheirSettings) {
+    Designer.SetDefColumnsPaneHeight(1000);
+    EXPECT_EQ(Designer.DefColumnsPaneHeight(), 480);
+    Designer.SetDefColumnsPaneHeight(100);
+    Designer.Appearance.BorderStyle = TvqBorderStyle::qbbsNone;
+    Designer.Appearance.TabStyle = TTabStyle::tsButtons;
+    Designer.Appearance.UnionNavBarPos = TvqUnionNavBarPosition::unbBottomLeft;
+    Builder.TreeOptions.TreeVisible = false;
+    Builder.SetMaxTableHeight(60);
+    Load("select * from dept, emp, (select 1 from t) q where dept.id = emp.salary");
+    Screenshot(Designer, "designer-settings");
+    EXPECT_EQ(Find(Designer, "SelectList").height(), 100);
+    EXPECT_EQ(Find(WindowOf("emp"), "FieldsList").height(), 60);
+    EXPECT_LT(CenterOf(Find(Designer, "UnionNavBar")).x(), CaptionOf("dept").x());
+
+    const QPoint handle = Tree("MetadataTree").mapToGlobal(QPoint(-4, 100));
+    Drag(handle, handle - QPoint(50, 0));
+    EXPECT_EQ(Builder.TreeOptionsMetadata.GetTreeWidth(), 200);
+    Designer.Appearance.ColumnsPaneVisible = false;
+    EXPECT_THAT(Visible("SelectList"), testing::IsEmpty());
+    EXPECT_EQ(Tree("MetadataTree").width(), 200);
+}
+
+// A dialog's members go before its child widgets.
+TEST_F(WorkAreaTest, TheDialectMayGoBeforeTheWindow) {
+    Load("select count(*), e.name from emp e join (select id from dept) d on e.id = d.id union select 1, 2 from t");
+    ClickAt(CellOf(0, "Aggregate"));
+    Dialect.reset();
+    EXPECT_EQ(Builder.SyntaxProvider(), nullptr);
+    EXPECT_FALSE(Designer.grab().isNull());
+}
+
 using TreesTest = TDesignerTest;
 
 TEST_F(TreesTest, TheStructureTreeLeadsToThePartsAndKeepsItsState) {

@@ -53,7 +53,7 @@ protected:
     // Clicks the cell, types over its text and presses Enter.
     void EnterCell(int row, const QString& column, const QString& text);
 
-    const std::unique_ptr<TvqBaseSyntaxProvider> Dialect;
+    std::unique_ptr<TvqBaseSyntaxProvider> Dialect;
     TvqQueryBuilderWidget Designer;
     TvqQueryBuilder& Builder = Designer.QueryBuilder();
     // The errors that were shown. A test takes out those that it expects.
