@@ -4,6 +4,7 @@
 #include "platform/system/StringFunx.h"
 #include "querybuilder/ast/ProvidersList.h"
 #include "querybuilder/component/universal/UniversalSynProvider.h"
+#include "querybuilder/dialects/db2/DB2SynProvider.h"
 #include "querybuilder/dialects/firebird/FirebirdSynProvider.h"
 #include "querybuilder/dialects/interbase/IBSynProvider.h"
 #include "querybuilder/dialects/mysql/MYSQLSynProvider.h"
@@ -22,7 +23,7 @@ constexpr TvqDialect kDialects[] = {
     {"universal", Create<TvqUniversalSyntaxProvider>}, {"interbase", Create<TvqIBSyntaxProvider>},
     {"firebird", Create<TvqFirebirdSyntaxProvider>},   {"oracle", Create<TvqOracleSyntaxProvider>},
     {"sql92", Create<TvqSQL92SyntaxProvider>},         {"mysql", Create<TvqMYSQLSyntaxProvider>},
-    {"postgresql", Create<TvqPGSQLSyntaxProvider>},
+    {"postgresql", Create<TvqPGSQLSyntaxProvider>},    {"db2", Create<TvqDB2SyntaxProvider>},
 };
 
 }  // namespace

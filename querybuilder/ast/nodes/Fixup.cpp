@@ -50,7 +50,8 @@ protected:
 
         if (node.Is<TSQLSubSelectStatement>()) {
             withCounts_.push_back(withItems_.size());
-            scopes_.Levels.push_back({.Node = &node, .Closed = NodeAs<TSQLFromQuery>(parent) != nullptr});
+            const auto* const table = NodeAs<TSQLFromQuery>(parent);
+            scopes_.Levels.push_back({.Node = &node, .Closed = table && !table->Lateral});
         } else if (const auto* const select = NodeAs<TSQLSubQuerySelectExpression>(&node)) {
             NoteAliasesInHaving(*select);
             scopes_.Levels.push_back({.Node = &node});

@@ -43,7 +43,7 @@ class TSQLFromBuiltInFunction : public TSQLFromFunction {
 
 // A derived table.
 class TSQLFromQuery : public TSQLFromSource {
-    AST_NODE(TSQLFromQuery, TSQLFromSource, Statement, ColumnAliases);
+    AST_NODE(TSQLFromQuery, TSQLFromSource, Statement, ColumnAliases, Lateral);
 
     bool BuildReference(TSQLWriter out) const override { return BuildAliasReference(out); }
     void BuildSource(TSQLWriter out) const override { out.FromSubQuery(Statement); }
@@ -52,6 +52,7 @@ class TSQLFromQuery : public TSQLFromSource {
 
     std::unique_ptr<TSQLSubSelectStatement> Statement;
     std::unique_ptr<TastNodeWithList> ColumnAliases;
+    bool Lateral = false;  // the statement sees the sources before it
 };
 
 // A source that a dialect assembles from tokens and other nodes.

@@ -79,8 +79,9 @@ std::set<int> TvqJoinOrder::FindPrerequisites(int item) const {
     } else if (allSimple && (partners.size() < 2 || items_[item]->GetJoinKind() == Inner)) {
         partners.clear();
     }
-    // A table function may take its arguments from the sources before it.
-    if (const TSQLFromSource& source = items_[item]->FromSource(); !source.Is<TSQLFromQuery>()) {
+    // A table function or a lateral query may use the sources before it.
+    const TSQLFromSource& source = items_[item]->FromSource();
+    if (const auto* const query = NodeAs<TSQLFromQuery>(&source); !query || query->Lateral) {
         for (const TvqDatasource* const used : group_.UnionSubQuery().DatasourcesOf(source)) {
             if (const int index = group_.IndexOfItem(*used); index >= 0 && index < item)
                 partners.insert(index);

@@ -46,15 +46,21 @@ void CollectChildSubQueries(const TvqQueryBuilderControlOwner& object, std::vect
     }
 }
 
-// Some grammars give the ORDER BY after a union to its last SELECT. It stays there when that SELECT has more clauses.
-void LiftTrailingOrderBy(TSQLSubSelectStatement& statement) {
+// The grammars differ in who gets a closing ORDER BY. It belongs to a single SELECT, and else to the whole union, but
+// stays where it is when other clauses of the SELECT stand between the two places.
+void PlaceTrailingOrderBy(TSQLSubSelectStatement& statement) {
     auto* const last = NodeAs<TSQLSubQuerySelectExpression>(statement.Items.back());
-    if (statement.GetCount() < 2 || statement.OrderBy || !last || !last->OrderBy)
+    if (!last)
+        return;
+    const bool single = statement.GetCount() == 1;
+    auto& wanted = single ? last->OrderBy : statement.OrderBy;
+    auto& other = single ? statement.OrderBy : last->OrderBy;
+    if (wanted || !other)
         return;
     const QString text = statement.GetServerSQL();
-    std::swap(statement.OrderBy, last->OrderBy);
+    std::swap(wanted, other);
     if (statement.GetServerSQL() != text)
-        std::swap(statement.OrderBy, last->OrderBy);
+        std::swap(wanted, other);
 }
 
 QString MenuCaption(const TvqSubQuery& subQuery) {
@@ -84,7 +90,7 @@ TSQLSubSelectStatement& TvqSubQuery::GetSubSelectStatement() const {
 void TvqSubQuery::Load() {
     if (Template().GetCount() == 0)
         Template().Add(CreateEmptySelect(SQLContext()));
-    LiftTrailingOrderBy(GetSubSelectStatement());
+    PlaceTrailingOrderBy(GetSubSelectStatement());
     LoadParts();
     LoadOrderBy();
     activeUnionSubQuery_ = GetFirstUnionSubQuery();

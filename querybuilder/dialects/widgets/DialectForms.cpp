@@ -1,6 +1,8 @@
 #include "querybuilder/dialects/widgets/DialectForms.h"
 
 #include "querybuilder/component/model/UnionSubQuery.h"
+#include "querybuilder/dialects/db2/DB2SynProvider.h"
+#include "querybuilder/dialects/db2/widgets/QueryPropsDb2.h"
 #include "querybuilder/dialects/firebird/FirebirdSynProvider.h"
 #include "querybuilder/dialects/firebird/widgets/QueryPropsFb.h"
 #include "querybuilder/dialects/mysql/MYSQLSynProvider.h"
@@ -18,4 +20,5 @@ void RegisterDialectForms() {
     forms.Register<TvqQueryPropsOracleForm, TvqUnionSubQuery, TvqOracleSyntaxProvider>();
     forms.Register<TvqQueryPropsMYForm, TvqUnionSubQuery, TvqMYSQLSyntaxProvider>();
     forms.Register<TvqQueryPropsPgForm, TvqUnionSubQuery, TvqPGSQLSyntaxProvider>();
+    forms.Register<TvqQueryPropsDb2Form, TvqUnionSubQuery, TvqDB2SyntaxProvider>();
 }

@@ -22,6 +22,7 @@ namespace {
 // The keywords and symbols that a dialect may drop or respell, besides those that all may.
 const QString kCommonNoise = "( ) ; ALL ASC";
 const std::map<QString, QString> kNoise = {
+    {"db2", "ROW ROWS"},
     {"oracle", "/ SEQUENTAL"},
     {"mysql",
      "FIELDS LINES HIGH_PRIORITY STRAIGHT_JOIN SQL_SMALL_RESULT SQL_BIG_RESULT SQL_BUFFER_RESULT SQL_CACHE "
