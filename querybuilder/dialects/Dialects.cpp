@@ -4,9 +4,11 @@
 #include "platform/system/StringFunx.h"
 #include "querybuilder/ast/ProvidersList.h"
 #include "querybuilder/component/universal/UniversalSynProvider.h"
+#include "querybuilder/dialects/access/AccessSynProvider.h"
 #include "querybuilder/dialects/db2/DB2SynProvider.h"
 #include "querybuilder/dialects/firebird/FirebirdSynProvider.h"
 #include "querybuilder/dialects/interbase/IBSynProvider.h"
+#include "querybuilder/dialects/mssql/MSSQLSynProvider.h"
 #include "querybuilder/dialects/mysql/MYSQLSynProvider.h"
 #include "querybuilder/dialects/oracle/OracleSynProvider.h"
 #include "querybuilder/dialects/postgresql/PGSQLSynProvider.h"
@@ -20,9 +22,10 @@ std::unique_ptr<TvqBaseSyntaxProvider> Create() {
 }
 
 constexpr TvqDialect kDialects[] = {
-    {"universal", Create<TvqUniversalSyntaxProvider>}, {"interbase", Create<TvqIBSyntaxProvider>},
-    {"firebird", Create<TvqFirebirdSyntaxProvider>},   {"oracle", Create<TvqOracleSyntaxProvider>},
-    {"sql92", Create<TvqSQL92SyntaxProvider>},         {"mysql", Create<TvqMYSQLSyntaxProvider>},
+    {"universal", Create<TvqUniversalSyntaxProvider>}, {"oracle", Create<TvqOracleSyntaxProvider>},
+    {"sql92", Create<TvqSQL92SyntaxProvider>},         {"interbase", Create<TvqIBSyntaxProvider>},
+    {"firebird", Create<TvqFirebirdSyntaxProvider>},   {"mssql", Create<TvqMSSQLSyntaxProvider>},
+    {"access", Create<TvqMSAccessSyntaxProvider>},     {"mysql", Create<TvqMYSQLSyntaxProvider>},
     {"postgresql", Create<TvqPGSQLSyntaxProvider>},    {"db2", Create<TvqDB2SyntaxProvider>},
 };
 

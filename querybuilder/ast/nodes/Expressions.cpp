@@ -8,8 +8,11 @@ namespace {
 
 // The operand as a further link of a chain; null when it writes itself in another way.
 const TSQLExpressionOperatorBinary* AsChainLink(const TSQLExpressionPtr& operand) {
-    const bool isPlain = operand && &operand->ClassType() == &TSQLExpressionOperatorBinary::Class;
-    return isPlain && !operand->Extender() ? static_cast<const TSQLExpressionOperatorBinary*>(operand.get()) : nullptr;
+    if (!operand || &operand->ClassType() != &TSQLExpressionOperatorBinary::Class)
+        return nullptr;
+    const TastExtender* const extender = operand->Extender();
+    const bool isPlain = !extender || &extender->ClassType() == &TastExtender::Class;
+    return isPlain ? static_cast<const TSQLExpressionOperatorBinary*>(operand.get()) : nullptr;
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ class TSQLJoinKindInner : public TSQLJoinKind {
 class TSQLJoinKindOuter : public TSQLJoinKind {
     AST_NODE(TSQLJoinKindOuter, TSQLJoinKind, OuterKeyword);
 
+    // The words before "Join".
+    void BuildSides(TSQLWriter out) const;
     void DoBuildSQL(TSQLWriter out) const override;
 
     bool OuterKeyword = false;

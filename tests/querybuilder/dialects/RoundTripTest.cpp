@@ -28,6 +28,8 @@ const std::map<QString, QString> kNoise = {
      "FIELDS LINES HIGH_PRIORITY STRAIGHT_JOIN SQL_SMALL_RESULT SQL_BIG_RESULT SQL_BUFFER_RESULT SQL_CACHE "
      "SQL_NO_CACHE SQL_CALC_FOUND_ROWS"},
     {"postgresql", "TEMP"},
+    {"mssql", "GO"},
+    {"access", "!"},
 };
 
 // Nonsense that a grammar reads in two ways: once its ALL is dropped, "first f(all x)" is a count and a select item.

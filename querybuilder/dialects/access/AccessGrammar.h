@@ -1,0 +1,9 @@
+#pragma once
+
+class TvqSyntax;
+
+namespace msaccess {
+
+const TvqSyntax& Syntax();
+
+}  // namespace msaccess
