@@ -3,7 +3,6 @@
 #include "querybuilder/ast/nodes/BareName.h"
 #include "querybuilder/ast/nodes/FromSources.h"
 #include "querybuilder/ast/parsing/CommonRules.h"
-#include "querybuilder/ast/parsing/Syntax.h"
 #include "querybuilder/ast/parsing/TreeBuilder.h"
 
 namespace {
@@ -19,7 +18,7 @@ TastNodePtr Identifier(TBuilder& builder, const TNode& node) {
         const QStringView text = token.Text;
         return builder.New<TastTokenIdentifier>(DequoteIdentifier(text, text.first(1), text.last(1)), true);
     }
-    if (builder.ReadsSQL && !builder.Context.RequireSyntaxProvider().GetSyntax().Scanner.IsSafeUnquoted(token.Text))
+    if (builder.ReadsSQL && !builder.Context.RequireSyntaxProvider().IsSafeUnquotedIdentifier(token.Text))
         return builder.New<TastTokenBareName>(token.Text, false);
     return builder.New<TastTokenIdentifier>(token.Text, false);
 }

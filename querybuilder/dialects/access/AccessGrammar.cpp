@@ -1,6 +1,7 @@
 #include "querybuilder/dialects/access/AccessGrammar.h"
 
 #include "querybuilder/ast/parsing/Syntax.h"
+#include "querybuilder/ast/parsing/TreeBuilder.h"
 #include "querybuilder/dialects/TopInto.h"
 
 namespace {
@@ -70,11 +71,13 @@ FromSource = "(" ( FromList ")" | derivedTable: <from4> SubQuery ")" TableAlias 
 SearchCondition    = Expression ;
 Expression         = AndCondition { or: OR AndCondition } ;
 Predicate          = <!RequireLeftOperand> PredicateTail | AdditiveExpression [ PredicateTail ] ;
-PredicateTail      = binary: ComparisonOperator Predicate
+PredicateTail      = binary: ComparisonOperator RightOperand
                    | is: IS [ NOT ] NULL
                    | like: [ NOT ] LIKE AdditiveExpression [ ESCAPE AdditiveExpression ]
                    | between: [ NOT ] BETWEEN AdditiveExpression AND AdditiveExpression
                    | InTail ;
+// A predicate too. Nesting is limited by rule, so under the same name a compared sub-query would count twice.
+RightOperand       = <!RequireLeftOperand> PredicateTail | AdditiveExpression [ PredicateTail ] ;
 ComparisonOperator = "=" | "<>" | "<" | "<=" | ">" | ">=" ;
 
 AdditiveExpression       = MultiplicativeExpression { binary: ( "+" | "-" | "&" ) MultiplicativeExpression } ;
@@ -113,6 +116,14 @@ std::string OneOf(const std::string& rule, const char* keywords) {
 void AddBuildRules(TvqBuildRules& rules) {
     rules.SetOperatorsAsWritten = true;
     AddTopIntoRules(rules);
+    // Unlike a reserved word, a name with an underscore gets its brackets even where it was written without them.
+    rules["Identifier"].Node = [common = rules["Identifier"].Node](TvqTreeBuilder& builder,
+                                                                   const TvqParseNode& node) -> TastNodePtr {
+        const TvqToken& token = *node.FirstToken().Token;
+        if (token.IsQuotedName() || !token.Text.contains('_'))
+            return common(builder, node);
+        return builder.New<TastTokenIdentifier>(token.Text, false);
+    };
     rules["ColumnKeyword"] = rules["Identifier"];
 }
 

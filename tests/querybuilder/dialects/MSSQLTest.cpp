@@ -86,7 +86,7 @@ TEST_F(MSSQL, OffersStarJoinsOnlyWhereItReadsThem) {
 }
 
 TEST_F(MSSQL, SettlesItsVersionWhenItLoadsObjects) {
-    TCatalogStub catalog("VersionMajor", "(8)");
+    TCatalogStub catalog("VersionMajor, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE", "(8, 'dbo', 't', 'BASE TABLE')");
     Context.SetMetadataProvider(&catalog);
     TvqMetadataContainer container(nullptr, Context);
     provider_.LoadMetadataObjects(Context, container, nullptr, nullptr);

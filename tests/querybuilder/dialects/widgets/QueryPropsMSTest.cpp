@@ -48,6 +48,13 @@ TEST_F(QueryPropsMSTest, ShowsAndRemovesEveryClause) {
               "Select t.a From t Group By t.a");
 }
 
+TEST_F(QueryPropsMSTest, KeepsTheClausesThatItDoesNotShow) {
+    const QString statement =
+        "Select t.a Collate x From t With(NoLock) Inner Loop Join u On t.a Collate y = u.a Where Contains(t.b,'w') "
+        "Order By t.a Collate z Compute Sum(t.a) For XML Auto Option (Fast 1)";
+    EXPECT_EQ(Edit(statement, [](QDialog& dialog) { Click(dialog, "bOk"); }), statement);
+}
+
 TEST_F(QueryPropsAccessTest, StaysOpenOnABadCount) {
     const auto answer = [this](QDialog& dialog) {
         EXPECT_TRUE(IsChecked(dialog, "rbAll"));
