@@ -1,6 +1,6 @@
 #include "framework/widgets/BaseDM.h"
 
-#include <map>
+#include <utility>
 
 #include <QApplication>
 
@@ -16,13 +16,24 @@ TdmBase::TdmBase() {
 
 QIcon TdmBase::ObjectImage(int index) {
     // Kept, since a list asks once for each of its rows.
-    static const std::map<int, QIcon> images = {
-        {kImageTable, SvgIcon("object-table")},     {kImageField, SvgIcon("object-field")},
-        {kImageTables, SvgIcon("object-tables")},   {kImageView, SvgIcon("object-view")},
-        {kImageViews, SvgIcon("object-views")},     {kImageQuery, SvgIcon("object-query")},
-        {kImageQueries, SvgIcon("object-queries")}, {kImageDatabase, SvgIcon("object-database")},
-        {kImageSchema, SvgIcon("object-schema")}};
-    return images.contains(index) ? images.at(index) : QIcon();
+    static const QList<QIcon> images = [] {
+        QList<QIcon> icons;
+        for (const QString& name : ObjectImageNames())
+            icons << (name.isEmpty() ? QIcon() : SvgIcon(name));
+        return icons;
+    }();
+    return images.value(index);
+}
+
+QStringList TdmBase::ObjectImageNames() {
+    constexpr std::pair<int, const char*> kImages[] = {
+        {kImageTable, "object-table"},     {kImageField, "object-field"},       {kImageTables, "object-tables"},
+        {kImageView, "object-view"},       {kImageViews, "object-views"},       {kImageQuery, "object-query"},
+        {kImageQueries, "object-queries"}, {kImageDatabase, "object-database"}, {kImageSchema, "object-schema"}};
+    QStringList names(kImageSchema + 1);
+    for (const auto& [index, name] : kImages)
+        names[index] = name;
+    return names;
 }
 
 QIcon TdmBase::MenuImage(TMenuImage image) {

@@ -23,6 +23,8 @@ public:
 
     // No image for another index.
     static QIcon ObjectImage(int index);
+    // The names of the same drawings, by index; empty where there is none.
+    static QStringList ObjectImageNames();
     static QIcon MenuImage(TMenuImage image);
     static QIcon AppIcon();
     // The picture beside the wizard's pages, on a clear ground.

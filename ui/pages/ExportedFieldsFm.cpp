@@ -19,7 +19,8 @@
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/SvgIcon.h"
 #include "ui/pages/ObjectFields.h"
-#include "ui/pages/QueryDialogs.h"
+#include "ui/query/DataFilterBuilderF.h"
+#include "ui/query/OrderBuilderF.h"
 
 namespace {
 
@@ -237,10 +238,8 @@ void TExportedFieldsFrame::AddDataRows() {
         object.FilterSql = TrimRightBlanks(object.FilterSql);
         object.OrderSql = TrimRightBlanks(object.OrderSql);
     });
-    if (kHasQueryDialogs) {
-        filter->OnButtonClick = [this, filter] { EditSql(*filter, EditFilter); };
-        order->OnButtonClick = [this, order] { EditSql(*order, EditOrder); };
-    }
+    filter->OnButtonClick = [this, filter] { EditSql(*filter, TfmDataFilterBuilder::EditFilter); };
+    order->OnButtonClick = [this, order] { EditSql(*order, TfmOrderBuilder::EditOrder); };
 }
 
 void TExportedFieldsFrame::AddFieldRows() {

@@ -11,7 +11,7 @@
 #include "platform/widgets/Buttons.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
-#include "ui/pages/QueryDialogs.h"
+#include "ui/query/QueryBuilderF.h"
 
 namespace {
 
@@ -199,8 +199,7 @@ TSelectObjectsFrame::TQueryInfo* TSelectObjectsFrame::AddQuery(const QString& na
 }
 
 void TSelectObjectsFrame::UpdateActions() {
-    aNewQuery->setEnabled(kHasQueryDialogs);
-    aEditQuery->setEnabled(kHasQueryDialogs && FocusedQuery());
+    aEditQuery->setEnabled(FocusedQuery());
     aDeleteQuery->setEnabled(FocusedQuery());
     aRenameQuery->setEnabled(FocusedQuery());
 }

@@ -9,8 +9,8 @@
 #include "ui/pages/ExportTypeFm.h"
 #include "ui/pages/ExportedFieldsFm.h"
 #include "ui/pages/PerformanceOptionsFm.h"
-#include "ui/pages/QueryDialogs.h"
 #include "ui/pages/SelectObjectsFm.h"
+#include "ui/query/QueryParametersDialogF.h"
 #include "ui/wizard/ExportWizardF.h"
 #include "writers/flat/FlatWriterProperties.h"
 

@@ -41,6 +41,14 @@ void CatalogType(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_text(context, CatalogTypeName(ColumnOfDeclaredType(declaration).Type), -1, SQLITE_STATIC);
 }
 
+// Only for the one format in which this source keeps its dates, where the text is the date.
+void ToDate(sqlite3_context* context, int, sqlite3_value** arguments) {
+    if (QString(reinterpret_cast<const char*>(sqlite3_value_text(arguments[1]))) == "YYYY-MM-DD HH24:MI:SS")
+        sqlite3_result_value(context, arguments[0]);
+    else
+        sqlite3_result_error(context, "TO_DATE takes only the format 'YYYY-MM-DD HH24:MI:SS' here", -1);
+}
+
 }  // namespace
 
 TEmbeddedConnection::TEmbeddedConnection(const QString& fileName) {
@@ -70,6 +78,7 @@ TEmbeddedConnection::TEmbeddedConnection(const QString& fileName) {
     constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     check(sqlite3_create_function(handle, "catalog_owner", 0, kFlags, schema->data(), CatalogOwner, nullptr, nullptr));
     check(sqlite3_create_function(handle, "catalog_type", 1, kFlags, nullptr, CatalogType, nullptr, nullptr));
+    check(sqlite3_create_function(handle, "to_date", 2, kFlags, nullptr, ToDate, nullptr, nullptr));
     check(sqlite3_exec(handle, kCatalog, nullptr, nullptr, nullptr));
     // Last, or a schema named TEMP would be asked to take the views.
     check(sqlite3_db_config(handle, SQLITE_DBCONFIG_MAINDBNAME, schema->c_str()));

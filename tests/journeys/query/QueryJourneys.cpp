@@ -1,0 +1,210 @@
+#include <QDialog>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "platform/widgets/PropertyGrid.h"
+#include "tests/journeys/WizardDriver.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+class Querying : public TWizardJourney {
+protected:
+    void ChooseObjects() {
+        Start();
+        EnterDatabase();
+        ChooseFormat("CSV (Comma-separated values)");
+        GoTo("Objects to export data");
+    }
+
+    void NewQuery(const std::function<void(QDialog&)>& work) {
+        Find<QTabWidget>(Wizard(), "pcSourceObjectsToExport").setCurrentIndex(2);
+        Dialogs.Expect(work);
+        ClickButton(Wizard(), "New query");
+    }
+
+    void OpenRowDialog(const QString& row, const std::function<void(QDialog&)>& work) {
+        ClickRow(Grid(), row);
+        Dialogs.Expect(work);
+        Click(Grid(), "aValueButton");
+        WaitForDialogs();
+    }
+
+    // Without captions and quotes, and with "|" between the cells.
+    QStringList ExportedRows(const QString& file) const {
+        return QString(ReadFile(Output / file))
+            .remove(u'"')
+            .replace(u',', u'|')
+            .split("\r\n", Qt::SkipEmptyParts)
+            .mid(1);
+    }
+};
+
+// The mouse on a row of a list in the designer. Its events go to the window, as the user's do.
+QPoint PointOn(QDialog& dialog, QAbstractItemView& list, const QString& text, int x) {
+    QCoreApplication::processEvents();
+    const QModelIndex index = FindRow(list, text);
+    list.scrollTo(index);
+    return list.viewport()->mapTo(&dialog,
+                                  QPoint(list.visualRect(index).left() + x, list.visualRect(index).center().y()));
+}
+
+QAbstractItemView& AddTable(QDialog& dialog, const QString& name) {
+    QTest::mouseDClick(dialog.windowHandle(), Qt::LeftButton, {},
+                       PointOn(dialog, Find<QTreeWidget>(dialog, "MetadataTree"), name, 30));
+    QCoreApplication::processEvents();
+    return *dialog.findChildren<QAbstractItemView*>("FieldsList").back();
+}
+
+void Tick(QDialog& dialog, QAbstractItemView& fields, const QString& name) {
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, PointOn(dialog, fields, name, 10));
+}
+
+TEST_F(Querying, ADesignedJoinIsExportedAsItWasShown) {
+    QStringList shown;
+    ChooseObjects();
+    NewQuery([&](QDialog& dialog) {
+        ShowWindow(dialog);
+        EXPECT_FALSE(Find(dialog, "bOk").isEnabled());
+        QAbstractItemView& customers = AddTable(dialog, "CUSTOMERS");
+        QAbstractItemView& orders = AddTable(dialog, "ORDERS");
+        const QPoint from = PointOn(dialog, customers, "ID", 60);
+        const QPoint to = PointOn(dialog, orders, "CUSTOMER_ID", 60);
+        QTest::mousePress(dialog.windowHandle(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(dialog.windowHandle(), (from + to) / 2);
+        QTest::mouseMove(dialog.windowHandle(), to);
+        QTest::mouseRelease(dialog.windowHandle(), Qt::LeftButton, {}, to);
+        Tick(dialog, customers, "NAME");
+        Tick(dialog, customers, "CITY");
+        Tick(dialog, orders, "ID");
+        Tick(dialog, orders, "STATUS");
+        Screenshot(dialog, "query-design");
+
+        Click(dialog, "aExecute");
+        shown = RowsOf(Find<QTableView>(dialog, "grMain"));
+        Screenshot(dialog, "query-data");
+        Click(dialog, "bbViewType");
+        EXPECT_THAT(TextOf(dialog, "seSQLEdit").simplified(),
+                    HasText("Inner Join SHOP.ORDERS On SHOP.CUSTOMERS.ID = SHOP.ORDERS.CUSTOMER_ID"));
+        Screenshot(dialog, "query-sql");
+        Click(dialog, "bOk");
+    });
+    Export();
+    EXPECT_EQ(shown.size(), 12);
+    EXPECT_EQ(ExportedRows("Query 1.csv"), shown.replaceInStrings("\"", ""));
+}
+
+TEST_F(Querying, ATextThatTheDesignerCannotShowStaysUsable) {
+    const QString broken = "select NAME\nfrom CUSTOMERS where";
+    const QString foreign = "select NAME -- the first\nfrom CUSTOMERS limit 1";
+    ChooseObjects();
+    NewQuery([&](QDialog& dialog) {
+        Click(dialog, "aSQLView");
+        for (const QString& text : {broken, foreign}) {
+            Type(dialog, "seSQLEdit", text);
+            Dialogs.ExpectMessage("line 2, pos");
+            Click(dialog, "bbViewType");
+            EXPECT_TRUE(Find(dialog, "seSQLEdit").isVisible());
+            EXPECT_EQ(TextOf(dialog, "seSQLEdit"), text);
+        }
+        Dialogs.ExpectFileDialog(Home / "saved.sql");
+        Click(dialog, "aSaveQuery");
+
+        Type(dialog, "seSQLEdit", "select * from NOWHERE");
+        Dialogs.ExpectMessage("no such table");
+        Click(dialog, "aExecute");
+        Dialogs.ExpectFileDialog(Home / "saved.sql");
+        Click(dialog, "aLoadQuery");
+        Click(dialog, "bOk");
+    });
+    EXPECT_EQ(ReadFile(Home / "saved.sql"), foreign.toUtf8());
+    Export();
+    EXPECT_EQ(ExportedRows("Query 1.csv"), QStringList{"Harbour Tea Rooms"});
+}
+
+TEST_F(Querying, AFilterAndAnOrderShapeTheFile) {
+    ChooseObjects();
+    ChooseTables({"SHOP.CUSTOMERS"});
+    Next();
+    OpenRowDialog("Filter", [&](QDialog& dialog) {
+        const auto add = [&](const QString& field, const QString& comparison, const QString& value) {
+            Click(dialog, "bAddCondition");
+            const QWidget& row = *dialog.findChildren<QWidget*>("FilterItem").back();
+            Choose(row, "cbField", field);
+            Choose(row, "cbOperator", comparison);
+            Type(row, "edValue", value);
+        };
+        add("SINCE", "is less than", "2021-02-11");
+        add("NAME", "does not equal", "O'Brien's Pantry");
+        Screenshot(dialog, "filter");
+        Dialogs.ExpectMessage("successfully applied: 3 records filtered.");
+        Click(dialog, "buCheck");
+        Click(dialog, "bOk");
+    });
+    OpenRowDialog("Sorting", [&](QDialog& dialog) {
+        DoubleClickRow(Find<QAbstractItemView>(dialog, "tlAvailable"), "CREDIT_LIMIT");
+        Choose(dialog, "cbChoice0", "DESC");
+        Screenshot(dialog, "order");
+        Click(dialog, "bOk");
+    });
+    Export();
+    QStringList ids;
+    for (const QString& row : ExportedRows("SHOP.CUSTOMERS.csv"))
+        ids << row.section(u'|', 0, 0);
+    EXPECT_EQ(ids, (QStringList{"3", "2", "1"}));
+}
+
+TEST_F(Querying, EveryFilterAndOrderSelectsTheSameRowsAfterItsDialog) {
+    struct TCase {
+        const char* Row;
+        QString Text;
+        bool Designable;
+    };
+    const TCase cases[] = {
+        {"Filter", "ID != 2", true},
+        {"Filter", "4000 < CREDIT_LIMIT and \"COUNTRY\" <> 'GB'", true},
+        {"Filter", "(ID = 1 or ID = 2) and CITY like 'L%' or ID > 3 * (1 + 2)", true},
+        {"Filter", "not (ID = 1 or not CREDIT_LIMIT >= 4000) and not (ID > 2 and ID < 5)", true},
+        {"Filter", "NAME = 'O''Brien''s Pantry' or ID = (select max(ID) from CUSTOMERS)", true},
+        {"Filter", "EMAIL is null", false},
+        {"Filter", "ID in (1, 2) or ID between 5 and 6", false},
+        {"Filter", "CITY not like 'L%'", false},
+        {"Filter", "'Lyon' like CITY", false},
+        {"Filter", "NAME like '%!%' escape '!' or id = 1", false},
+        {"Filter", "ID > 2 -- the newer ones", false},
+        {"Filter", "ID > 2 group by COUNTRY", false},
+        {"Sorting", "COUNTRY desc, /* then */ \"NAME\"", true},
+        {"Sorting", "EMAIL desc nulls first", false},
+        {"Sorting", "2 desc", false},
+        {"Sorting", "length(NAME), ID", false},
+        {"Sorting", "city", false},
+        {"Sorting", "CITY, CITY desc", false},
+    };
+    TTestDatabase database(SampleScript());
+    ChooseObjects();
+    ChooseTables({"SHOP.CUSTOMERS"});
+    Next();
+    for (const auto& [row, text, designable] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        TypeInRow(row, text);
+        OpenRowDialog(row, [&, designable = designable](QDialog& dialog) {
+            EXPECT_EQ(Find(dialog, "tsDesignView").isVisible(), designable);
+            if (designable)  // what the design writes, it reads back
+                Choose(dialog, "pcPages", "SQL View");
+            else
+                Dialogs.ExpectMessage("");
+            Choose(dialog, "pcPages", "Design View");
+            EXPECT_EQ(Find(dialog, "tsDesignView").isVisible(), designable);
+            Click(dialog, "bOk");
+        });
+        const QString confirmed = FindRow(Grid(), row).siblingAtColumn(1).data().toString();
+        const QString select =
+            row == QString("Filter") ? "select ID from CUSTOMERS where " : "select * from CUSTOMERS order by ";
+        EXPECT_EQ(SelectRows(database, select + confirmed), SelectRows(database, select + text)) << confirmed;
+        EXPECT_EQ(confirmed != text, designable) << confirmed;
+    }
+}
+
+}  // namespace

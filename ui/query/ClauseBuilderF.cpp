@@ -1,0 +1,58 @@
+#include "ui/query/ClauseBuilderF.h"
+
+#include <QScopedValueRollback>
+
+#include "framework/widgets/MessageDialogs.h"
+#include "platform/system/StringFunx.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/Layout.h"
+
+TfmClauseBuilder::TfmClauseBuilder(const QString& caption, int helpContext, TCoreDatabase& database,
+                                   IFieldsOwner& source)
+    : TfmBaseDialog(caption), database_(database), source_(source) {
+    if (!source_.GetFields().Refreshed())
+        source_.GetFields().RefreshQuiet();
+    Column{Tabs{pcPages, Tab{tsDesignView, "&Design View"}, Tab{tsSqlView, "&SQL View", Column{SQLEditFrame}}}}
+        .AttachTo(paDialog);
+    SetHelpContext(this, helpContext);
+    bOk->setDefault(false);
+    bHelp->show();
+    resize(733, 470);
+    Connect(pcPages, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+}
+
+bool TfmClauseBuilder::Execute(QString& text) {
+    try {
+        TextToDesign(text);
+    } catch (const Exception&) {
+        ShowSqlView();
+        SQLEditFrame->SetText(text);
+    }
+    if (!ShowModal())
+        return false;
+    text = Text();
+    return true;
+}
+
+QString TfmClauseBuilder::Text() const {
+    return pcPages->currentWidget() == tsSqlView ? TrimRightBlanks(SQLEditFrame->Text()) : DesignToText();
+}
+
+void TfmClauseBuilder::PageChanged() {
+    if (switching_)
+        return;
+    if (pcPages->currentWidget() == tsSqlView)
+        return SQLEditFrame->SetText(DesignToText());
+    try {
+        TextToDesign(SQLEditFrame->Text());
+    } catch (const Exception& error) {
+        ShowSqlView();
+        ShowError(error.Message());
+    }
+}
+
+void TfmClauseBuilder::ShowSqlView() {
+    const QScopedValueRollback switching(switching_, true);
+    pcPages->setCurrentWidget(tsSqlView);
+    SQLEditFrame->setFocus();
+}

@@ -1,0 +1,69 @@
+#include "ui/query/DataFilterBuilderF.h"
+
+#include "framework/Texts.h"
+#include "framework/widgets/MessageDialogs.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/Layout.h"
+#include "platform/widgets/Waiting.h"
+#include "ui/query/FilterText.h"
+
+namespace {
+
+std::optional<int64_t> CountRows(TCoreDatabase& database, const IFieldsOwner& source, const QString& filter) {
+    const TWaitCursor hourglass;
+    const QString all = Format("select count(*) from %s", source.GetQualifiedName(true));
+    TDataSet& result = database.OpenQuery(filter.isEmpty() ? all : Format("%s where %s", all, filter));
+    const std::optional<int64_t> count = result.Eof() ? std::nullopt : std::optional(AsInteger(result.Row().front()));
+    result.Close();
+    return count;
+}
+
+}  // namespace
+
+bool TfmDataFilterBuilder::EditFilter(TCoreDatabase& database, IFieldsOwner& source, QString& filter) {
+    return TfmDataFilterBuilder(database, source).Execute(filter);
+}
+
+TfmDataFilterBuilder::TfmDataFilterBuilder(TCoreDatabase& database, IFieldsOwner& source)
+    : TfmClauseBuilder("Data Filter Builder", 103, database, source),
+      filterText_(std::make_unique<TFilterText>(database, source.GetFields())) {
+    QStringList names;
+    for (const TCoreField& field : source.GetFields())
+        names << field.Name;
+    FilterControl->SetFields(names);
+    Column{FilterControl}.AttachTo(tsDesignView);
+    for (TActionButton* button : {buCheck, buClear}) {
+        button->setAutoDefault(false);
+        AddToButtons(button);
+    }
+    WhenTriggered(aCheckFilter, [this] { CheckFilter(); });
+    WhenTriggered(aClearFilter, [this] { ClearFilter(); });
+}
+
+TfmDataFilterBuilder::~TfmDataFilterBuilder() = default;
+
+QString TfmDataFilterBuilder::DesignToText() const {
+    return filterText_->Write(FilterControl->Criteria());
+}
+
+void TfmDataFilterBuilder::TextToDesign(const QString& text) {
+    FilterControl->SetCriteria(filterText_->Read(text));
+}
+
+void TfmDataFilterBuilder::ClearFilter() {
+    FilterControl->SetCriteria({});
+    SQLEditFrame->SetText({});
+}
+
+void TfmDataFilterBuilder::CheckFilter() {
+    std::optional<int64_t> count;
+    try {
+        count = CountRows(database_, source_, Text());
+    } catch (const Exception& error) {
+        return ShowError(error.Message());
+    }
+    if (!count)
+        return ShowError(GetLocalizedText("sFilterError", "Unable to check the filter!"));
+    ShowInformation(GetLocalizedTextFmt("sFilterSuccessfullyApplied",
+                                        "The filter has been successfully applied: %d records filtered.", *count));
+}

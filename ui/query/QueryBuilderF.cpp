@@ -1,0 +1,232 @@
+#include "ui/query/QueryBuilderF.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "framework/source/CoreDatabase.h"
+#include "framework/widgets/BaseDM.h"
+#include "framework/widgets/BaseDialogF.h"
+#include "framework/widgets/MessageDialogs.h"
+#include "platform/system/StringFunx.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/Layout.h"
+#include "platform/widgets/Waiting.h"
+#include "querybuilder/ast/SyntaxProvider.h"
+#include "querybuilder/component/SQLBuilderPlainText.h"
+#include "querybuilder/component/widgets/QueryBuilderWidget.h"
+#include "ui/query/EventMetaProvider.h"
+#include "ui/query/SimpleDataFm.h"
+#include "ui/query/SourceMetadata.h"
+#include "ui/query/VireoQueryBuilderUtils.h"
+#include "ui/sqleditor/SQLEditFm.h"
+#include "ui/sqleditor/SQLFiles.h"
+
+namespace {
+
+void SetUpTrees(TvqQueryBuilder& builder) {
+    builder.TreeOptions.TreeVisible = false;
+
+    TvqMetadataTreeOptions& tree = builder.TreeOptionsMetadata;
+    tree.SetTreeWidth(200);
+    tree.ShowUserProcedures = false;
+    tree.ShowUserSynonyms = false;
+    tree.GroupingType = TvqQBObjectsGroupingType::ogtDatabaseSchemaType;
+    tree.SortingType = TvqQBObjectsSortingType::ostSchemaTypeName;
+    tree.DefaultExpandLevel = 1;
+    tree.ImageList = TdmBase::ObjectImageNames();
+    tree.TablesNodeImageIndex = kImageTables;
+    tree.UserTablesImageIndex = kImageTable;
+    tree.ViewsNodeImageIndex = kImageViews;
+    tree.UserViewsImageIndex = kImageView;
+    tree.DatabaseImageIndex = kImageDatabase;
+    tree.SchemaImageIndex = kImageSchema;
+
+    TvqAddObjectFormOptions& addObject = builder.AddObjectFormOptions;
+    addObject.ImageListSmall = TdmBase::ObjectImageNames();
+    addObject.ImageIndexTables = kImageTable;
+    addObject.ImageIndexViews = kImageView;
+    addObject.ImageIndexQueries = kImageQuery;
+    addObject.Width = 300;
+}
+
+class TfmQueryBuilder : public TfmBaseDialog {
+public:
+    TfmQueryBuilder(TCoreDatabase& database, const QString& queryName, TQueryParameters& parameters)
+        : TfmBaseDialog("Query Builder"),
+          queryName_(queryName),
+          parameters_(parameters),
+          syntaxProvider_(VQBHelper::CreateSyntaxProviderForServer(database.Kind)) {
+        const TWaitCursor hourglass;
+        pcQuery->addWidget(vqQueryBuilder);
+        pcQuery->addWidget(SQLEditFrame);
+        Column{bmMain, Grow(Tabs{pcQueryBuilder, Tab{tsQuery, "&Query", Column{pcQuery}.Margins(4)},
+                                 Tab{tsResult, "&Data View", Column{DataFrame}.Margins(4)}})}
+            .AttachTo(paDialog);
+        pcQueryBuilder->setTabIcon(0, TdmBase::ObjectImage(kImageQuery));
+        pcQueryBuilder->setTabIcon(1, TdmBase::ObjectImage(kImageTable));
+        setWindowFlag(Qt::WindowMaximizeButtonHint);
+        resize(1000, 680);
+        SetHelpContext(this, 1100);
+        bOk->setDefault(false);
+        bOk->setAutoDefault(false);
+        bHelp->show();
+
+        SetUpToolBar();
+        SetUpDesigner(database);
+        DataFrame->SetDatabase(database);
+        SQLEditFrame->UseContextMenu();
+        SQLEditFrame->OnChange = [this] { UpdateActions(); };
+    }
+
+    // The controls outlive the members that they use.
+    ~TfmQueryBuilder() override {
+        SQLEditFrame->OnChange = nullptr;
+        plainText_.OnSQLUpdated = nullptr;
+        delete vqQueryBuilder;
+    }
+
+    bool Execute(QString& sql) {
+        SQLEditFrame->SetText(sql);
+        ShowView(sql.isEmpty());
+        if (!ShowModal())
+            return false;
+        sql = GetSQL();
+        return true;
+    }
+
+private:
+    void SetUpToolBar() {
+        const auto setUp = [](QAction* action, TMenuImage image, const QString& hint, std::function<void()> command) {
+            action->setIcon(TdmBase::MenuImage(image));
+            action->setToolTip(hint);
+            WhenTriggered(action, std::move(command));
+        };
+        setUp(aLoadQuery, TMenuImage::Open, "Open query...", [this] { LoadQuery(); });
+        setUp(aSaveQuery, TMenuImage::Save, "Save query to file...",
+              [this] { SaveSQLFile(this, queryName_, GetSQL()); });
+        setUp(aExecute, TMenuImage::Execute, "Execute query", [this] { ExecuteQuery(); });
+        setUp(aSQLView, TMenuImage::SqlView, "Switch to SQL View", [this] { SwitchView(false); });
+        setUp(aDesignView, TMenuImage::DesignView, "Switch to Design View", [this] { SwitchView(true); });
+
+        auto* views = new QActionGroup(this);
+        for (QAction* action : {aSQLView, aDesignView}) {
+            action->setCheckable(true);
+            pmViewType->addAction(views->addAction(action));
+        }
+        bbViewType->setMenu(pmViewType);
+        bbViewType->setPopupMode(QToolButton::MenuButtonPopup);
+        bbViewType->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        WhenClicked(bbViewType, [this] { SwitchView(!InDesignView()); });
+
+        bmMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bmMain->setIconSize({16, 16});
+        bmMain->addActions({aLoadQuery, aSaveQuery, NewSeparator(this), aExecute, NewSeparator(this)});
+        bmMain->addWidget(bbViewType);
+    }
+
+    void SetUpDesigner(TCoreDatabase& database) {
+        TvqQueryBuilder& builder = vqQueryBuilder->QueryBuilder();
+        SetUpTrees(builder);
+        // Wide enough for a name with its schema.
+        builder.DefaultTableWidth = 230;
+        vqQueryBuilder->SetDefColumnsPaneHeight(190);
+        AnswerFromSource(metadataProvider_, database);
+        builder.SetSyntaxProvider(syntaxProvider_.get());
+        builder.SetMetadataProvider(&metadataProvider_);
+        builder.RefreshMetadata();
+
+        plainText_.SetQueryBuilder(&builder);
+        plainText_.ExpressionsSubQueryFormat.MainPartsFromNewLine = false;
+        plainText_.ExpressionsSubQueryFormat.FromClauseFormat.NewLineAfterJoin = false;
+        plainText_.OnSQLUpdated = [this] { UpdateActions(); };
+    }
+
+    bool InDesignView() const { return pcQuery->currentWidget() == vqQueryBuilder; }
+    QString CurrentText() { return InDesignView() ? plainText_.GetSQL() : SQLEditFrame->Text(); }
+
+    QString GetSQL() {
+        vqQueryBuilder->CommitEditing();
+        return CurrentText();
+    }
+
+    void SwitchView(bool design) {
+        try {
+            if (design && !InDesignView())
+                vqQueryBuilder->QueryBuilder().SetSQL(SQLEditFrame->Text());
+            else if (!design && InDesignView())
+                SQLEditFrame->SetText(GetSQL());
+            ShowView(design);
+        } catch (const Exception& error) {
+            ShowView(InDesignView());
+            ShowError(error.Message());
+        }
+    }
+
+    // The button offers the other view.
+    void ShowView(bool design) {
+        pcQueryBuilder->setCurrentWidget(tsQuery);
+        pcQuery->setCurrentIndex(design ? 0 : 1);
+        (design ? aDesignView : aSQLView)->setChecked(true);
+        const QAction* other = design ? aSQLView : aDesignView;
+        bbViewType->setText(other->text());
+        bbViewType->setIcon(other->icon());
+        bbViewType->setToolTip(other->toolTip());
+        pcQuery->currentWidget()->setFocus();
+        UpdateActions();
+    }
+
+    void LoadQuery() {
+        if (const std::optional<QString> text = OpenSQLFile(this)) {
+            ShowView(false);
+            SQLEditFrame->SetText(*text);
+            SQLEditFrame->SetModified(true);
+        }
+    }
+
+    void ExecuteQuery() {
+        try {
+            const QScopedValueRollback executing(executing_, true);
+            if (DataFrame->Open(GetSQL(), parameters_))
+                pcQueryBuilder->setCurrentWidget(tsResult);
+        } catch (const Exception& error) {
+            ShowError(error.Message());
+        }
+    }
+
+    void UpdateActions() { aOK->setEnabled(HasNonBlankText(CurrentText())); }
+    bool CloseQuery(DialogCode /*result*/) override { return !executing_; }
+
+    const QString queryName_;
+    TQueryParameters& parameters_;
+    const std::unique_ptr<TvqBaseSyntaxProvider> syntaxProvider_;
+    TvqEventMetadataProvider metadataProvider_;
+    TvqSQLBuilderPlainText plainText_;
+    bool executing_ = false;
+
+    CONTROL(QToolBar, bmMain);
+    CONTROL(QAction, aLoadQuery, "&Open query");
+    CONTROL(QAction, aSaveQuery, "&Save query to file");
+    CONTROL(QAction, aExecute, "&Execute");
+    CONTROL(QAction, aSQLView, "SQL &View");
+    CONTROL(QAction, aDesignView, "Design &View");
+    CONTROL(QToolButton, bbViewType);
+    CONTROL(QMenu, pmViewType);
+    CONTROL(QTabWidget, pcQueryBuilder);
+    CONTROL(QWidget, tsQuery);
+    CONTROL(QWidget, tsResult);
+    CONTROL(QStackedWidget, pcQuery);
+    CONTROL(TvqQueryBuilderWidget, vqQueryBuilder);
+    CONTROL(TSQLEditFrame, SQLEditFrame);
+    CONTROL(TSimpleDataFrame, DataFrame);
+};
+
+}  // namespace
+
+bool ShowQueryBuilder(TCoreDatabase& database, const QString& queryName, QString& sql, TQueryParameters& parameters) {
+    return TfmQueryBuilder(database, queryName, parameters).Execute(sql);
+}

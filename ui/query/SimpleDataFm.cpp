@@ -1,0 +1,87 @@
+#include "ui/query/SimpleDataFm.h"
+
+#include <QHeaderView>
+#include <QMenu>
+
+#include "framework/source/CoreDatabase.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/Layout.h"
+#include "platform/widgets/Waiting.h"
+#include "ui/query/DataSetModel.h"
+#include "ui/query/InputParamsF.h"
+
+namespace {
+
+// Beyond these the grid reads on only as the user scrolls, so that an endless query cannot fill the memory.
+constexpr int64_t kCellsReadAhead = 2'000'000;
+constexpr int kRowsToMeasure = 100;
+constexpr int kWidestColumnAtFirst = 320;
+
+}  // namespace
+
+TSimpleDataFrame::TSimpleDataFrame(QWidget* parent) : TBaseFrame(parent) {
+    Column{grMain}.Margins(0).AttachTo(this);
+    setFocusProxy(grMain);
+    grMain->setWordWrap(false);
+    grMain->setTabKeyNavigation(false);
+    grMain->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grMain->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grMain->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+
+    QHeaderView* header = grMain->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setResizeContentsPrecision(kRowsToMeasure);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    Connect(header, &QWidget::customContextMenuRequested, this, [this](QPoint place) { ShowColumnMenu(place); });
+    Connect(FetchTimer, &QTimer::timeout, this, [this] { ReadAhead(); });
+}
+
+TSimpleDataFrame::~TSimpleDataFrame() {
+    Close();
+}
+
+bool TSimpleDataFrame::Open(const QString& sql, TQueryParameters& parameters) {
+    Close();
+    std::unique_ptr<TDataSet> dataSet = database_->CreateQuery(sql);
+    if (!AskDataSetParams(*dataSet, parameters))
+        return false;
+
+    const TWaitCursor hourglass;
+    RunInBackground([&] { dataSet->Open(); }, QEventLoop::ExcludeUserInputEvents);
+    rows_ = std::make_unique<TDataSetModel>(std::move(dataSet));
+    rows_->fetchMore({});
+    grMain->setModel(rows_.get());
+    grMain->resizeColumnsToContents();
+    for (int column = 0; column < rows_->columnCount(); ++column)
+        grMain->setColumnWidth(column, std::min(grMain->columnWidth(column) + 8, kWidestColumnAtFirst));
+    FetchTimer->start(0);
+    return true;
+}
+
+void TSimpleDataFrame::Close() {
+    FetchTimer->stop();
+    grMain->setModel(nullptr);
+    rows_.reset();
+}
+
+void TSimpleDataFrame::ReadAhead() {
+    if (rows_->canFetchMore({}) && int64_t(rows_->rowCount()) * rows_->columnCount() < kCellsReadAhead)
+        rows_->fetchMore({});
+    else
+        FetchTimer->stop();
+}
+
+void TSimpleDataFrame::ShowColumnMenu(QPoint place) {
+    QHeaderView* header = grMain->horizontalHeader();
+    const bool isLastShown = header->count() - header->hiddenSectionCount() == 1;
+    QMenu menu(this);
+    for (int column = 0; column < header->count(); ++column) {
+        const QString name = rows_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        QAction* item = menu.addAction(QString(name).replace(u'&', "&&"));
+        item->setCheckable(true);
+        item->setChecked(!header->isSectionHidden(column));
+        item->setEnabled(!(isLastShown && item->isChecked()));
+        WhenTriggered(item, [=] { header->setSectionHidden(column, !item->isChecked()); });
+    }
+    menu.exec(header->mapToGlobal(place));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include <QTableView>
+#include <QTimer>
+
+#include "framework/widgets/BaseFm.h"
+#include "platform/widgets/Control.h"
+
+class TCoreDatabase;
+class TDataSetModel;
+struct TQueryParameters;
+
+// The data view: the rows of a query in a grid.
+class TSimpleDataFrame : public TBaseFrame {
+public:
+    explicit TSimpleDataFrame(QWidget* parent = nullptr);
+    ~TSimpleDataFrame() override;
+
+    void SetDatabase(TCoreDatabase& database) { database_ = &database; }
+    // False when the user cancelled the parameters; the server's errors raise. Windows stay alive while it waits.
+    bool Open(const QString& sql, TQueryParameters& parameters);
+    void Close();
+
+private:
+    void ReadAhead();
+    void ShowColumnMenu(QPoint place);
+
+    TCoreDatabase* database_ = nullptr;
+    std::unique_ptr<TDataSetModel> rows_;
+    CONTROL(QTableView, grMain);
+    CONTROL(QTimer, FetchTimer);
+};
