@@ -134,6 +134,8 @@ private:
         SetUpTrees(builder);
         // Wide enough for a name with its schema.
         builder.DefaultTableWidth = 230;
+        // The designer bounds its grid by its own height, which the layouts give it only later.
+        vqQueryBuilder->resize(size());
         vqQueryBuilder->SetDefColumnsPaneHeight(190);
         AnswerFromSource(metadataProvider_, database);
         builder.SetSyntaxProvider(syntaxProvider_.get());
