@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScopeGuard>
 

@@ -18,6 +18,15 @@ QString UnquoteWideText(const QString& text) {
     return text.mid(1, text.size() - 2).replace("''", "'");
 }
 
+QByteArray DecodeRunLengthString(const QByteArray& data) {
+    if (data.size() % 2 != 0)
+        throw Exception("Bad encoded string length");
+    QByteArray decoded;
+    for (qsizetype pair = 0; pair < data.size(); pair += 2)
+        decoded.append(static_cast<unsigned char>(data[pair]) + 1, data[pair + 1]);
+    return decoded;
+}
+
 std::optional<bool> TextToBoolean(const QString& text) {
     const QString word = text.trimmed().toLower();
     if (word == "true" || word == "false")

@@ -13,6 +13,9 @@ enum class TColumnType;
 QString QuoteWideText(const QString& text);
 QString UnquoteWideText(const QString& text);
 
+// Pairs of a count less one and a character. An odd length raises.
+QByteArray DecodeRunLengthString(const QByteArray& data);
+
 // A number, of which only 0 is false, or the word true or false in any letter case.
 std::optional<bool> TextToBoolean(const QString& text);
 

@@ -53,6 +53,19 @@ public:
         Changed();
     }
 
+    // The index that the item had; -1 when it is not in the list.
+    int Remove(const Item& item) {
+        const int index = IndexOf(item);
+        if (index >= 0)
+            Delete(index);
+        return index;
+    }
+    void Move(int from, int to) {
+        std::unique_ptr<Item> item = std::move(items_.at(from));
+        items_.erase(items_.begin() + from);
+        items_.insert(items_.begin() + std::clamp(to, 0, GetCount()), std::move(item));
+        Changed();
+    }
     void Clear() {
         items_.clear();
         Changed();

@@ -62,6 +62,7 @@ public:
     // Adds to the content.
     void LoadXMLText(const QString& text);
 
+    size_t CalcUsedBuckets() const { return hash_.UsedBuckets(); }
     bool HasMetadata() const { return hasMetadata_; }
     // During a change notification: objects were added, deleted or renamed.
     bool Modified() const { return modified_; }

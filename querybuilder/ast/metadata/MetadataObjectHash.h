@@ -16,6 +16,7 @@ public:
     // Files an object under its present names. One that was never added stays out.
     void Rehash(TvqMetadataObject& object);
     void Clear();
+    size_t UsedBuckets() const { return names_.Size(); }
 
     std::span<TvqMetadataObject* const> OfName(const QString& name) const { return names_.Find(name); }
     std::span<TvqMetadataObject* const> OfAltName(const QString& altName) const { return altNames_.Find(altName); }
@@ -25,6 +26,7 @@ private:
     public:
         void File(TvqMetadataObject& object, const QString& text);
         bool Contains(TvqMetadataObject& object) const { return keys_.contains(&object); }
+        size_t Size() const { return buckets_.size(); }
         std::span<TvqMetadataObject* const> Find(const QString& text) const;
 
     private:

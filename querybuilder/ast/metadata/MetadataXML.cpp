@@ -55,20 +55,28 @@ void WriteUnlessDefault(TvqXMLElement& parent, const QString& name, int value, i
         parent.AddValue(name, value);
 }
 
+void WriteSizes(TvqXMLElement& element, const TvqMetadataValueInfo& value) {
+    WriteUnlessDefault(element, "size", value.Size);
+    WriteUnlessDefault(element, "precision", value.Precision);
+    WriteUnlessDefault(element, "scale", value.Scale);
+}
+
+void WriteDescriptions(TvqXMLElement& element, const TvqMetadataValueInfo& value) {
+    WriteUnlessEmpty(element, "descr", value.ShortDescription);
+    WriteUnlessEmpty(element, "long_descr", value.LongDescription);
+}
+
 void WriteField(TvqXMLElement& element, const TvqMetadataField& field) {
     WriteItems(element, "name", field.Name());
     WriteUnlessEmpty(element, "expression", field.Expression());
     WriteUnlessEmpty(element, "type_name", field.FieldTypeName);
     element.AddValue("type", static_cast<int>(field.FieldType)).Attributes = {{"platform", "delphi"}};
-    WriteUnlessDefault(element, "size", field.Size);
-    WriteUnlessDefault(element, "precision", field.Precision);
-    WriteUnlessDefault(element, "scale", field.Scale);
+    WriteSizes(element, field);
     WriteUnlessDefault(element, "primary_key", field.PrimaryKey);
     WriteUnlessDefault(element, "nullable", field.Nullable, true);
     WriteUnlessDefault(element, "readonly", field.ReadOnly);
     WriteUnlessEmpty(element, "alt_name", field.AltName);
-    WriteUnlessEmpty(element, "descr", field.ShortDescription);
-    WriteUnlessEmpty(element, "long_descr", field.LongDescription);
+    WriteDescriptions(element, field);
 }
 
 void WriteRelation(TvqXMLElement& element, const TvqMetadataRelation& relation) {
@@ -128,6 +136,24 @@ TFieldType ReadFieldType(const TvqXMLElement* element) {
     return FieldTypeFromTypeName(element->Text);
 }
 
+void ReadValueInfo(const TvqXMLElement& element, TvqMetadataValueInfo& value) {
+    value.FieldType = ReadFieldType(element.FindChildElement(u"type"));
+    value.Size = element.GetChildInteger(u"size");
+    value.Precision = element.GetChildInteger(u"precision");
+    value.Scale = element.GetChildInteger(u"scale");
+    value.AltName = element.GetChildText(u"alt_name");
+    value.ShortDescription = element.GetChildText(u"descr");
+    value.LongDescription = element.GetChildText(u"long_descr");
+}
+
+// Null for no element.
+std::unique_ptr<TastTokenIdentifier> ReadIdentifier(const TvqXMLElement* element, TvqBaseSQLContext& context) {
+    if (!element)
+        return nullptr;
+    return std::make_unique<TastTokenIdentifier>(context, element->Attribute(u"name").value_or(""),
+                                                 XMLTextToBoolean(element->Attribute(u"case_sens").value_or("0")));
+}
+
 TvqCardinality ReadCardinality(const TvqXMLElement* element, TvqCardinality absent) {
     if (!element)
         return absent;
@@ -157,10 +183,7 @@ public:
 private:
     // These two give null for no element.
     std::unique_ptr<TastTokenIdentifier> Identifier(const TvqXMLElement* element) const {
-        if (!element)
-            return nullptr;
-        return std::make_unique<TastTokenIdentifier>(container_.Context(), element->Attribute(u"name").value_or(""),
-                                                     XMLTextToBoolean(element->Attribute(u"case_sens").value_or("0")));
+        return ReadIdentifier(element, container_.Context());
     }
 
     std::unique_ptr<TSQLQualifiedName> Name(const TvqXMLElement* element) const {
@@ -185,16 +208,10 @@ private:
             field.SetName(*name);
         field.SetExpression(element.GetChildText(u"expression"));
         field.FieldTypeName = element.GetChildText(u"type_name");
-        field.FieldType = ReadFieldType(element.FindChildElement(u"type"));
-        field.Size = element.GetChildInteger(u"size");
-        field.Precision = element.GetChildInteger(u"precision");
-        field.Scale = element.GetChildInteger(u"scale");
+        ReadValueInfo(element, field);
         field.PrimaryKey = element.GetChildBoolean(u"primary_key", false);
         field.Nullable = element.GetChildBoolean(u"nullable", true);
         field.ReadOnly = element.GetChildBoolean(u"readonly", false);
-        field.AltName = element.GetChildText(u"alt_name");
-        field.ShortDescription = element.GetChildText(u"descr");
-        field.LongDescription = element.GetChildText(u"long_descr");
     }
 
     void ReadRelation(const TvqXMLElement& element, TvqMetadataRelation& relation) const {
@@ -267,4 +284,29 @@ TvqXMLElement ParseMetadataXML(const QString& text) {
 
 void LoadMetadataFromXML(TvqMetadataContainer& container, const TvqXMLElement& root) {
     TMetadataReader(container).ReadRoot(root);
+}
+
+void SaveParametersToXML(const TvqMetadataParametersList& parameters, TvqXMLElement& parent) {
+    for (const auto& parameter : parameters) {
+        TvqXMLElement& element = parent.AddChild("parameters");
+        WriteIdentifier(element, "name", parameter->Name());
+        WriteUnlessEmpty(element, "alt_name", parameter->AltName);
+        element.AddValue("type", static_cast<int>(parameter->FieldType));
+        WriteSizes(element, *parameter);
+        element.AddValue("param_type", static_cast<int>(parameter->ParamType));
+        WriteDescriptions(element, *parameter);
+    }
+}
+
+void LoadParametersFromXML(TvqMetadataParametersList& parameters, const TvqXMLElement& parent) {
+    parameters.Update([&] {
+        parameters.Clear();
+        for (const TvqXMLElement& element : parent.ChildrenNamed("parameters")) {
+            TvqMetadataParameter& parameter = parameters.Add();
+            if (const auto name = ReadIdentifier(element.FindChildElement(u"name"), parameters.Context()))
+                parameter.Name().Assign(*name);
+            ReadValueInfo(element, parameter);
+            parameter.ParamType = static_cast<TParamType>(element.GetChildInteger(u"param_type"));
+        }
+    });
 }

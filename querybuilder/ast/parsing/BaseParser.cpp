@@ -58,6 +58,8 @@ std::unique_ptr<TastTokenIdentifier> TvqBaseParser::ParseIdentifier(const QStrin
 
 bool TvqBaseParser::IsIdentifier(const QString& text) {
     const std::vector<TvqToken> tokens = syntax_->Scanner.Scan(text, ScanModeOf(TvqEntry::Identifier));
+    if (tokens.front().IsQuotedName())
+        return false;
     return Recognize(syntax_->Grammar, TvqEntry::Identifier, tokens, Options).Decisions.has_value();
 }
 

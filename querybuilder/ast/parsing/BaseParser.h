@@ -32,7 +32,7 @@ public:
     std::unique_ptr<TSQLFromSource> ParseFromSource(const QString& text);
     // White space and comments are not skipped here, so a text that holds any fails.
     std::unique_ptr<TastTokenIdentifier> ParseIdentifier(const QString& text);
-    // Whether ParseIdentifier would succeed. It makes no node.
+    // Whether the text is one identifier without quotes. It makes no node.
     bool IsIdentifier(const QString& text);
 
     // The token after the furthest one that any reading of the last text consumed.

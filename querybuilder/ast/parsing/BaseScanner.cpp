@@ -77,12 +77,17 @@ qsizetype BlockCommentLength(QStringView rest, bool nested) {
 // The form's opening stands at the given index.
 TvqLexeme Quoted(QStringView rest, qsizetype start, const TvqQuotedForm& form) {
     const QChar closing = QLatin1Char(form.Closing);
-    for (qsizetype index = start + std::ssize(form.Opening); index < rest.size(); ++index) {
+    const qsizetype content = start + std::ssize(form.Opening);
+    for (qsizetype index = content; index < rest.size(); ++index) {
         if (rest[index] != closing)
             continue;
-        if (!form.Doubling || At(rest, index + 1) != form.Closing)
-            return {index + 1, form.Class};
-        ++index;
+        if (form.Doubling && At(rest, index + 1) == form.Closing) {
+            ++index;
+            continue;
+        }
+        // An empty name would be written back as nothing at all.
+        const bool isEmptyName = index == content && TvqToken{.Kind = form.Class}.IsQuotedName();
+        return {index + 1, isEmptyName ? kInvalidToken : form.Class};
     }
     return {rest.size(), kInvalidToken};
 }

@@ -27,6 +27,7 @@ TEST(UniversalTest, StatementsAreWrittenBack) {
 TEST(UniversalTest, NamesKeepTheQuotesThatAServerMayNeed) {
     TDialectBench("universal").ExpectEchoes({
         {"select \"a\"\"b\", `x`, `a``b`, [a]]b]", "Select [a\"b], x, [a`b], [a]]b]"},
+        {R"(select """a""", [`b`])", R"(Select ["a"], [`b`])"},
         {"select [user], user, [true], true, [a#b], #t, [~a], ~a", "Select [user], user, [true], true, [a#b], #t, [~a], ~a"},
     });
 }

@@ -3,11 +3,13 @@
 #include "platform/db/embedded/EmbeddedConnection.h"
 #include "platform/system/StringFunx.h"
 #include "querybuilder/ast/SQLContext.h"
+#include "querybuilder/ast/Utils.h"
 #include "querybuilder/ast/metadata/Mask.h"
 #include "querybuilder/ast/metadata/MetadataContainer.h"
 #include "querybuilder/ast/metadata/MetadataFetchers.h"
 #include "querybuilder/ast/metadata/MetadataFilter.h"
 #include "querybuilder/ast/metadata/MetadataProvider.h"
+#include "querybuilder/ast/metadata/MetadataXML.h"
 #include "querybuilder/ast/nodes/FromSources.h"
 #include "querybuilder/ast/text/SQLBuilder.h"
 #include "querybuilder/dialects/oracle/OracleSynProvider.h"
@@ -309,6 +311,29 @@ TEST_F(MetadataTest, VirtualObjectsTakeTheirSourcesFieldsAndCyclesEnd) {
 
 const QString kDocumentStart = R"(<metadata xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" )"
                                R"(xsi:noNamespaceSchemaLocation="metadata.xsd">)";
+
+TEST_F(MetadataTest, ParametersHaveElementsOfTheirOwn) {
+    const QString first =
+        R"(<parameters><name name="A" case_sens="1"/><alt_name>x</alt_name><type>3</type><size>4</size>)"
+        "<param_type>2</param_type><descr>d</descr></parameters>";
+    const QString second =
+        R"(<parameters><name name="b" case_sens="0"/><type>%1</type><param_type>0</param_type></parameters>)";
+    TvqMetadataParametersList parameters(nullptr, Context);
+    LoadParametersFromXML(parameters, TvqXMLElement::Parse("<p>" + first + second.arg("Date") + "<parameters/></p>"));
+    EXPECT_EQ(parameters.Remove(parameters.GetItem(2)), 2);
+    parameters.Move(0, 1);
+    TvqXMLElement saved{"p"};
+    SaveParametersToXML(parameters, saved);
+    EXPECT_EQ(saved.ToXML(), "<p>" + second.arg(9) + first + "</p>");
+}
+
+TEST(RunLength, APairStandsForUpTo256Characters) {
+    EXPECT_EQ(DecodeRunLengthString("\x02"
+                                    "A\xFF"
+                                    "b"),
+              "AAA" + QByteArray(256, 'b'));
+    EXPECT_EQ(ErrorOf([] { DecodeRunLengthString("abc"); }), "Bad encoded string length");
+}
 
 TEST_F(MetadataTest, ADocumentSurvivesLoadingCopyingAndSaving) {
     const auto id = [](const char* element, const char* name) {
