@@ -103,6 +103,7 @@ private:
     void SetUpToolBar() {
         const auto setUp = [](QAction* action, TMenuImage image, const QString& hint, std::function<void()> command) {
             action->setIcon(TdmBase::MenuImage(image));
+            action->setIconText(action->text());  // or its button would lose the mnemonic
             action->setToolTip(hint);
             WhenTriggered(action, std::move(command));
         };
