@@ -79,12 +79,13 @@ TvqLexeme Quoted(QStringView rest, qsizetype start, const TvqQuotedForm& form) {
     const QChar closing = QLatin1Char(form.Closing);
     const qsizetype content = start + std::ssize(form.Opening);
     for (qsizetype index = content; index < rest.size(); ++index) {
-        if (rest[index] != closing)
-            continue;
-        if (form.Doubling && At(rest, index + 1) == form.Closing) {
+        const bool doubled = form.Doubling && rest[index] == closing && At(rest, index + 1) == form.Closing;
+        if (doubled || (form.Backslashes && rest[index] == u'\\')) {
             ++index;
             continue;
         }
+        if (rest[index] != closing)
+            continue;
         // An empty name would be written back as nothing at all.
         const bool isEmptyName = index == content && TvqToken{.Kind = form.Class}.IsQuotedName();
         return {index + 1, isEmptyName ? kInvalidToken : form.Class};

@@ -18,6 +18,7 @@ struct TvqQuotedForm {
     char Closing;
     TvqTokenClass Class;
     bool Doubling = true;
+    bool Backslashes = false;  // a backslash keeps the character after it inside
 };
 
 // A sign with an optional name, as one token.

@@ -62,7 +62,7 @@ void TvqIBSyntaxProvider::LoadObjectFields(TvqBaseSQLContext& context, TvqMetada
     fetcher.NotNullColumn = "field_not_null_constraint";
     // The positions in a key start at 0, so only NULL says no.
     fetcher.PrimaryKeyColumn = "field_pk";
-    fetcher.PrimaryKeyFalseValue = QStringList{QString()};
+    fetcher.PrimaryKeyFalseValue = kNullValue;
     fetcher.DescriptionColumn = "field_description";
     fetcher.FetchFields(object.GetFields());
 }

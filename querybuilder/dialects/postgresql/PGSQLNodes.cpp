@@ -1,5 +1,7 @@
 #include "querybuilder/dialects/postgresql/PGSQLNodes.h"
 
+#include "querybuilder/ast/SQLContext.h"
+#include "querybuilder/ast/SyntaxProvider.h"
 #include "querybuilder/ast/nodes/Conditions.h"
 
 namespace {
@@ -63,4 +65,13 @@ void TPgSQLUnaryOperatorExtender::BuildSQL(const TastNode& node, TSQLWriter out)
         out.Spaced(operation.Operator).Spaced(operation.Operand);
     else
         node.DoBuildSQL(out);
+}
+
+void TPgSQLParameterExtender::BuildSQL(const TastNode& node, TSQLWriter out) const {
+    const auto& parameter = NodeCast<TSQLExpressionParameter>(node);
+    const auto* name = NodeAs<TastTokenIdentifier>(parameter.ParamName);
+    if (!name)
+        return node.DoBuildSQL(out);
+    out.Node(parameter.Marker)
+        .Text(name->CaseSensitive ? Context().RequireSyntaxProvider().QuoteIdentifier(name->Text) : name->Text);
 }

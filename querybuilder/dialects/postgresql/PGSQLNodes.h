@@ -66,3 +66,10 @@ class TPgSQLUnaryOperatorExtender : public TastExtender {
 
     void BuildSQL(const TastNode& node, TSQLWriter out) const override;
 };
+
+// To psql :v and :"v" are different things, so the name of a parameter neither gains nor loses quotes.
+class TPgSQLParameterExtender : public TastExtender {
+    AST_NODE(TPgSQLParameterExtender, TastExtender);
+
+    void BuildSQL(const TastNode& node, TSQLWriter out) const override;
+};

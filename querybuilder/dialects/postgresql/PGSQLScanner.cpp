@@ -53,17 +53,6 @@ TvqLexeme Operator(QStringView rest) {
     return {length, kOperator};
 }
 
-// A backslash keeps the character after it inside the string.
-TvqLexeme String(QStringView rest) {
-    for (qsizetype index = 1; index < rest.size(); ++index) {
-        if (rest[index] == u'\\' || rest.sliced(index).startsWith(u"''"))
-            ++index;
-        else if (rest[index] == u'\'')
-            return {index + 1, kString};
-    }
-    return {rest.size(), kInvalidToken};
-}
-
 // $tag$text$tag$. No tag begins with a digit: that is a parameter.
 std::optional<TvqLexeme> DollarString(QStringView rest) {
     const qsizetype tagEnd = rest.indexOf(u'$', 1);
@@ -82,7 +71,6 @@ TvqLexeme DigitString(QStringView rest, qsizetype start, QStringView digits, Tvq
 std::optional<TvqLexeme> ScanSpecial(QStringView rest) {
     const auto begins = [&](QStringView text) { return rest.startsWith(text, Qt::CaseInsensitive); };
     switch (rest[0].toLower().unicode()) {
-    case u'\'': return String(rest);
     case u'$': return DollarString(rest);
     case u'`': return begins(u"```") ? TvqLexeme{3, kString} : TvqLexeme{1, kInvalidToken};
     case u'b':
@@ -109,7 +97,10 @@ TvqScannerTables pgsql::ScannerTables() {
             .Symbols = "= > < * + - / % ^ ? ; , ( ) [ ] . .* : ::",
             .WordStart = {"_$"},
             .WordPart = {"_$"},
-            .QuotedForms = {{"\"", '"', kQuotedIdentifier}, {"e'", '\'', kEscapeString}, {"u&'", '\'', kUnicodeString}},
+            .QuotedForms = {{"\"", '"', kQuotedIdentifier},
+                            {.Opening = "'", .Closing = '\'', .Class = kString, .Backslashes = true},
+                            {.Opening = "e'", .Closing = '\'', .Class = kEscapeString, .Backslashes = true},
+                            {"u&'", '\'', kUnicodeString}},
             .DateTimeEscapes = false,
             .NestedComments = true,
             .ScanSpecial = ScanSpecial};

@@ -2,6 +2,7 @@
 
 #include "platform/system/StringFunx.h"
 #include "querybuilder/ast/SQLContext.h"
+#include "querybuilder/ast/Utils.h"
 #include "querybuilder/ast/parsing/Syntax.h"
 #include "querybuilder/component/catalog/CatalogQueries.h"
 #include "querybuilder/dialects/postgresql/PGSQLGrammar.h"
@@ -39,6 +40,7 @@ TvqPGSQLSyntaxProvider::TvqPGSQLSyntaxProvider() {
     RegisterExtender<TSQLSubQuerySelectExpression, TPgSQLSubQuerySelectExpressionExtender>();
     RegisterExtender<TSQLExpressionOperatorPrefix, TPgSQLUnaryOperatorExtender>();
     RegisterExtender<TSQLExpressionOperatorPostfix, TPgSQLUnaryOperatorExtender>();
+    RegisterExtender<TSQLExpressionParameter, TPgSQLParameterExtender>();
 }
 
 void TvqPGSQLSyntaxProvider::Assign(const TvqBaseSyntaxProvider& source) {
@@ -74,9 +76,7 @@ QString TvqPGSQLSyntaxProvider::GetFieldsQuery(const QString& fields, const QStr
 void TvqPGSQLSyntaxProvider::LoadObjectFields(TvqBaseSQLContext& context, TvqMetadataObject& object) {
     if (!catalog::AreAccessible(context, {"pg_attribute", "pg_type", "pg_namespace", "pg_class", "pg_description"}))
         return;
-    const auto literal = [&](const TastTokenIdentifier& name) {
-        return "'" + context.NormalizedText(name).replace("'", "''") + "'";
-    };
+    const auto literal = [&](const TastTokenIdentifier& name) { return QuoteWideText(context.NormalizedText(name)); };
     const QString inSchema =
         object.Schema().IsEmpty() ? "pg_table_is_visible(cl.oid)" : "na.nspname = " + literal(object.Schema());
 

@@ -77,6 +77,6 @@ void TvqSQL92SyntaxProvider::LoadObjectFields(TvqBaseSQLContext& context, TvqMet
     fetcher.NullableColumn = "IS_NULLABLE";
     fetcher.NullableTrueValue = QStringList{"YES"};
     fetcher.PrimaryKeyColumn = "PRIMARY_KEY";
-    fetcher.PrimaryKeyFalseValue = QStringList{QString()};
+    fetcher.PrimaryKeyFalseValue = kNullValue;
     fetcher.FetchFields(object.GetFields());
 }

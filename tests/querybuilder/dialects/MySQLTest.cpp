@@ -48,6 +48,7 @@ TEST_F(MySQL, WritesExpressionsBack) {
         {"d + interval 1 + n day_hour, 7 div '2', a <=> b, current_timestamp(), f_version, @v, \"it's\"",
          "d + Interval 1 + n Day_Hour, 7 div '2', a <=> b, Current_TimeStamp(), f_version, @v, \"it's\""},
         {"`a`, `key`, `true`, true, `rank`, `a``b`, `1a`", "a, `key`, `true`, true, `rank`, `a``b`, `1a`"},
+        {R"('it\'s -- ', "a\"b", 'c:\\', `d\`)", R"('it\'s -- ', "a\"b", 'c:\\', `d\`)"},
         {"@@version", "error at @version"},
         {"@'v'", "error at 'v'"},
     });
@@ -69,6 +70,7 @@ TEST_F(MySQL, TellsAPrefixedStringFromAColumnWithAnAlias) {
 TEST_F(MySQL, TakesDoubleQuotesForNamesInAnsiMode) {
     provider_.AnsiQuotes = true;
     EXPECT_EQ(Echo("select \"a b\", :\"p q\" from \"t\""), "Select `a b`, :\"p q\" From t");
+    EXPECT_EQ(Echo(R"(select "a\", 'b\'')"), R"(Select `a\`, 'b\'')");
 }
 
 TEST_F(MySQL, FollowsTheServerVersion) {

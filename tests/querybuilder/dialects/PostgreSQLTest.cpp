@@ -44,6 +44,7 @@ TEST_F(PostgreSQL, WritesExpressionsBack) {
          "$$a$'b$$, $t$x\r\n$$y$t$, 'it\\'s', E'a''b', U&'c', b'01', 0x'1F'"},
         {"$1, $1, $1, $1, \"$1\", $ 2, ?3, :p", "$1, $1, $1, $1, \"$1\", $2, ?3, :p"},
         {"\"emp\", \"Emp\", \"user\", user, \"date\", \"name\"", "emp, \"Emp\", \"user\", user, \"date\", name"},
+        {R"(E'a\' -- ', U&'b\', :"v", :V)", R"(E'a\' -- ', U&'b\', :"v", :V)"},
         {"'a' 'b'", "error at 'b'"},
         {"b'012'", "error at b'01"},
         {"u&\"a\"", "error at u&"},
