@@ -9,6 +9,7 @@
 #include "querybuilder/ast/nodes/FromSources.h"
 #include "querybuilder/ast/nodes/Functions.h"
 #include "querybuilder/ast/nodes/NodeWalk.h"
+#include "querybuilder/ast/nodes/ReshapingClause.h"
 
 namespace {
 
@@ -20,6 +21,14 @@ void MoveToFront(std::vector<TastNode*>& nodes, const TastNode* node) {
 void MoveToBack(std::vector<TastNode*>& nodes, const TastNode* node) {
     if (const auto found = std::ranges::find(nodes, node); found != nodes.end())
         std::rotate(found, found + 1, nodes.end());
+}
+
+// Whether the node is a part of a SELECT whose names mean the columns that a reshaping clause makes.
+bool NamesReshapedColumns(const TastNode& node, const TastNode* parent) {
+    const auto* const select = NodeAs<TSQLSubQuerySelectExpression>(parent);
+    if (select && (&node == select->SelectList.get() || &node == select->OrderBy.get()))
+        return HasReshapingClause(*select);
+    return node.Is<TSQLReshapingClause>();
 }
 
 // Binds FROM objects to WITH queries or to the metadata, loads the fields of all sources, binds the names that use
@@ -60,6 +69,8 @@ protected:
         } else if (auto* const object = NodeAs<TSQLFromObject>(&node)) {
             // A column in a clause of the table itself is the table's, and is written as it stands.
             scopes_.Levels.push_back({.Node = &node, .Sources = {object}, .Binds = false});
+        } else if (NamesReshapedColumns(node, parent)) {
+            scopes_.Levels.push_back({.Node = &node, .Binds = false, .Closed = true});
         } else if (node.Is<TSQLOrderByClause>()) {
             BeginOrderBy(node, parent);
         }

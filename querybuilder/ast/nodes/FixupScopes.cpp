@@ -22,6 +22,12 @@ bool IsSelectAlias(const TvqFixupScopes::TLevel& level, const TSQLObjectColumn& 
     return select && column.AsIdentifier() && select->HasAlias(*column.AsIdentifier());
 }
 
+// ROWNUM and the like are the server's own, even where a source offers a field of that name.
+bool IsPseudoColumn(const TSQLObjectColumn& column) {
+    return column.GetCount() == 1 &&
+           (column.GetItem(0).Is<TastTokenBareName>() || !column.GetItem(0).Is<TastTokenIdentifier>());
+}
+
 // Such a name is either an error or, in ORDER BY, that of a result column.
 bool IsAmbiguous(const TvqFixupScopes::TLevel& level, const TSQLObjectColumn& column) {
     return column.GetCount() == 1 &&
@@ -103,7 +109,7 @@ bool TvqFixupScopes::MayBelongTo(const TLevel& level, const TSQLObjectColumn& co
 
 void TvqFixupScopes::BindColumn(TSQLObjectColumn& column) const {
     column.SetMetadataField(nullptr);
-    if (NodeAs<TastTokenBareName>(column.AsIdentifier()))
+    if (IsPseudoColumn(column))
         return;
     for (auto level = Levels.crbegin(); level != Levels.crend(); ++level) {
         if (level->AliasesFirst && IsSelectAlias(*level, column))

@@ -4,6 +4,7 @@
 #include "querybuilder/ast/nodes/Conditions.h"
 #include "querybuilder/ast/nodes/Expressions.h"
 #include "querybuilder/ast/nodes/NodeWalk.h"
+#include "querybuilder/ast/nodes/ReshapingClause.h"
 #include "querybuilder/component/model/Datasource.h"
 #include "querybuilder/component/model/Fragments.h"
 #include "querybuilder/component/model/UnionSubQuery.h"
@@ -119,6 +120,8 @@ void TvqSelectListLoader::NormalizeItems() {
 
 // In ORDER BY a bare name means a column of the result before one of a source.
 bool TvqSelectListLoader::CanBindSortKey(TSQLExpressionItem& key) const {
+    if (HasReshapingClause(list_.UnionSubQuery().Template()))
+        return false;
     const std::vector<TvqDatasource*> datasources = list_.UnionSubQuery().GetDatasources();
     const bool fieldsKnown =
         std::ranges::all_of(datasources, [](auto* each) { return each->FromSource().Fields.Complete; });

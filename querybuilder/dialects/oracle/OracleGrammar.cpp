@@ -23,7 +23,7 @@ constexpr std::string_view kKeywords = R"(
 
 TvqScannerTables ScannerTables() {
     return {.Keywords = kKeywords,
-            .ReservedNames = "RAW ROWID",
+            .ReservedNames = "CONNECT_BY_ROOT NATURAL RAW ROWID USING",
             .Symbols = "; / , ( ) = [ ] + - || * .* . @ <> != <= !> < >= !< >",
             .WordStart = {"~"},
             .WordPart = {"_#$~"},

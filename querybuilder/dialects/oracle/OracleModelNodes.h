@@ -1,5 +1,6 @@
 #pragma once
 
+#include "querybuilder/ast/nodes/ReshapingClause.h"
 #include "querybuilder/ast/nodes/Statements.h"
 
 // The parts of the MODEL clause.
@@ -116,8 +117,8 @@ class ToraSQLModelMain : public TastNode {
 };
 
 // The whole clause. Its items are the reference models.
-class ToraSQLModelClause : public TastNodeWithList {
-    AST_NODE(ToraSQLModelClause, TastNodeWithList, CellReferenceOptions, ReturnRows, MainModel);
+class ToraSQLModelClause : public TSQLReshapingClause {
+    AST_NODE(ToraSQLModelClause, TSQLReshapingClause, CellReferenceOptions, ReturnRows, MainModel);
 
     void DoBuildSQL(TSQLWriter out) const override;
 

@@ -94,6 +94,8 @@ TEST_F(Oracle, WritesExpressionsBack) {
         {"'a\r\nb\nc'", "'a\r\nb\nc'"},
         {"\"EMP\", \"Emp\", \"DATE\", \"RAW\", \"ROWID\", \"A~B\", \"a\"\"b\"",
          "EMP, \"Emp\", \"DATE\", \"RAW\", \"ROWID\", \"A~B\", \"a\"\"b\""},
+        {"\"CONNECT_BY_ROOT\" a, b \"NATURAL\", connect_by_root c",
+         "\"CONNECT_BY_ROOT\" a, b \"NATURAL\", connect_by_root c"},
         {"t.rowid, count, sequential", "t.rowid, count, sequential"},
         {"q'[x]'", "error at q'[x]'"},
         {"1.5f", "error at 1.5f"},

@@ -55,6 +55,8 @@ TEST_F(Model, LoadingKeepsWhatWasWritten) {
              "Select * From t Where t.a In (Select a From unknown)",
              "(Select t.a From t) Union All Select t.b From t Order By a",
              "With w As (Select t.a From t) Select w.a From w",
+             "Select * From (Select RowNum, t.a From t) x Where RowNum < 3",
+             "Select a From t Where t.a > 0 Model Dimension By (a) Measures (b) Rules (b[1] = b + 1) Order By a, b",
          })
         EXPECT_EQ(Echo(sql), sql);
 }
