@@ -6,6 +6,7 @@
 
 #include "querybuilder/ast/SQLContext.h"
 #include "querybuilder/ast/SyntaxProvider.h"
+#include "querybuilder/ast/Utils.h"
 #include "querybuilder/ast/metadata/MetadataField.h"
 #include "querybuilder/ast/nodes/Conditions.h"
 #include "querybuilder/ast/nodes/Predicates.h"
@@ -17,9 +18,9 @@
 
 namespace {
 
-TSQLExpressionPtr CreateString(TvqBaseSQLContext& context, QString value) {
+TSQLExpressionPtr CreateString(TvqBaseSQLContext& context, const QString& value) {
     auto constant = std::make_unique<TSQLExpressionConstant>(context);
-    constant->AddString("'" + value.replace("'", "''") + "'");
+    constant->AddString(QuoteWideText(value));
     return constant;
 }
 

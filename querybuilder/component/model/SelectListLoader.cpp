@@ -11,6 +11,22 @@
 
 using enum TvqConditionType;
 
+namespace {
+
+// A row for each column of the result; none when an asterisk hides their places.
+std::vector<TvqSelectItem*> ResultRows(const TvqSelectList& list) {
+    std::vector<TvqSelectItem*> rows;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        if (list.GetItem(i).Output())
+            rows.push_back(&list.GetItem(i));
+    }
+    if (!std::ranges::all_of(rows, &TvqSelectItem::CanBeSorted))
+        rows.clear();
+    return rows;
+}
+
+}  // namespace
+
 TvqSelectListLoader::TvqSelectListLoader(TvqSelectList& list) : list_(list) {
     for (const auto& row : list.items_)
         Remember(*row);
@@ -106,6 +122,31 @@ void TvqSelectListLoader::LoadOrderBy(TvqSelectList& list, std::unique_ptr<TSQLO
     }
     list.orderByTemplate_ = std::move(clause);
     loader.NormalizeItems();
+}
+
+void TvqSelectListLoader::PassOrderOn(TvqSelectList& from, TvqSelectList& to) {
+    std::unique_ptr<TSQLOrderByClause> clause = &from == &to ? nullptr : from.BuildOrderBy(true);
+    if (!clause)
+        return;
+    // A column of the result keeps its place, but gets its name from the first SELECT.
+    const std::vector<TvqSelectItem*> oldRows = ResultRows(from);
+    const std::vector<TvqSelectItem*> newRows = ResultRows(to);
+    for (int i = 0; i < clause->GetCount(); ++i) {
+        const size_t place = std::ranges::find(oldRows, from.sortedItems_.at(i)) - oldRows.begin();
+        const bool isPosition = clause->GetItem(i).Expression->Is<TSQLExpressionConstant>();
+        if (isPosition || place >= std::min(oldRows.size(), newRows.size()))
+            continue;
+        TSQLExpressionPtr name = to.CreateResultColumn(*newRows[place]);
+        clause->GetItem(i).Expression =
+            name ? std::move(name) : to.SQLContext().ParseExpression(QString::number(place + 1));
+    }
+    for (TvqSelectList* const list : {&from, &to}) {
+        while (!list->sortedItems_.empty())
+            list->sortedItems_.back()->SetSortType(TvqSortType::None);
+    }
+    for (const TvqDatasource* const datasource : from.UnionSubQuery().GetDatasources())
+        UnbindFrom(*clause, datasource->FromSource());
+    LoadOrderBy(to, std::move(clause), true);
 }
 
 void TvqSelectListLoader::NormalizeItems() {

@@ -12,6 +12,8 @@ public:
     // Takes the select list, WHERE, GROUP BY and HAVING out of the node.
     static void LoadClauses(TvqSelectList& list, TSQLSubQuerySelectExpression& select);
     static void LoadOrderBy(TvqSelectList& list, std::unique_ptr<TSQLOrderByClause> clause, bool ofUnion);
+    // The order of a union is kept in the grid of its first SELECT. This hands it to the one that takes that place.
+    static void PassOrderOn(TvqSelectList& from, TvqSelectList& to);
 
 private:
     using TRowTest = std::function<bool(const TvqSelectItem&)>;

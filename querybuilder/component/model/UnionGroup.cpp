@@ -7,6 +7,7 @@
 #include "querybuilder/component/Host.h"
 #include "querybuilder/component/model/Fragments.h"
 #include "querybuilder/component/model/Owners.h"
+#include "querybuilder/component/model/SelectListLoader.h"
 #include "querybuilder/component/model/SubQuery.h"
 #include "querybuilder/component/model/UnionSubQuery.h"
 
@@ -181,6 +182,7 @@ void TvqUnionGroup::MovePart(TvqQueryBase& part, int index) {
         part.ParentGroup()->PassOperatorOn(part);
         TakePart(part, index);
         PassOperatorOn(part);
+        TvqSelectListLoader::PassOrderOn(order.front()->SelectList(), SubQuery().GetFirstUnionSubQuery()->SelectList());
         // Where only a bracket was passed, every operator stays between the same two SELECTs.
         if (order == SubQuery().UnionSubQueries()) {
             for (size_t i = 0; i < order.size(); ++i)

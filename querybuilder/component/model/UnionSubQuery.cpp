@@ -399,6 +399,8 @@ void TvqUnionSubQuery::Remove() {
         if (subQuery.ActiveUnionSubQuery() == this)
             subQuery.SetActiveUnionSubQuery(all.back() == this ? *all[all.size() - 2]
                                                                : **++std::ranges::find(all, this));
+        if (all.front() == this)
+            TvqSelectListLoader::PassOrderOn(*selectList_, all[1]->SelectList());
         ParentGroup()->RemovePart(*this);
     });
 }

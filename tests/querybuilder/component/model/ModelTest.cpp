@@ -386,6 +386,36 @@ TEST_F(Model, TheOrderOfAUnionNamesResultColumns) {
     EXPECT_EQ(Row(1).GetSortOrderText(), "1");
 }
 
+TEST_F(Model, TheOrderOfAUnionOutlastsItsFirstSelect) {
+    AddTable("t", "a b");
+    AddTable("u", "c d");
+    const struct {
+        const char* Before;
+        const char* Moved;
+        const char* Removed;
+    } kCases[] = {
+        {"select a, b from t union select c, d k from u order by b desc, a", "k Desc, c", "u.d Desc, u.c"},
+        {"select 2, b from t union select c, d from u order by 2", "2", "2"},
+        {"select a, b from t union select c, d + 1 from u order by b", "2", "2"},
+        {"select * from t union select * from u order by b", "b", "b"},
+    };
+    for (const auto& each : kCases) {
+        Builder.SetSQL(each.Before);
+        Select(1).MoveLeft();
+        EXPECT_EQ(SQL().section("Order By ", 1), each.Moved) << each.Before;
+        Select(1).MoveLeft();
+        Select(0).Remove();
+        EXPECT_EQ(SQL().section("Order By ", 1), each.Removed) << each.Before;
+    }
+}
+
+TEST(OtherServers, KeepTheOrderOfOneSelectApartFromTheUnions) {
+    TModelBench bench("mysql");
+    const QString first = "(Select a From t Order By b Limit 1) union Select a From u";
+    EXPECT_EQ(bench.Echo(first), first);
+    EXPECT_EQ(bench.Echo(first + " Order By a Desc"), first + " Order By a Desc");
+}
+
 TEST_F(Model, ACopyHasItsOwnSourcesAtTheSamePlaces) {
     Builder.SetSQL("select x.a from t x, t y where x.a = y.a");
     Source("y").SetBounds({300, 40, 160, 90});
