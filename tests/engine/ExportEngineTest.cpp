@@ -68,6 +68,29 @@ TEST(SelectSql, ConvertedColumnsKeepTheirNames) {
               R"(select t."DOC".getclobval() as "DOC", to_char(t."SPAN") as "SPAN", t."N" from "HR"."X" t)");
 }
 
+TEST(BlobExport, ARowIdFieldGetsAFileAndPlainTextNone) {
+    struct TRowIdCatalog : TOraSqlDatabase {
+        explicit TRowIdCatalog(const QString& name) { SetDatabaseName(name); }
+        std::unique_ptr<TCoreDatabase> Clone() const override {
+            return std::make_unique<TRowIdCatalog>(GetDatabaseName());
+        }
+        TCatalogEntries LoadFields(const IFieldsOwner&) override {
+            return {{"R", {}, TSQLFieldType::sqlftRowID}, {"S", {}, TSQLFieldType::sqlftVarchar}};
+        }
+    };
+    TTestExport test(TExportType::Blob,
+                     "create table T (R varchar2(18), S varchar2(9)); insert into T values ('AAAR3s', 'x')");
+    test.AddTable("T");
+    TRowIdCatalog database(test.Database.GetDatabaseName());
+    database.Connect();
+    TExportEngine engine;
+    engine.Database = &database;
+    engine.Start(test.Project);
+    engine.WaitFor();
+    ASSERT_EQ(test.Folder.Files(), QStringList{"R1.dat"});
+    EXPECT_EQ(test.Read("R1.dat"), "AAAR3s");
+}
+
 TEST_F(TEngineTest, AFailingObjectDoesNotStopTheOthers) {
     WriteFile(Folder / "file", "");
     AddTable("MISSING");

@@ -57,7 +57,7 @@ bool TBlob2FileDataWriter::GetsFile(size_t column, const TValue& value) const {
         return false;
     const TColumnType type = Columns()[column].Type;
     return type == TColumnType::LongText || type == TColumnType::LongBinary || type == TColumnType::Binary ||
-           value.Kind == TValueKind::Bytes;
+           value.Kind == TValueKind::Bytes || properties_.RowIdFields.contains(Columns()[column].Name);
 }
 
 QString TBlob2FileDataWriter::MakeFileName(size_t column) const {
