@@ -14,6 +14,7 @@
 #include "ui/options/OptionsSheet.h"
 #include "ui/options/TableStyleControls.h"
 #include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/mdb/AccessDataWriter.h"
 #include "xbase/DBFWriterProperties.h"
 
 namespace {
@@ -165,6 +166,8 @@ public:
     void SaveToProperties(TAccessWriterProperties&) const override {}
 
 private:
+    void CheckExportFile(const QString& fileName) const override { TAccessDataWriter::CheckFileName(fileName); }
+
     CONTROL(TcxFilenameEdit, edAccessFileName, TDialogKind::dkSave, ".mdb",
             "MS Access Databases (*.mdb)|*.mdb|MS Access 2007 Databases (*.accdb)|*.accdb|All Files (*.*)|*.*");
 };

@@ -29,9 +29,17 @@ void TOptionsSheet::SetDefaultFileName(const QString& basePath) {
 }
 
 bool TOptionsSheet::ValidateOptions() {
-    if (!NeedsExportFile() || !exportFile_->FileName().isEmpty())
+    if (!NeedsExportFile())
         return true;
-    ShowWarning(GetLocalizedText("sExportFileIsEmpty", "Export file name is empty! Please specify the file name."));
+    try {
+        if (exportFile_->FileName().isEmpty())
+            throw Exception(
+                GetLocalizedText("sExportFileIsEmpty", "Export file name is empty! Please specify the file name."));
+        CheckExportFile(exportFile_->FileName());
+        return true;
+    } catch (const Exception& error) {
+        ShowWarning(MessageOf(error));
+    }
     if (exportFile_->isVisible())
         exportFile_->setFocus();
     return false;

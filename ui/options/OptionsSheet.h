@@ -21,11 +21,13 @@ public:
 
     // An empty export file takes this name, with the extension of its own format.
     void SetDefaultFileName(const QString& basePath);
-    // Warns and returns false when the export file is needed and has no name.
+    // Warns and returns false when the export file is needed and has no name, or one that cannot be written.
     bool ValidateOptions();
 
 protected:
     virtual bool NeedsExportFile() const { return exportFile_ != nullptr; }
+    // Raises for a name that the format refuses.
+    virtual void CheckExportFile(const QString& /*fileName*/) const {}
     virtual void ShowDefaults(const TExportOptions& /*options*/) {}
     virtual void SaveDefaults(TExportOptions& /*options*/) const {}
 

@@ -140,6 +140,11 @@ TEST_F(TypeOptions, EachSingleFileGetsItsOwnExtensionAndMustBeNamed) {
     EXPECT_EQ(Saved(XML)->ExportFile, "mine.xml");
     EXPECT_TRUE(frame.ValidateOptions());
     EXPECT_THAT(ErrorOf([&] { frame.SaveToProject(*NewProject(CSV)); }), HasText("do not belong"));
+
+    frame.SetExportType(Access);
+    Type(frame, "edAccessFileName", "/data/ORCL.accdb");
+    Dialogs.ExpectMessage("the .accdb format is not supported");
+    EXPECT_FALSE(frame.ValidateOptions());
 }
 
 TEST_F(TypeOptions, ValuesThatNoListOffersSurvive) {
