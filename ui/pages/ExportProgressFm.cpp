@@ -1,5 +1,7 @@
 #include "ui/pages/ExportProgressFm.h"
 
+#include <utility>
+
 #include <QScrollBar>
 
 #include "framework/ExportedObjects.h"
@@ -10,6 +12,13 @@
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
 #include "ui/pages/TreeListExportFunx.h"
+
+namespace {
+
+// Scrolling to each of thousands of small objects would take longer than exporting them.
+constexpr std::chrono::milliseconds kFollowInterval{100};
+
+}  // namespace
 
 TExportProgressFrame::TExportProgressFrame(QWidget* parent) : TBaseFrame(parent) {
     Column{pbTotalProgress, tlProgress}.In(tsDetailProgress);
@@ -28,6 +37,7 @@ TExportProgressFrame::TExportProgressFrame(QWidget* parent) : TBaseFrame(parent)
     });
     Connect(tlProgress, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
     Connect(ProgressTimer, &QTimer::timeout, this, [this] { UpdateTimes(); });
+    Connect(FollowTimer, &QTimer::timeout, this, [this] { FocusLastStarted(); });
 }
 
 void TExportProgressFrame::PrepareProgressPage(TExportType type, const std::vector<TExportedObjectInfo>& objects) {
@@ -43,6 +53,7 @@ void TExportProgressFrame::SetRunning(bool running) {
         ProgressTimer->start(1000);
     else
         ProgressTimer->stop();
+    FocusLastStarted();
     tlProgress->setContextMenuPolicy(running ? Qt::NoContextMenu : Qt::ActionsContextMenu);
     aSaveLog->setEnabled(!running);
     aSaveProjectAfterDone->setEnabled(!running);
@@ -56,8 +67,11 @@ void TExportProgressFrame::HandleProgressMessage(const TProgressMessage& message
     // An object can fail after it was completed, and must count once.
     const bool hadEnded = node->HasEnded();
     node->Take(message);
-    if (message.Status == TExportStatus::Started)
-        tlProgress->FocusNode(node);
+    if (message.Status == TExportStatus::Started) {
+        lastStarted_ = node;
+        if (!FollowTimer->isActive())
+            FollowTimer->start(kFollowInterval);
+    }
     if (node->HasEnded() && !hadEnded)
         ShowTotal(pbTotalProgress->value() + 1);
 }
@@ -86,6 +100,12 @@ void TExportProgressFrame::ShowTotal(int ended) {
     pbTotalProgress->setValue(ended);
     pbTotalProgress->setFormat(
         GetLocalizedTextFmt("sExportedTabled", "Objects exported: %d of %d", ended, pbTotalProgress->maximum()));
+}
+
+void TExportProgressFrame::FocusLastStarted() {
+    FollowTimer->stop();
+    if (lastStarted_)
+        tlProgress->FocusNode(std::exchange(lastStarted_, nullptr));
 }
 
 void TExportProgressFrame::UpdateTimes() {

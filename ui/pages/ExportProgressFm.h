@@ -28,6 +28,7 @@ private:
     bool ShowsLog() const { return pcExportProgress->currentWidget() == reLogProgress; }
     void AddToLog(const TProgressMessage& message);
     void ShowTotal(int ended);
+    void FocusLastStarted();
     void UpdateTimes();
     void UpdateActions();
     void SaveLog();
@@ -42,4 +43,6 @@ private:
     CONTROL(TActionButton, buSaveLog, aSaveLog);
     CONTROL(TActionButton, bSaveProjectAfterDone, aSaveProjectAfterDone);
     CONTROL(QTimer, ProgressTimer);
+    CONTROL(QTimer, FollowTimer);
+    TExpTableProgressData* lastStarted_ = nullptr;  // until it has got the focus
 };

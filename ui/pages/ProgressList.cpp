@@ -164,7 +164,6 @@ void TExpTableProgressData::SetDone(int64_t count) {
             sinceSample_.start();
         }
     }
-    emitDataChanged();
 }
 
 TProgressList::TProgressList(QWidget* parent) : QTreeWidget(parent) {
@@ -190,7 +189,7 @@ void TProgressList::Fill(const std::vector<TExportedObjectInfo>& objects, bool s
     for (const TExportedObjectInfo& object : objects)
         nodes << new TExpTableProgressData(static_cast<int>(nodes.size()) + 1, object);
     addTopLevelItems(nodes);
-    resizeColumnToContents(kNumber);
+    setColumnWidth(kNumber, fontMetrics().horizontalAdvance(QString::number(nodes.size())) + 2 * kCellPadding);
     FocusNode(Node(0));
 }
 
@@ -201,4 +200,14 @@ bool TProgressList::ShowsFiles() const {
 void TProgressList::FocusNode(TExpTableProgressData* node) {
     // Typing searches the column that has the focus.
     setCurrentItem(node, kTableName);
+}
+
+void TProgressList::dataChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+    if (first.column() == kExportedRecs)
+        update(first.siblingAtColumn(kStatus));
+    // The tree would measure every cell of the row anew, but only a message or files can change its height.
+    if (last.column() == kError || last.column() == kFile)
+        QTreeWidget::dataChanged(first, last, roles);
+    else
+        QAbstractItemView::dataChanged(first, last, roles);
 }

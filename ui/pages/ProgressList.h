@@ -48,4 +48,7 @@ public:
     TExpTableProgressData* Node(int index) const { return static_cast<TExpTableProgressData*>(topLevelItem(index)); }
     TExpTableProgressData* FocusedNode() const { return static_cast<TExpTableProgressData*>(currentItem()); }
     void FocusNode(TExpTableProgressData* node);
+
+protected:
+    void dataChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) override;
 };
