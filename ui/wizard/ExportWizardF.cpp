@@ -1,5 +1,6 @@
 #include "ui/wizard/ExportWizardF.h"
 
+#include <QFileInfo>
 #include <QTabBar>
 
 #include "engine/ExportOptions.h"
@@ -34,6 +35,14 @@ bool ConnectAndLoadLists(TCoreDatabase& database) {
     if (database.SupportsViews())
         database.Views.RefreshQuiet();
     return true;
+}
+
+// The name of an embedded database is a path, whose folders would make a poor file name.
+QString FileNameAfter(const QString& databaseName) {
+    if (databaseName.isEmpty())
+        return "new_database";
+    const QFileInfo file(databaseName);
+    return MakePathComponent(file.isFile() ? file.fileName() : databaseName);
 }
 
 void WarnOfMissingObjects(QStringList names) {
@@ -207,9 +216,8 @@ bool TfmExportWizard::LeaveExportTypePage() {
         return false;
     FillObjectsPage();
     ExportTypeOptionsFrame->SetExportType(type);
-    const QString& name = database_->GetDatabaseName();
     ExportTypeOptionsFrame->SetDefaultFileName(
-        JoinPath(Options().WorkDirectory, name.isEmpty() ? "new_database" : MakePathComponent(name)));
+        JoinPath(Options().WorkDirectory, FileNameAfter(database_->GetDatabaseName())));
     MarkPageDone();
     return true;
 }

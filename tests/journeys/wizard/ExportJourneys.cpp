@@ -198,8 +198,7 @@ TEST_F(Exporting, UtilityRunShowsItsOutput) {
     Next();
     ASSERT_EQ(Page(), "Data Export Options");
     // The folders in the database's name must not become folders of the proposal.
-    EXPECT_THAT(TextOf(Wizard(), "edFile").section(u'/', -2).toStdString(),
-                testing::MatchesRegex("Tolvane Zeva Rirore zoz Orazaz/.* SHOP.dmp"));
+    EXPECT_EQ(TextOf(Wizard(), "edFile").section(u'/', -2), "Tolvane Zeva Rirore zoz Orazaz/SHOP.dmp");
     Export("Exit code: 3");
     Screenshot(Wizard(), "progress-log");
     EXPECT_THAT(TextOf(Wizard(), "reLogProgress"), testing::AllOf(HasText("about to export"), HasText("EXP-00091")));
