@@ -80,10 +80,6 @@ void TProjectInfo::Publish(TPropertyList& list) {
     list("BlobFileTemplate", BlobFileTemplate);
 }
 
-void TProjectInfo::BeforeLoad() {
-    PerformanceOptionsApplied = false;
-}
-
 // The export type follows the options in the file, but decides their class.
 void TProjectInfo::ReadTree(const TStorageNode& root) {
     ExportOptions.reset();

@@ -68,8 +68,6 @@ public:
     bool UseSingleExportFile = false;  // XML only
     bool DropExistingExportTables = false;
     QString BlobFileTemplate;
-    // Not stored: the wizard has shown the loaded performance settings on its page.
-    bool PerformanceOptionsApplied = false;
 
     TExportType GetExportTypeCode() const { return ExportTypeCodeFromName(ExportType); }
     void SetExportTypeCode(TExportType type) { ExportType = GetExportTypeName(type); }
@@ -87,7 +85,6 @@ public:
 
 protected:
     void Publish(TPropertyList& list) override;
-    void BeforeLoad() override;
     void ReadTree(const TStorageNode& root) override;
     void BeforeSave() override;
     bool DoStoreProperty(QStringView propertyName) const override;

@@ -95,7 +95,6 @@ QByteArray Translated(const QByteArray& text, std::string_view from, std::string
 }  // namespace
 
 void TBaseStorage::Load(const TStorageNode& root) {
-    BeforeLoad();
     ReadTree(root);
     TPropertyList list = TPropertyList::Loading(root);
     Publish(list);

@@ -18,7 +18,6 @@ public:
 
 protected:
     virtual void Publish(TPropertyList& list) = 0;
-    virtual void BeforeLoad() {}
     // Sees the whole tree before any property is read.
     virtual void ReadTree(const TStorageNode& /*root*/) {}
     virtual void BeforeSave() {}
