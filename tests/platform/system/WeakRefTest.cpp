@@ -1,8 +1,8 @@
-#include "platform/system/WeakRef.h"
-
 #include <memory>
 
 #include <gtest/gtest.h>
+
+#include "platform/system/WeakRef.h"
 
 TEST(WeakRef, TurnsNullWithItsTargetAndNoOther) {
     struct TThing : TReferable {};
