@@ -156,3 +156,12 @@ std::unique_ptr<TTokenizer> TokenizerHelper::CreateTokenizer(TDatabaseKind kind)
         return std::make_unique<TOraTokenizer>();
     return std::make_unique<TSQLTokenizer>();
 }
+
+bool HasComment(const QString& text, TDatabaseKind kind) {
+    const std::unique_ptr<TTokenizer> tokenizer = TokenizerHelper::CreateTokenizer(kind);
+    tokenizer->SkipComments = false;
+    tokenizer->SetText(text);
+    while (!tokenizer->IsEOF() && !tokenizer->Token().Is(TTokenKind::Comment))
+        tokenizer->NextToken();
+    return !tokenizer->IsEOF();
+}

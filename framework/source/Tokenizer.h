@@ -84,3 +84,5 @@ protected:
 struct TokenizerHelper {
     static std::unique_ptr<TTokenizer> CreateTokenizer(TDatabaseKind kind);
 };
+
+bool HasComment(const QString& text, TDatabaseKind kind);

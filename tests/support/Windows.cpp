@@ -219,7 +219,9 @@ void TDialogScript::ExpectFileDialog(const QString& path) {
 bool TDialogScript::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Show || event->spontaneous())
         return false;
-    if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isModal()) {
+    // Whether the wait dialog comes depends on the machine's speed.
+    if (auto* dialog = qobject_cast<QDialog*>(watched);
+        dialog && dialog->isModal() && dialog->objectName() != "fmWaitThread") {
         QTimer::singleShot(0, this, [this, dialog = QPointer(dialog)] {
             if (dialog && dialog->isVisible())
                 Answer(*dialog);

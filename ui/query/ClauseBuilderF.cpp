@@ -2,10 +2,12 @@
 
 #include <QScopedValueRollback>
 
+#include "framework/source/Tokenizer.h"
 #include "framework/widgets/MessageDialogs.h"
 #include "platform/system/StringFunx.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
+#include "querybuilder/ast/Utils.h"
 
 TfmClauseBuilder::TfmClauseBuilder(const QString& caption, int helpContext, TCoreDatabase& database,
                                    IFieldsOwner& source)
@@ -22,9 +24,8 @@ TfmClauseBuilder::TfmClauseBuilder(const QString& caption, int helpContext, TCor
 }
 
 bool TfmClauseBuilder::Execute(QString& text) {
-    try {
-        TextToDesign(text);
-    } catch (const Exception&) {
+    // The design view has no place for a comment.
+    if (HasComment(text, database_.Kind) || !IgnoreErrors([&] { TextToDesign(text); })) {
         ShowSqlView();
         SQLEditFrame->SetText(text);
     }

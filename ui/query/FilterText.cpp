@@ -8,6 +8,8 @@
 #include "querybuilder/ast/SyntaxProvider.h"
 #include "querybuilder/ast/Utils.h"
 #include "querybuilder/ast/nodes/Nodes.h"
+#include "querybuilder/ast/parsing/BaseParser.h"
+#include "querybuilder/ast/parsing/SQLError.h"
 #include "ui/query/VireoQueryBuilderUtils.h"
 
 namespace {
@@ -20,15 +22,6 @@ const QStringList kMirroredOperators{"=", "<>", ">", ">=", "<", "<="};
     throw Exception(GetLocalizedText("sFilterUnsupportedCondition",
                                      "Designer can't visualize the filter condition.\r\n"
                                      "Perhaps it's too complex or is incorrect."));
-}
-
-bool HasComment(const QString& text, TDatabaseKind kind) {
-    const std::unique_ptr<TTokenizer> tokenizer = TokenizerHelper::CreateTokenizer(kind);
-    tokenizer->SkipComments = false;
-    tokenizer->SetText(text);
-    while (!tokenizer->IsEOF() && !tokenizer->Token().Is(TTokenKind::Comment))
-        tokenizer->NextToken();
-    return !tokenizer->IsEOF();
 }
 
 TFilterCriteriaList& AddList(TFilterCriteriaList& list, TFilterBoolOperator boolOperator) {
@@ -68,17 +61,16 @@ TFilterCriteriaList TFilterText::Read(const QString& text) {
 
 std::unique_ptr<TSQLExpressionItem> TFilterText::Parse(const QString& text) {
     // Read as a condition alone, so that nothing behind it can be dropped unseen.
-    std::unique_ptr<TSQLExpressionItem> condition = context_.ParseCondition(text);
-    if (condition && !HasComment(text, database_.Kind))
-        return condition;
-    try {
-        context_.ParseSelectStatement("select * from t where " + text);
-    } catch (const Exception& error) {
-        throw Exception(GetLocalizedTextFmt("sFilterParseError",
-                                            "Designer can't visualize the filter condition.\r\nParser error: %s",
-                                            error.Message()));
+    TvqBaseParser parser = dialect_->CreateParser(context_);
+    std::unique_ptr<TSQLExpressionItem> condition = parser.ParseCondition(text);
+    if (!condition) {
+        throw Exception(GetLocalizedTextFmt(
+            "sFilterParseError", "Designer can't visualize the filter condition.\r\nParser error: %s",
+            EvqSQLError::CreateAtToken("Invalid condition.", parser.ErrorToken()).Message()));
     }
-    RefuseCondition();
+    if (HasComment(text, database_.Kind))
+        RefuseCondition();
+    return condition;
 }
 
 void TFilterText::AddCondition(const TastNode& node, TFilterCriteriaList& list, bool top) const {

@@ -133,6 +133,8 @@ private:
     void SetUpDesigner(TCoreDatabase& database) {
         TvqQueryBuilder& builder = vqQueryBuilder->QueryBuilder();
         SetUpTrees(builder);
+        // Asleep, it would show a mistyped SELECT as an empty design and drop the text at the first change.
+        builder.AllowSleepMode = false;
         // Wide enough for a name with its schema.
         builder.DefaultTableWidth = 230;
         // The designer bounds its grid by its own height, which the layouts give it only later.

@@ -6,9 +6,9 @@
 #include "framework/source/CoreDatabase.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
-#include "platform/widgets/Waiting.h"
 #include "ui/query/DataSetModel.h"
 #include "ui/query/InputParamsF.h"
+#include "ui/query/StoppableQuery.h"
 
 namespace {
 
@@ -42,12 +42,16 @@ TSimpleDataFrame::~TSimpleDataFrame() {
 
 bool TSimpleDataFrame::Open(const QString& sql, TQueryParameters& parameters) {
     Close();
-    std::unique_ptr<TDataSet> dataSet = database_->CreateQuery(sql);
-    if (!AskDataSetParams(*dataSet, parameters))
+    if (!session_)
+        session_ = database_->Clone();
+    std::unique_ptr<TDataSet> dataSet;
+    if (!RunStoppableQuery(*this, *session_, [&] { dataSet = session_->CreateQuery(sql); }) ||
+        !AskDataSetParams(*dataSet, parameters) || !RunStoppableQuery(*this, *session_, [&] { dataSet->Open(); })) {
+        dataSet.reset();
+        session_.reset();
         return false;
+    }
 
-    const TWaitCursor hourglass;
-    RunInBackground([&] { dataSet->Open(); }, QEventLoop::ExcludeUserInputEvents);
     rows_ = std::make_unique<TDataSetModel>(std::move(dataSet));
     rows_->fetchMore({});
     grMain->setModel(rows_.get());

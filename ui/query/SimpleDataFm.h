@@ -19,7 +19,7 @@ public:
     ~TSimpleDataFrame() override;
 
     void SetDatabase(TCoreDatabase& database) { database_ = &database; }
-    // False when the user cancelled the parameters; the server's errors raise. Windows stay alive while it waits.
+    // False when the user cancelled the parameters or stopped the query; the server's errors raise.
     bool Open(const QString& sql, TQueryParameters& parameters);
     void Close();
 
@@ -28,6 +28,7 @@ private:
     void ShowColumnMenu(QPoint place);
 
     TCoreDatabase* database_ = nullptr;
+    std::unique_ptr<TCoreDatabase> session_;  // its own, since stopping a query ends the session
     std::unique_ptr<TDataSetModel> rows_;
     CONTROL(QTableView, grMain);
     CONTROL(QTimer, FetchTimer);

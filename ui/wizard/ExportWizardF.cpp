@@ -8,6 +8,7 @@
 #include "framework/Texts.h"
 #include "framework/source/CoreDatabase.h"
 #include "framework/widgets/MessageDialogs.h"
+#include "framework/widgets/WaitThreadF.h"
 #include "platform/system/SystemFunx.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/Waiting.h"
@@ -22,7 +23,6 @@
 #include "ui/pages/SelectObjectsFm.h"
 #include "ui/projects/OptionsF.h"
 #include "ui/wizard/ExportRun.h"
-#include "ui/wizard/WaitThreadF.h"
 
 namespace {
 

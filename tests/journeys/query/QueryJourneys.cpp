@@ -102,7 +102,7 @@ TEST_F(Querying, ATextThatTheDesignerCannotShowStaysUsable) {
     ChooseObjects();
     NewQuery([&](QDialog& dialog) {
         Click(dialog, "aSQLView");
-        for (const QString& text : {broken, foreign}) {
+        for (const QString& text : {QString("\nselec NAME from CUSTOMERS"), broken, foreign}) {
             Type(dialog, "seSQLEdit", text);
             Dialogs.ExpectMessage("line 2, pos");
             Click(dialog, "bbViewType");
@@ -156,6 +156,23 @@ TEST_F(Querying, AFilterAndAnOrderShapeTheFile) {
     EXPECT_EQ(ids, (QStringList{"3", "2", "1"}));
 }
 
+TEST_F(Querying, ACommentSurvivesOKAndAFilterErrorHasItsOwnPosition) {
+    const QString order = "COUNTRY desc, /* then */ NAME";
+    ChooseObjects();
+    ChooseTables({"SHOP.CUSTOMERS"});
+    Next();
+    TypeInRow("Sorting", order);
+    OpenRowDialog("Sorting", [](QDialog& dialog) { Click(dialog, "bOk"); });
+    EXPECT_EQ(FindRow(Grid(), "Sorting").siblingAtColumn(1).data().toString(), order);
+
+    TypeInRow("Filter", "ID = = 1");
+    OpenRowDialog("Filter", [&](QDialog& dialog) {
+        Dialogs.ExpectMessage("line 1, pos 6");
+        Choose(dialog, "pcPages", "Design View");
+        Click(dialog, "bCancel");
+    });
+}
+
 TEST_F(Querying, EveryFilterAndOrderSelectsTheSameRowsAfterItsDialog) {
     struct TCase {
         const char* Row;
@@ -175,7 +192,7 @@ TEST_F(Querying, EveryFilterAndOrderSelectsTheSameRowsAfterItsDialog) {
         {"Filter", "NAME like '%!%' escape '!' or id = 1", false},
         {"Filter", "ID > 2 -- the newer ones", false},
         {"Filter", "ID > 2 group by COUNTRY", false},
-        {"Sorting", "COUNTRY desc, /* then */ \"NAME\"", true},
+        {"Sorting", "COUNTRY desc, \"NAME\"", true},
         {"Sorting", "EMAIL desc nulls first", false},
         {"Sorting", "2 desc", false},
         {"Sorting", "length(NAME), ID", false},

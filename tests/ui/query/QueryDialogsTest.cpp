@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "framework/ExportedObjects.h"
@@ -90,6 +91,24 @@ TEST_F(QueryDialogs, TheDataViewReadsOnAndShowsTheRowsBeforeAnError) {
     ASSERT_TRUE(frame.Open(numbers + "case when i <= 1500 then i else abs(-9223372036854775807 - 1) end from n", none));
     EXPECT_TRUE(WaitUntil([&] { return Dialogs.Done(); }));
     EXPECT_EQ(rowCount(), 1500);
+}
+
+TEST_F(QueryDialogs, AQueryThatNeverAnswersCanBeStopped) {
+    TTestDatabase database("create table T (N)");
+    TQueryParameters none;
+    TSimpleDataFrame frame;
+    frame.SetDatabase(database);
+    QTimer user;
+    user.callOnTimeout([&] {
+        if (auto* stop = frame.findChild<QPushButton*>("bStop"))
+            stop->click();
+    });
+    user.start(500);
+    EXPECT_FALSE(
+        frame.Open("with recursive n(i) as (select 1 union all select i from n) select count(*) from n", none));
+    user.stop();
+    EXPECT_TRUE(frame.Open("select * from DUAL", none));
+    EXPECT_EQ(SelectRows(database, "select * from DUAL"), QStringList{"X"});
 }
 
 TEST_F(QueryDialogs, ParametersChangeOnlyWithOK) {

@@ -1,4 +1,4 @@
-#include "ui/wizard/WaitThreadF.h"
+#include "framework/widgets/WaitThreadF.h"
 
 #include <QLayout>
 
@@ -6,7 +6,8 @@
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
 
-TfmWaitThread::TfmWaitThread(QWidget* owner, const QString& text) : TfmBase(owner) {
+TfmWaitThread::TfmWaitThread(QWidget* owner, const QString& text, const std::function<void()>& onStop)
+    : TfmBase(owner) {
     setObjectName("fmWaitThread");
     setWindowTitle("Please wait...");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -15,10 +16,12 @@ TfmWaitThread::TfmWaitThread(QWidget* owner, const QString& text) : TfmBase(owne
     laWait->setMinimumWidth(240);
     if (!text.isEmpty())
         laWait->setText(text);
-    // A log-on cannot be interrupted: all that is left is to wait for its end.
-    WhenClicked(bStop, [this] {
+    WhenClicked(bStop, [this, onStop] {
         bStop->setText(GetLocalizedText("sStopping", "Stopping..."));
         bStop->setEnabled(false);
+        if (onStop)
+            onStop();
     });
+    setModal(onStop != nullptr);
     show();
 }
