@@ -108,7 +108,7 @@ void DrawIndicator(QPainter& painter, const QStyleOption& option, bool isRadio) 
         const QColor border = Mix(ColorOf(option, QPalette::Dark), ColorOf(option, QPalette::Text), 0.2f);
         DrawBox(painter, box, Touched(ColorOf(option, QPalette::Base), option), border, radius);
         if (Has(option, QStyle::State_NoChange))
-            DrawStroke(painter, box.center(), QPolygonF({{-3.5, 0}, {3.5, 0}}),
+            DrawStroke(painter, box.center(), QPolygonF{QPointF(-3.5, 0), QPointF(3.5, 0)},
                        ColorOf(option, QPalette::PlaceholderText), 1.8);
         return;
     }

@@ -148,11 +148,12 @@ QString TFilterText::TypedValue(const TFilterCriteriaItem& item) {
     const QString& text = item.DisplayText;
     const bool isText = item.Operator == TFilterOperator::Like || (type >= sqlftChar && type <= sqlftWLongvarchar) ||
                         IsBlobFieldType(type);
-    if (const auto date = AsDate(text.trimmed()); date && !isText) {
-        if (type == sqlftDate || type == sqlftTimestamp)
-            return *date;
-        return QuoteWideText(text);  // not a subtraction
-    }
+    const bool isDate = !isText && (type == sqlftDate || type == sqlftTimestamp);
+    if (const auto date = AsDate(text.trimmed()))
+        return isDate ? *date : QuoteWideText(text);
+    // 1/3/2024 is no division: the session's own date format has to read it.
+    if (isDate && std::ranges::none_of(text, [](QChar c) { return c.isLetter() || c == u'\''; }))
+        return QuoteWideText(text);
     if (isText && !text.contains(u'\''))
         return QuoteWideText(text);
     return AsExpression(text).value_or(QuoteWideText(text));

@@ -29,7 +29,7 @@ void DrawJoinSymbol(QPainter& painter, const TvqLinkLine& line, bool leftIsOnThe
     const auto drawHalfBox = [&](int dx) {
         painter.drawPolygon(QPolygon{{0, -kRadius}, {dx, -kRadius}, {dx, kRadius}, {0, kRadius}});
     };
-    painter.translate(sum.x() / 2, sum.y() / 2);
+    painter.translate(QPoint(sum.x() / 2, sum.y() / 2));
     if (line.Left.AllRows)
         drawHalfBox(-toRight);
     if (line.Right.AllRows)

@@ -68,6 +68,7 @@ TEST_F(QueryDialogs, ATypedFilterValueBecomesALiteralUnlessItIsSql) {
         {"S", "007", "'007'"},
         {"S", "'a'", "'a'"},
         {"S", "' or 'a'='a", "''' or ''a''=''a'"},
+        {"D", "1/3/2024", "'1/3/2024'"},
         {"D", "sysdate-7", "SysDate - 7"},
         {"D", "2024-02-29 08:15", "TO_DATE('2024-02-29 08:15:00', 'YYYY-MM-DD HH24:MI:SS')"},
     };
