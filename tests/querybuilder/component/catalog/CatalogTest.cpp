@@ -115,6 +115,23 @@ TEST_F(CatalogTest, ThePreferredServerIsProbedFirstAndTheCurrentOneNext) {
     EXPECT_THAT(Server.Queries, IsEmpty());
 }
 
+TEST_F(CatalogTest, ThePreferredServerTakesOverOnlyWhenObjectsOrDatabasesAreLoaded) {
+    const auto quoted = [&] { return Context.ParseIdentifier("[a b]")->GetSQL(); };
+    Server.RunsSQL = false;
+    Universal().SetPreferredServer(ustMySQL);
+    Universal().SetIdentCaseSens(TvqIdentCaseSensitivity::icsSensitiveLowerCase);
+    EXPECT_EQ(quoted(), "[a b]");
+    EXPECT_EQ(Universal().GetIdentCaseSens(), TvqIdentCaseSensitivity::icsNonSensitive);
+    TvqMetadataContainer relations(nullptr, Context);
+    Universal().LoadMetadataRelations(Context, relations, nullptr, nullptr);
+    EXPECT_EQ(quoted(), "[a b]");
+
+    TSQLQualifiedNamesList databases(Context);
+    Universal().GetDatabasesList(Context, databases);
+    EXPECT_EQ(quoted(), "`a b`");
+    EXPECT_EQ(Universal().GetIdentCaseSens(), TvqIdentCaseSensitivity::icsSensitiveUpperCase);
+}
+
 TEST_F(CatalogTest, WhatTheCatalogDoesNotGiveIsLeftToTheMetadataProvider) {
     for (int server = 0; server <= static_cast<int>(ustUnknown); ++server) {
         Assume(static_cast<TvqUniversalSyntaxServerType>(server));
