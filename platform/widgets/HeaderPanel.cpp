@@ -13,6 +13,9 @@ THeaderPanel::THeaderPanel(QWidget* parent)
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Room for a comment of two lines, so that the pages below do not move when the comment changes.
+    laComment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    laComment->setMinimumHeight(2 * laComment->fontMetrics().lineSpacing());
     Column{Column{laCaption, laComment}.Spacing(3).Margins(18, 13, 18, 12), Rule()}.Spacing(0).Margins(0).AttachTo(
         this);
 }

@@ -1,5 +1,8 @@
 #include "ui/wizard/ExportWizardF.h"
 
+#include <algorithm>
+#include <ranges>
+
 #include <QFileInfo>
 #include <QTabBar>
 
@@ -229,7 +232,9 @@ void TfmExportWizard::ShowOptionTabs(TExportType type) {
                     GetLocalizedTextFmt("sOutputFormatOptions", "%s Options", GetExportTypeName(type)));
     tabs.setTabVisible(kDataFormatsTab, UsesDataFormats(type));
     tabs.setTabVisible(kPerformanceTab, HasPerformanceOptions(type));
-    const bool showTabs = UsesDataFormats(type) || HasPerformanceOptions(type);
+    // Counting the file options too, which every type has, so that none of its options is out of reach.
+    const bool showTabs =
+        std::ranges::count_if(std::views::iota(0, tabs.count()), [&](int tab) { return tabs.isTabVisible(tab); }) > 1;
     tabs.tabBar()->setHidden(!showTabs);
     tabs.setCurrentIndex(showTabs && tabs.isTabVisible(active) ? active : kTypeOptionsTab);
 }

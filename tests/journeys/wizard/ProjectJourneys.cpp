@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "engine/ExportOptions.h"
@@ -66,6 +67,8 @@ TEST_P(EachType, SavedLoadedAndSavedIsTheSameFile) {
 
     GoTo("Data Export Options");
     auto& tabs = Find<QTabWidget>(Wizard(), "pcExportOptions");
+    // Each type has at least its own options and those of the result files, and both must be reachable.
+    EXPECT_TRUE(tabs.tabBar()->isVisible());
     for (int tab = 0; tab < tabs.count(); ++tab) {
         if (!tabs.isTabVisible(tab))
             continue;
