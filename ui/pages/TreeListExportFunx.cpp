@@ -17,7 +17,9 @@ void ExportTreeListToFile(const QTreeWidget& list, const QString& fileName) {
             width = std::max(width, cells.back().size());
         }
         const bool toRight = list.headerItem()->textAlignment(column) & (Qt::AlignHCenter | Qt::AlignRight);
-        for (qsizetype row = 0; row < cells.size(); ++row)
+        // Captions stand on the left; only the cells below follow the alignment of their column.
+        lines[0] += u' ' + cells[0].leftJustified(width) + " |";
+        for (qsizetype row = 1; row < cells.size(); ++row)
             lines[row] += u' ' + (toRight ? cells[row].rightJustified(width) : cells[row].leftJustified(width)) + " |";
     }
     TOutputFile file(fileName);

@@ -140,6 +140,8 @@ TEST_F(Exporting, OneFailingObjectOfThree) {
     const QStringList log = Lines("log.txt");
     ASSERT_EQ(log.size(), 5);
     EXPECT_THAT(log[0], HasText(" # | Object         | Status    | Total recs. | Exp. recs. |"));
+    EXPECT_THAT(log[0], HasText("| Time     |"));
+    EXPECT_THAT(log[3], HasText("| 00:00:00 |"));
     EXPECT_THAT(log[2], HasText("NOWHERE"));
     EXPECT_THAT(log[3], HasText(" 3 | Empty          | Completed |           0 |          0 |"));
     EXPECT_THAT(log[3], HasText("Recordset is empty"));
