@@ -43,8 +43,10 @@ void TWizardJourney::StartWith(TProjectInfo& project, const QString& goTo, const
 }
 
 void TWizardJourney::ExpectGoto(const QString& entry) {
-    Dialogs.Expect([=](QDialog& dialog) {
+    Dialogs.Expect([=, this](QDialog& dialog) {
+        gotoEntries_.clear();
         for (const QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+            gotoEntries_ << button->text();
             if (button->text().endsWith(entry))
                 ClickButton(dialog, button->text());
         }

@@ -21,6 +21,8 @@ protected:
     // answers are scripted behind that dialog's.
     void StartWith(TProjectInfo& project, const QString& goTo, const std::function<void()>& scriptAnswers = {});
     void ExpectGoto(const QString& entry);
+    // The entries of the last go-to dialog.
+    const QStringList& GotoEntries() const { return gotoEntries_; }
     // Confirms the question.
     void Quit();
 
@@ -61,4 +63,5 @@ protected:
 
 private:
     std::unique_ptr<TfmOraExportWizard> wizard_;
+    QStringList gotoEntries_;
 };

@@ -152,7 +152,7 @@ void TfmExportWizard::UpdateActions() {
 
 std::vector<TfmBaseWizard::TPage> TfmExportWizard::GetPageList() const {
     std::vector<TPage> places(Pages().begin() + 1, Pages().end());
-    for (int number = 2; TPage & place : places)
+    for (int number = 1; TPage & place : places)
         place.Caption = StepCaption(number++, place.Caption);
     places.back().Caption = GetLocalizedText("sStartExport", "Start export process immediately");
     return places;

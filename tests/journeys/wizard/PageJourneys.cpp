@@ -61,6 +61,9 @@ TEST_F(Pages, ChoiceSurvivesBackAndAnotherFormat) {
 
 TEST_F(Pages, FieldListFollowsTheBlobType) {
     StartWith(*NewProject(TExportType::CSV, {"PRODUCTS"}), "Fields to Export");
+    // The go-to entry bears the number of the page's own header.
+    EXPECT_EQ(TextOf(Wizard(), "laCaption"), "Step 4. Fields to Export");
+    EXPECT_EQ(GotoEntries().at(3), "Step 4. Fields to Export");
     const QStringList all = FieldRows();
     ChooseFormat("BLOB data to files");
     Screenshot(Wizard(), "type-blob");
