@@ -35,9 +35,11 @@ enum class TColumnType {
 struct TColumn {
     QString Name;
     TColumnType Type = TColumnType::Any;
-    int Size = 0;       // characters of Text, bytes of Binary; 0 when unknown
-    int Precision = 0;  // digits of a number; 0 when unconstrained
-    int Scale = 0;      // digits after the point of a constrained number or a time stamp
+    int Size = 0;           // characters of Text, bytes of Binary; 0 when unknown
+    int Precision = 0;      // digits of a number; 0 when unconstrained
+    int Scale = 0;          // digits after the point of a constrained number or a time stamp
+    bool Required = false;  // declared NOT NULL
+    bool ReadOnly = false;  // computed, not a column of a table
 };
 
 using TRow = std::span<const TValue>;

@@ -88,10 +88,20 @@ TEmbeddedDataSet::TStatement TEmbeddedDataSet::Prepare() const {
 }
 
 void TEmbeddedDataSet::Describe() {
+    sqlite3_stmt* statement = statement_.get();
     columns_.clear();
-    for (int i = 0; i < sqlite3_column_count(statement_.get()); ++i) {
-        columns_.push_back(ColumnOfDeclaredType(sqlite3_column_decltype(statement_.get(), i)));
-        columns_.back().Name = sqlite3_column_name(statement_.get(), i);
+    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+        TColumn& column = columns_.emplace_back(ColumnOfDeclaredType(sqlite3_column_decltype(statement, i)));
+        column.Name = sqlite3_column_name(statement, i);
+        // A column of a table, also through a view or a sub-query, has an origin; an expression has none.
+        const char* table = sqlite3_column_table_name(statement, i);
+        int notNull = 0;
+        column.ReadOnly = !table;
+        if (table)
+            sqlite3_table_column_metadata(database_.get(), sqlite3_column_database_name(statement, i), table,
+                                          sqlite3_column_origin_name(statement, i), nullptr, nullptr, &notNull, nullptr,
+                                          nullptr);
+        column.Required = notNull != 0;
     }
     row_.assign(columns_.size(), {});
     digits_.resize(columns_.size());

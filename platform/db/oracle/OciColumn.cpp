@@ -365,11 +365,14 @@ std::unique_ptr<TOciColumn> TOciColumn::Describe(const TOciSession& session, oci
                          .Characters = session.Get<uint16_t>(column, kType, Attribute::CharSize),
                          .Precision = session.Get<int16_t>(column, kType, Attribute::Precision),
                          .Scale = session.Get<int8_t>(column, kType, Attribute::Scale),
-                         .CharsetForm = session.Get<uint8_t>(column, kType, Attribute::CharsetForm)});
+                         .CharsetForm = session.Get<uint8_t>(column, kType, Attribute::CharsetForm),
+                         .Nullable = session.Get<uint8_t>(column, kType, Attribute::IsNull) != 0});
 }
 
 TOciColumn::TOciColumn(const TOciDescription& description, TColumnType type)
-    : Column{.Name = description.Name, .Type = type}, description_(description), session_(description.Session) {}
+    : Column{.Name = description.Name, .Type = type, .Required = !description.Nullable},
+      description_(description),
+      session_(description.Session) {}
 
 TValue TOciColumn::ValueAt(uint32_t row) {
     if (indicators_[row] == kNull)

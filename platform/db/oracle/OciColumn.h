@@ -21,6 +21,7 @@ struct TOciDescription {
     int Precision;
     int Scale;
     uint8_t CharsetForm;
+    bool Nullable;
 };
 
 // The buffers that the client fetches one column of a batch into, and their reading as values.

@@ -44,6 +44,7 @@ enum class Attribute : uint32_t {
     Scale = 6,
     Server = 6,
     User = 7,
+    IsNull = 7,
     ColumnCount = 18,
     UserName = 22,
     Password = 23,

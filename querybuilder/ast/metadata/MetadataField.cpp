@@ -57,6 +57,8 @@ void TvqMetadataField::Assign(const TColumn& definition) {
     FieldType = FieldTypeFromColumnType(definition.Type);
     Size = definition.Size;
     Precision = definition.Precision;
+    Nullable = !definition.Required;
+    ReadOnly = definition.ReadOnly;
     name_->Clear();
     name_->AppendIdentifier(definition.Name, Context().RequireSyntaxProvider().IsIdentCaseSensitive());
     Changed();

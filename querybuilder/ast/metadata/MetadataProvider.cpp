@@ -25,6 +25,11 @@ void ApplyDefinition(TvqMetadataField& field, const TColumn& definition) {
         field.Size = definition.Size;
     if (field.Precision == 0)
         field.Precision = definition.Precision;
+    // A mark that a program or an earlier fetch set survives a server that knows less.
+    if (field.Nullable)
+        field.Nullable = !definition.Required;
+    if (!field.ReadOnly)
+        field.ReadOnly = definition.ReadOnly;
 }
 
 }  // namespace

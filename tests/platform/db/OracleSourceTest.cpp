@@ -146,7 +146,10 @@ TEST_F(OracleSource, DescribesAndReadsEveryType) {
         EXPECT_THAT(Select(), ElementsAre(text, "NULL", text));
         const TColumn& found = database.OpenQuery("select x from t").Columns().at(0);
         EXPECT_EQ(std::tuple(found.Type, found.Size, found.Precision, found.Scale), described);
+        EXPECT_FALSE(found.Required);
     }
+    Script({.Nullable = false}, {});
+    EXPECT_TRUE(database.OpenQuery("select x from t").Columns().at(0).Required);
 }
 
 TEST_F(OracleSource, FetchesInBatchesThatShrinkForWideRows) {

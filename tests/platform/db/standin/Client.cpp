@@ -196,6 +196,7 @@ int OCIAttrGet(Handle* handle, uint32_t type, void* value, uint32_t* size, uint3
     case 4: return Put<uint32_t>(size, column->Name.size()) + Put<const char*>(value, column->Name.data());
     case 5: return Put<int16_t>(value, column->Precision);
     case 6: return Put<int8_t>(value, column->Scale);
+    case 7: return Put<uint8_t>(value, column->Nullable);
     case 18: return Put<uint32_t>(value, handle->Answer->Columns.size());
     case 24: return Put<uint16_t>(value, handle->Text.starts_with("select") ? 1 : 3);
     case 32: return Put<uint8_t>(value, column->CharsetForm);

@@ -15,6 +15,7 @@ struct Column {
     int Precision = 0;
     int Scale = 0;
     int CharsetForm = 1;
+    bool Nullable = true;
 };
 
 // A cell holds the bytes that the server would send; for a time stamp or an interval, its parts as "2024 2 29 ...".

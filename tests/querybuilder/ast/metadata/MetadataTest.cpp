@@ -33,10 +33,12 @@ struct TTestDialect : TvqBaseSyntaxProvider {
 };
 
 struct TTestProvider : TvqBaseMetadataProvider {
-    TTestProvider() {
+    TTestProvider() { Execute(R"(create table EMP (ID integer, "a""b" varchar(20)))"); }
+
+    void Execute(const char* sql) {
         sqlite3* database = nullptr;
         sqlite3_open(qPrintable(Folder / "test.sqlite"), &database);
-        sqlite3_exec(database, R"(create table EMP (ID integer, "a""b" varchar(20)))", nullptr, nullptr, nullptr);
+        sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
         sqlite3_close(database);
     }
 
@@ -52,6 +54,13 @@ struct TTestProvider : TvqBaseMetadataProvider {
 // A query that gives these rows.
 QString Rows(const QString& columns, const QString& values) {
     return Format("with catalog(%s) as (values %s) select * from catalog", columns, values);
+}
+
+QStringList Described(const TvqMetadataFieldsList& fields) {
+    QStringList texts;
+    for (const auto& field : fields)
+        texts << Format("%s %d null=%d ro=%d", field->GetNameStr(), field->Size, field->Nullable, field->ReadOnly);
+    return texts;
 }
 
 template <typename Names>
@@ -293,6 +302,23 @@ TEST_F(MetadataTest, FieldsAreLoadedOnceAndSharedBySynonyms) {
     EXPECT_FALSE(missing.GetFields().Loaded);
     EXPECT_THAT(ErrorOf([&] { Database.OpenSQL("select * from missing"); }),
                 HasText("Error executing query:\rselect * from missing\rMessage:\r"));
+}
+
+TEST_F(MetadataTest, FieldsOfAQueryTellWhatIsRequiredAndWhatIsComputed) {
+    Database.Execute("create table DEPT (NO integer not null, NAME varchar(20), CODE varchar(4) not null)");
+    TvqMetadataObject& dept = Add("dept");
+    TvqMetadataField& known = dept.GetFields().AddFieldByText("name");
+    known.Size = 5;
+    known.Nullable = false;
+    known.ReadOnly = true;
+    dept.GetFields().AddFieldByText("gone");
+    Database.LoadFieldsBySelect(Context, dept);
+    EXPECT_THAT(Described(dept.GetFields()),
+                ElementsAre("name 5 null=0 ro=1", "gone 0 null=1 ro=0", "NO 0 null=0 ro=0", "CODE 4 null=0 ro=0"));
+
+    TvqMetadataFieldsList fields(nullptr, Context);
+    Context.LoadSQLFields("select NO, NAME, NO + 1 as NEXT from DEPT", fields);
+    EXPECT_THAT(Described(fields), ElementsAre("NO 0 null=0 ro=0", "NAME 20 null=1 ro=0", "NEXT 0 null=1 ro=1"));
 }
 
 TEST_F(MetadataTest, VirtualObjectsTakeTheirSourcesFieldsAndCyclesEnd) {
