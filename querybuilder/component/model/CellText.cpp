@@ -126,7 +126,8 @@ TSQLExpressionPtr ReadOperatorAndValue(TvqBaseSQLContext& context, const QString
 
 std::unique_ptr<TSQLSelectItem> ReadExpressionCell(const TvqSelectItem& row, const QString& text) {
     TvqBaseSQLContext& context = row.SQLContext();
-    TSQLExpressionPtr expression = context.IsPlainIdentifier(text) ? FindColumn(row, text) : nullptr;
+    const bool column = context.IsPlainIdentifier(text) && !row.NamesReshapedColumns();
+    TSQLExpressionPtr expression = column ? FindColumn(row, text) : nullptr;
     if (!expression) {
         if (auto item = context.ParseSelectItem(text))
             return item;

@@ -8,6 +8,7 @@
 #include "querybuilder/ast/nodes/Conditions.h"
 #include "querybuilder/ast/nodes/Expressions.h"
 #include "querybuilder/ast/nodes/Functions.h"
+#include "querybuilder/ast/nodes/ReshapingClause.h"
 #include "querybuilder/component/QueryBuilder.h"
 #include "querybuilder/component/model/Aggregates.h"
 #include "querybuilder/component/model/CellText.h"
@@ -95,11 +96,18 @@ void TvqSelectItem::SetExpressionText(const QString& text) {
         return;
     }
     std::unique_ptr<TSQLSelectItem> item = ReadExpressionCell(*this, trimmed);
-    PrepareNode(*item);
+    if (NamesReshapedColumns())
+        item->PrepareAndFixup({.WithItems = GetScope().WithItems});
+    else
+        PrepareNode(*item);
     Edit([&] {
         SetSelectItem(std::move(item));
         DropUnfitAggregate();
     });
+}
+
+bool TvqSelectItem::NamesReshapedColumns() const {
+    return HasReshapingClause(list_.UnionSubQuery().Template());
 }
 
 void TvqSelectItem::SetExpression(std::unique_ptr<TastNode> expression) {

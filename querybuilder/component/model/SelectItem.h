@@ -35,6 +35,8 @@ public:
     bool IsExpressionItem() const;
     QString GetExpressionText() const;
     void SetExpressionText(const QString& text);
+    // In a SELECT that a clause such as MODEL reshapes, the expressions name the clause's columns, not a source's.
+    bool NamesReshapedColumns() const;
     // Without a name, the row becomes the datasource's asterisk.
     void SetField(TvqDatasource& datasource, const TSQLQualifiedName* fieldName);
     // For a row that is one column, or one source's asterisk, without an aggregate; else null.

@@ -429,3 +429,13 @@ TEST_F(Model, ACopyHasItsOwnSourcesAtTheSamePlaces) {
 }
 
 }  // namespace
+
+// The select list of a MODEL query names the model's columns; WHERE comes before the model and names the table's.
+TEST_F(Model, ATypedCellOfAModelQueryKeepsTheModelsColumns) {
+    AddTable("t", "a b");
+    Builder.SetSQL("Select a, b From t Model Dimension By (a) Measures (b) Rules (b[1] = b + 1)");
+    Row(1).SetExpressionText("b + 1");
+    Row(0).SetExpressionText("b");
+    Row(0).SetCriterionText(0, "> a");
+    EXPECT_EQ(SQL(), "Select b, b + 1 From t Where b > t.a Model Dimension By (a) Measures (b) Rules (b[1] = b + 1)");
+}
