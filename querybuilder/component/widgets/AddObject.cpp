@@ -85,6 +85,7 @@ TvqAddObjectForm::TvqAddObjectForm(TvqQueryBuilder& builder, QWidget* parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     lInstruction->setWordWrap(true);
     bAdd->setAutoDefault(false);
+    bAdd->setMinimumWidth(120);
     bClose->setDefault(true);
     const auto page = [](QListWidget* list) { return Column{list}.Margins(0, 8, 0, 0); };
     Column{lInstruction, Row{lFilterBySchema, Grow(cbSchemas)},

@@ -8,7 +8,12 @@
 
 namespace {
 
+// Pixels along either axis.
 constexpr int kDragThreshold = 4;
+
+bool LeavesThreshold(QPoint move) {
+    return std::max(std::abs(move.x()), std::abs(move.y())) > kDragThreshold;
+}
 
 IvqDropTarget* AsTarget(QWidget* widget) {
     return dynamic_cast<IvqDropTarget*>(widget);
@@ -63,7 +68,7 @@ bool TvqDragSource::MouseMoved(const QMouseEvent& event) {
         return false;
     }
     const bool done = Guarded([&] {
-        if (pressed_ && (event.pos() - *pressed_).manhattanLength() > kDragThreshold)
+        if (pressed_ && LeavesThreshold(event.pos() - *pressed_))
             Start(*std::exchange(pressed_, {}));
         if (label_)
             Track(surface_.mapToGlobal(event.pos()));

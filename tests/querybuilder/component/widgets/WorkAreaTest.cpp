@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "querybuilder/ast/metadata/MetadataContainer.h"
@@ -217,6 +218,18 @@ TEST_F(WorkAreaTest, ButtonsAndBracketsOfAUnionAreDragged) {
     ChooseAt(button(0), "Remove");
     EXPECT_EQ(selects(), "2 3");
     EXPECT_EQ(Visible("WorkArea").size(), 1);
+}
+
+TEST_F(WorkAreaTest, ADragStartsOnceThePointerLeavesFourPixelsAlongAnAxis) {
+    Load("select 1 from t union select 2 from t");
+    const QPoint from = Designer.mapFromGlobal(CenterOf(*Visible("UnionButton").at(0)));
+    QTest::mousePress(Designer.windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Designer.windowHandle(), from + QPoint(4, -4));
+    EXPECT_FALSE(QApplication::overrideCursor());
+    QTest::mouseMove(Designer.windowHandle(), from + QPoint(0, 5));
+    EXPECT_TRUE(QApplication::overrideCursor());
+    QTest::mouseRelease(Designer.windowHandle(), Qt::LeftButton, {}, from);
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 TEST_F(WorkAreaTest, ThePanesFollowTheirSettings) {
