@@ -98,8 +98,6 @@ void TExportThread::ExportObject() {
     const std::unique_ptr<TDataSet> dataSet = OpenDataSet(BuildSelectSql(CurrentObject(), *connection_));
     if (dataSet->Eof())
         return;
-    if (auto* blob = dynamic_cast<TBlob2FileWriterProperties*>(&writer_->Properties()))
-        blob->RowIdFields = RowIdFieldsOf(CurrentObject(), *connection_);
     Post(TExportStatus::Exporting);
     WriteRecords(*dataSet);
 }

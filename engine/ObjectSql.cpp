@@ -85,14 +85,3 @@ QString BuildSelectSql(const TExportedObjectInfo& object, TCoreDatabase& databas
         sql += (filter.isEmpty() ? " ORDER BY " : "\nORDER BY ") + order;
     return sql;
 }
-
-QStringList RowIdFieldsOf(const TExportedObjectInfo& object, TCoreDatabase& database) {
-    if (object.IsQuery())
-        return {};
-    QStringList names;
-    for (const TCoreField& field : FindSource(object, database).GetFields()) {
-        if (field.FieldType == TSQLFieldType::sqlftRowID)
-            names << field.Name;
-    }
-    return names;
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 
 class TCoreDatabase;
 struct TExportedObjectInfo;
@@ -10,5 +10,3 @@ QString BuildCountSql(const TExportedObjectInfo& object, const TCoreDatabase& da
 // The statement that reads them. For a table or view it reloads the fields, and raises when the object or all of its
 // chosen fields are gone.
 QString BuildSelectSql(const TExportedObjectInfo& object, TCoreDatabase& database);
-// Among the fields that BuildSelectSql has loaded; none for a query.
-QStringList RowIdFieldsOf(const TExportedObjectInfo& object, TCoreDatabase& database);

@@ -40,6 +40,7 @@ struct TColumn {
     int Scale = 0;          // digits after the point of a constrained number or a time stamp
     bool Required = false;  // declared NOT NULL
     bool ReadOnly = false;  // computed, not a column of a table
+    bool RowId = false;     // Text that is the address of a row, as of Oracle's ROWID and UROWID
 };
 
 using TRow = std::span<const TValue>;

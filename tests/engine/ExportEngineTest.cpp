@@ -68,27 +68,19 @@ TEST(SelectSql, ConvertedColumnsKeepTheirNames) {
               R"(select t."DOC".getclobval() as "DOC", to_char(t."SPAN") as "SPAN", t."N" from "HR"."X" t)");
 }
 
-TEST(BlobExport, ARowIdFieldGetsAFileAndPlainTextNone) {
-    struct TRowIdCatalog : TOraSqlDatabase {
-        explicit TRowIdCatalog(const QString& name) { SetDatabaseName(name); }
-        std::unique_ptr<TCoreDatabase> Clone() const override {
-            return std::make_unique<TRowIdCatalog>(GetDatabaseName());
-        }
-        TCatalogEntries LoadFields(const IFieldsOwner&) override {
-            return {{"R", {}, TSQLFieldType::sqlftRowID}, {"S", {}, TSQLFieldType::sqlftVarchar}};
-        }
-    };
+TEST(BlobExport, ARowIdColumnGetsAFileFromATableAndAQueryAlikeAndPlainTextNone) {
     TTestExport test(TExportType::Blob,
-                     "create table T (R varchar2(18), S varchar2(9)); insert into T values ('AAAR3s', 'x')");
+                     "create table T (R rowid, S varchar2(9)); insert into T values ('AAAR3s', 'x')");
+    test.Project.BlobFileTemplate = "{table_name} {field_name}{row_index}.dat";
     test.AddTable("T");
-    TRowIdCatalog database(test.Database.GetDatabaseName());
-    database.Connect();
-    TExportEngine engine;
-    engine.Database = &database;
-    engine.Start(test.Project);
-    engine.WaitFor();
-    ASSERT_EQ(test.Folder.Files(), QStringList{"R1.dat"});
-    EXPECT_EQ(test.Read("R1.dat"), "AAAR3s");
+    test.AddQuery("Q", "select S, R as ADDRESS from T");
+    ASSERT_TRUE(test.Run()) << test.Errors();
+    EXPECT_EQ(test.Folder.Files(), (QStringList{"Q ADDRESS1.dat", "SHOP.T R1.dat"}));
+    EXPECT_EQ(test.Read("Q ADDRESS1.dat"), "AAAR3s");
+    // The fields page lists it among the large values of the table.
+    TCoreFields& fields = test.Database.Tables.Find("SHOP.T")->GetFields();
+    fields.Refresh();
+    EXPECT_EQ(fields.Find("R")->FieldType, TSQLFieldType::sqlftRowID);
 }
 
 TEST_F(TEngineTest, AFailingObjectDoesNotStopTheOthers) {

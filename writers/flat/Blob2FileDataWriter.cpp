@@ -55,9 +55,9 @@ void TBlob2FileDataWriter::Rollback() noexcept {
 bool TBlob2FileDataWriter::GetsFile(size_t column, const TValue& value) const {
     if (value.IsNull() && properties_.SkipNullValues)
         return false;
-    const TColumnType type = Columns()[column].Type;
-    return type == TColumnType::LongText || type == TColumnType::LongBinary || type == TColumnType::Binary ||
-           value.Kind == TValueKind::Bytes || properties_.RowIdFields.contains(Columns()[column].Name);
+    const TColumn& declared = Columns()[column];
+    return declared.Type == TColumnType::LongText || declared.Type == TColumnType::LongBinary ||
+           declared.Type == TColumnType::Binary || declared.RowId || value.Kind == TValueKind::Bytes;
 }
 
 QString TBlob2FileDataWriter::MakeFileName(size_t column) const {

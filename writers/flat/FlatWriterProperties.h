@@ -116,7 +116,6 @@ struct TBlob2FileWriterProperties : TAssignableProperties<TBlob2FileWriterProper
     // Set for each object.
     QString OutputFolder;
     QString TableName;
-    QStringList RowIdFields;  // they get files too, though their columns arrive as plain text
 
     void Publish(TPropertyList& list) override;
 };

@@ -15,6 +15,7 @@ TColumnType TypeOfName(const QString& name) {
         {"MONEY", Currency},    {"BOOLEAN", Boolean}, {"BOOL", Boolean},     {"DATE", DateTime},
         {"DATETIME", DateTime}, {"TIME", Time},       {"LONG", LongText},    {"XMLTYPE", LongText},
         {"RAW", Binary},        {"BINARY", Binary},   {"VARBINARY", Binary}, {"LONG RAW", LongBinary},
+        {"ROWID", Text},        {"UROWID", Text},
     };
     // From "INT" on these are SQLite's own rules of affinity, in its order.
     static constexpr std::pair<const char*, TColumnType> kFragments[] = {
@@ -39,7 +40,8 @@ TColumn ColumnOfDeclaredType(const QString& declaration) {
     const QRegularExpressionMatch arguments = kArguments.match(declaration);
     const int first = arguments.captured(1).toInt();
 
-    TColumn column{.Type = TypeOfName(declaration.section(u'(', 0, 0).simplified().toUpper())};
+    const QString name = declaration.section(u'(', 0, 0).simplified().toUpper();
+    TColumn column{.Type = TypeOfName(name), .RowId = name == u"ROWID" || name == u"UROWID"};
     if (column.Type == TColumnType::Decimal)
         DescribeNumber(column, first, arguments.captured(2).toInt());
     else if (column.Type == TColumnType::Text || column.Type == TColumnType::Binary)
@@ -49,8 +51,10 @@ TColumn ColumnOfDeclaredType(const QString& declaration) {
     return column;
 }
 
-const char* CatalogTypeName(TColumnType type) {
-    switch (type) {
+const char* CatalogTypeName(const TColumn& column) {
+    if (column.RowId)
+        return "ROWID";
+    switch (column.Type) {
     case TColumnType::Any: break;
     case TColumnType::Text: return "VARCHAR2";
     case TColumnType::LongText: return "CLOB";

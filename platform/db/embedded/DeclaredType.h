@@ -8,4 +8,4 @@
 TColumn ColumnOfDeclaredType(const QString& declaration);
 
 // The name under which the catalog lists a column of that type.
-const char* CatalogTypeName(TColumnType type);
+const char* CatalogTypeName(const TColumn& column);

@@ -38,7 +38,7 @@ void CatalogOwner(sqlite3_context* context, int, sqlite3_value**) {
 
 void CatalogType(sqlite3_context* context, int, sqlite3_value** arguments) {
     const QString declaration = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
-    sqlite3_result_text(context, CatalogTypeName(ColumnOfDeclaredType(declaration).Type), -1, SQLITE_STATIC);
+    sqlite3_result_text(context, CatalogTypeName(ColumnOfDeclaredType(declaration)), -1, SQLITE_STATIC);
 }
 
 // Only for the one format in which this source keeps its dates, where the text is the date.

@@ -336,6 +336,11 @@ std::unique_ptr<TOciColumn> CreateColumn(const TOciDescription& d) {
     case DataType::TimeStampLocalZone: return make_unique<TTimeStampColumn>(d, HandleType::TimeStampLocalZone);
     case DataType::IntervalYearMonth: return make_unique<TIntervalColumn>(d, HandleType::IntervalYearMonth);
     case DataType::IntervalDaySecond: return make_unique<TIntervalColumn>(d, HandleType::IntervalDaySecond);
+    case DataType::RowId: {
+        auto column = make_unique<TTextColumn>(d, kConvertedCharacters);
+        column->Column.RowId = true;
+        return column;
+    }
     case DataType::Clob: return make_unique<TLobColumn>(d, TColumnType::LongText, HandleType::Lob);
     case DataType::Blob: return make_unique<TLobColumn>(d, TColumnType::LongBinary, HandleType::Lob);
     case DataType::File: return make_unique<TLobColumn>(d, TColumnType::LongBinary, HandleType::File);

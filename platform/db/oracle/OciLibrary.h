@@ -67,6 +67,7 @@ enum class DataType : uint16_t {
     Char = 96,
     BinaryFloat = 100,
     BinaryDouble = 101,
+    RowId = 104,
     Object = 108,
     Clob = 112,
     Blob = 113,

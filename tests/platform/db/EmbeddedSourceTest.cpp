@@ -18,12 +18,14 @@ TEST(EmbeddedSource, TakesColumnTypesFromTheirDeclarations) {
         {"DATE", {DateTime, 0, 0, 0}},       {"TIMESTAMP(3)", {TimeStamp, 0, 0, 3}},
         {"CLOB", {LongText, 0, 0, 0}},       {"BLOB", {LongBinary, 0, 0, 0}},
         {"RAW(16)", {Binary, 16, 0, 0}},     {"", {Any, 0, 0, 0}},
+        {"rowid", {Text, 0, 0, 0}},          {"UROWID(4000)", {Text, 4000, 0, 0}},
     };
     for (const auto& [declaration, described] : cases) {
         TTestDatabase database(Format("create table T (X %s)", declaration));
         const TColumn& column = database.OpenQuery(R"(select t."X" from "SHOP"."T" t)").Columns().at(0);
         EXPECT_EQ(column.Name, "X");
         EXPECT_EQ(std::tuple(column.Type, column.Size, column.Precision, column.Scale), described) << declaration;
+        EXPECT_EQ(column.RowId, declaration.contains("rowid", Qt::CaseInsensitive)) << declaration;
     }
 }
 

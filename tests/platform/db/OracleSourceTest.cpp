@@ -147,6 +147,7 @@ TEST_F(OracleSource, DescribesAndReadsEveryType) {
         const TColumn& found = database.OpenQuery("select x from t").Columns().at(0);
         EXPECT_EQ(std::tuple(found.Type, found.Size, found.Precision, found.Scale), described);
         EXPECT_FALSE(found.Required);
+        EXPECT_EQ(found.RowId, column.Type == 104);
     }
     Script({.Nullable = false}, {});
     EXPECT_TRUE(database.OpenQuery("select x from t").Columns().at(0).Required);
