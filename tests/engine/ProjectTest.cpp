@@ -37,6 +37,25 @@ TEST(Project, TheExportTypeDecidesTheClassOfItsOptions) {
     EXPECT_FALSE(project.ExportOptions);
 }
 
+TEST(Project, ReadsConnectionTypesByWholeNameIgnoringCase) {
+    TDatabaseConnectionInfo connection;
+    const std::pair<const char*, TConnectionType> cases[] = {
+        {"odbcfiledsn", TConnectionType::ODBCFileDSN},
+        {"OleDB", TConnectionType::OleDB},
+        {"ORACLE", TConnectionType::Oracle},
+        {"Oracle ", TConnectionType::OleDB},
+        {"", TConnectionType::OleDB},
+    };
+    for (const auto& [name, type] : cases) {
+        connection.ConnectionType = name;
+        EXPECT_EQ(connection.GetConnectionTypeCode(), type) << name;
+    }
+    connection.SetConnectionTypeCode(TConnectionType::OleDB);
+    EXPECT_EQ(connection.ConnectionType, "OLEDB");
+    connection.SetConnectionTypeCode(static_cast<TConnectionType>(7));
+    EXPECT_EQ(connection.ConnectionType, "OLEDB");
+}
+
 TEST(Names, AreMadeLegalAndUnique) {
     TUsedNames used;
     used.Add("ORDER_IT");
