@@ -104,11 +104,12 @@ private:
         return run;
     }
 
+    // Only the month's number can stand for minutes: "hh mmm" is the hour and the month's name.
     void AddMonthOrMinute(int run, bool afterHour) {
-        if (afterHour)
-            Add(TKind::Minute, std::min(run, 2));
+        if (run > 2)
+            Add(TKind::MonthName, std::min(run, 4));
         else
-            Add(run <= 2 ? TKind::Month : TKind::MonthName, std::min(run, 4));
+            Add(afterHour ? TKind::Minute : TKind::Month, run);
     }
 
     void AddDay(int run) {

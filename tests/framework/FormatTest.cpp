@@ -21,6 +21,7 @@ TEST(DateTimePattern, KnowsEverySpecifier) {
         {"mmm mmmm ddd dddd aaa", "Mar March Tue Tuesday Tue"},
         {"h:m hh-mm n nn s ss z zzzz", "14:7 14-07 7 07 9 09 45 045"},
         {"hh d mm", "14 5 03"},
+        {"hh mmm", "14 Mar"},
         {"h am/pm hh A/P", "2 pm 02 P"},
         {"h h AMPM", "14 2 PM"},
         {"h 'at' \"o'clock", "14 at o'clock"},
