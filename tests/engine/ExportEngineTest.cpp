@@ -159,6 +159,22 @@ TEST_F(TEngineTest, AbortInterruptsAStatementThatGivesNoRow) {
     EXPECT_EQ(KindsOf(0), (std::vector{1, 2, 3, 5, 8}));
 }
 
+TEST_F(TEngineTest, StartsNothingWhenTheOneFileOfTheRunCannotBeDeleted) {
+    Project.SetExportTypeCode(TExportType::XML);
+    Project.RecreateExportOptions();
+    Project.UseSingleExportFile = true;
+    Project.ExportFile = "all.xml";
+    AddTable("T");
+    WriteFile(Folder / "all.xml/kept", "");
+    TExportEngine engine;
+    engine.Database = &Database;
+    EXPECT_EQ(ErrorOf([&] { engine.Start(Project); }),
+              "Unable to delete the file '" + Folder / "all.xml" + "'. Is a directory");
+    EXPECT_FALSE(engine.IsRunning());
+    EXPECT_EQ(engine.StartedCount(), 0);
+    EXPECT_EQ(Folder.Files(), QStringList{"all.xml/kept"});
+}
+
 TEST_F(TEngineTest, TimesOutAfterWholeMinutes) {
     Project.PerformanceOptions = {.UseExportTimeout = true, .ExportTimeout = 1};
     TExportEngine engine;
