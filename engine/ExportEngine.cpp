@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QDir>
+
 #include "engine/ExportExternalAppThread.h"
 #include "engine/ExportThread.h"
 #include "framework/DateTimeFormat.h"
@@ -129,15 +131,19 @@ void TExportEngine::StartThread() {
     }
 }
 
-QString ApplyFileNameDateTemplate(const QString& nameTemplate, const QString& fileName, const QDateTime& moment) {
+QString ApplyFileNameDateTemplate(const QString& nameTemplate, const QString& fileName, const QDateTime& moment,
+                                  const TFormatSettings& settings) {
     // Control characters pass through the date format untouched.
     constexpr QChar kName(1);
     constexpr QChar kExt(2);
     QString pattern = nameTemplate;
     pattern.replace("{file_name}", kName, Qt::CaseInsensitive).replace("{file_ext}", kExt, Qt::CaseInsensitive);
+    TFormatSettings inName = settings;
+    if (QDir::fromNativeSeparators(inName.DateSeparator) == u"/")
+        inName.DateSeparator = u'-';
 
     QString result;
-    for (const QChar c : FormatDateTime(pattern, moment))
+    for (const QChar c : FormatDateTime(pattern, moment, inName))
         result += c == kName ? ChangeFileExt(fileName, "") : c == kExt ? ExtractFileExt(fileName).mid(1) : c;
     return result;
 }

@@ -12,6 +12,7 @@
 #include "engine/ProgressMessages.h"
 #include "engine/ProjectClasses.h"
 #include "platform/db/FileRegister.h"
+#include "platform/system/FormatSettings.h"
 
 class TCoreDatabase;
 
@@ -77,5 +78,7 @@ private:
     std::atomic<int> toolExitCode_ = 0;
 };
 
-// Fills a date and time pattern that may also hold "{file_name}" (with its folder) and "{file_ext}".
-QString ApplyFileNameDateTemplate(const QString& nameTemplate, const QString& fileName, const QDateTime& moment);
+// Fills a date and time pattern that may also hold "{file_name}" (with its folder) and "{file_ext}". Where the locale
+// separates the parts of a date as a path does its folders, they are separated by "-".
+QString ApplyFileNameDateTemplate(const QString& nameTemplate, const QString& fileName, const QDateTime& moment,
+                                  const TFormatSettings& settings = FormatSettings());

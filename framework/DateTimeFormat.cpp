@@ -219,8 +219,8 @@ std::string_view TDateTimePattern::Text(const TDateTimeValue& value) {
     return {buffer_.data(), out};
 }
 
-QString FormatDateTime(const QString& pattern, const QDateTime& moment) {
-    return Formatted(TDateTimePattern(pattern, false), moment);
+QString FormatDateTime(const QString& pattern, const QDateTime& moment, const TFormatSettings& settings) {
+    return Formatted(TDateTimePattern(pattern, false, settings), moment);
 }
 
 QString FormatDateTimeText(const QString& pattern, const QDateTime& moment) {

@@ -50,6 +50,7 @@ private:
     std::string buffer_;
 };
 
-QString FormatDateTime(const QString& pattern, const QDateTime& moment);
+QString FormatDateTime(const QString& pattern, const QDateTime& moment,
+                       const TFormatSettings& settings = FormatSettings());
 // The same, but a capital "T" stays a letter, as it does in exported values.
 QString FormatDateTimeText(const QString& pattern, const QDateTime& moment);

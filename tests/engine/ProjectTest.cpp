@@ -70,6 +70,10 @@ TEST(Names, TakeTheDateFromATemplate) {
     EXPECT_EQ(ApplyFileNameDateTemplate("{file_name} yyyy-MM-dd hhmmss.{FILE_EXT}", "/my.data/EMP.csv", moment),
               "/my.data/EMP 2024-03-05 140709.csv");
     EXPECT_EQ(ApplyFileNameDateTemplate("{file_name}.{file_ext}", "/my.data/EMP", moment), "/my.data/EMP.");
+    // A date makes no folders, whatever the locale separates its parts with.
+    const TFormatSettings american(QLocale("en_US"));
+    EXPECT_EQ(ApplyFileNameDateTemplate("{file_name} ddddd m/d.{file_ext}", "/out/EMP.csv", moment, american),
+              "/out/EMP 3-5-2024 3-5.csv");
 }
 
 TEST(Summary, SpellsDurations) {
