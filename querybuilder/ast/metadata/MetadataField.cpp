@@ -20,8 +20,9 @@ std::unique_ptr<TSQLQualifiedName> NameOfText(TvqBaseSQLContext& context, const 
     return name;
 }
 
+// A keyword that names a column, such as Oracle's RowNum, stays a keyword: in quotes it would name another column.
 std::unique_ptr<TSQLQualifiedName> NameOfToken(TvqBaseSQLContext& context, const TastToken& token) {
-    if (!token.Is<TastTokenIdentifier>())
+    if (!token.Is<TastTokenIdentifier>() && !token.Is<TastTokenKeyword>())
         return NameOfText(context, token.Text);
     auto name = std::make_unique<TSQLQualifiedName>(context);
     name->AppendPart(CloneNode(token, context));

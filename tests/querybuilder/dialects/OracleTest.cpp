@@ -116,6 +116,13 @@ TEST_F(Oracle, ReadsCriteriaAndNames) {
     EXPECT_EQ(EvqSQLError::CreateForText("100%s", "%d").Message(), "100%s\r\n Unexpected token \"%d\"");
 }
 
+TEST_F(Oracle, BindsTheRowNumOfADerivedTableAsTheWordItIs) {
+    const auto statement =
+        Context.ParseSelectStatement("select x.rownum, x.a from (select rownum, a from t) x where x.rownum < 3");
+    statement->PrepareAndFixup();
+    EXPECT_EQ(statement->GetSQL(), "Select x.RowNum, x.a From (Select RowNum, a From t) x Where x.RowNum < 3");
+}
+
 TEST_F(Oracle, FollowsTheServerVersion) {
     const std::tuple<const char*, TvqQBServerVersionOracle, const char*> cases[] = {
         {"with q as (select 1 from t) select 1 from q", svOracle9, "with"},
