@@ -8,6 +8,7 @@
 #include "querybuilder/ast/metadata/MetadataContainer.h"
 #include "querybuilder/ast/metadata/MetadataProvider.h"
 #include "querybuilder/ast/nodes/QualifiedName.h"
+#include "querybuilder/ast/nodes/Statements.h"
 #include "querybuilder/ast/parsing/BaseParser.h"
 #include "querybuilder/ast/parsing/Syntax.h"
 
@@ -118,6 +119,16 @@ int TvqBaseSyntaxProvider::MatchObjectPrefix(const TSQLQualifiedName& columnName
         count = matchAfter(defaults);
     }
     return count;
+}
+
+QString TvqBaseSyntaxProvider::QuoteString(const QString& text) const {
+    return QuoteWideText(text);
+}
+
+void TvqBaseSyntaxProvider::MoveUnionClosing(TSQLSubQuerySelectExpression& from,
+                                             TSQLSubQuerySelectExpression& to) const {
+    if (from.OrderBy)
+        to.OrderBy = std::move(from.OrderBy);
 }
 
 bool TvqBaseSyntaxProvider::IsPrecisionScaleType(const QString& typeName) const {

@@ -12,6 +12,7 @@ class TastTokenIdentifier;
 class TSQLIdentifiersCollection;
 class TSQLQualifiedName;
 class TSQLQualifiedNamesList;
+class TSQLSubQuerySelectExpression;
 class TvqBaseMetadataProvider;
 class TvqBaseParser;
 class TvqBaseSQLContext;
@@ -58,6 +59,8 @@ public:
     virtual bool IsSafeUnquotedIdentifier(const QString& name) const;
     // The text between the dialect's quotes, with every closing quote inside it doubled.
     QString QuoteIdentifier(const QString& text) const;
+    // A string literal that means the text as it stands.
+    virtual QString QuoteString(const QString& text) const;
 
     // The index of the field that a column name means, by its name or else its alternate name; -1 when there is none.
     int FindField(const TSQLQualifiedName& columnName, const TvqMetadataFieldsList& fields) const;
@@ -75,6 +78,8 @@ public:
     virtual QString WrapTableFunction(const QString& text) const { return text; }
     virtual bool IsPrecisionScaleType(const QString& typeName) const;
     virtual bool IsTypeWithoutLength(const QString&) const { return true; }
+    // Hands the clauses that close a whole union, written after its last SELECT, to the SELECT that is now last.
+    virtual void MoveUnionClosing(TSQLSubQuerySelectExpression& from, TSQLSubQuerySelectExpression& to) const;
 
     // Capabilities
     virtual bool SupportsJoinClause() const { return true; }

@@ -20,7 +20,7 @@ namespace {
 
 TSQLExpressionPtr CreateString(TvqBaseSQLContext& context, const QString& value) {
     auto constant = std::make_unique<TSQLExpressionConstant>(context);
-    constant->AddString(QuoteWideText(value));
+    constant->AddString(context.RequireSyntaxProvider().QuoteString(value));
     return constant;
 }
 

@@ -1,6 +1,7 @@
 #include "querybuilder/component/model/SubQuery.h"
 
 #include "querybuilder/ast/Localizer.h"
+#include "querybuilder/ast/SyntaxProvider.h"
 #include "querybuilder/ast/nodes/NodeWalk.h"
 #include "querybuilder/ast/nodes/Statements.h"
 #include "querybuilder/component/Host.h"
@@ -94,6 +95,8 @@ void TvqSubQuery::Load() {
     LoadParts();
     LoadOrderBy();
     activeUnionSubQuery_ = GetFirstUnionSubQuery();
+    if (GetPartCount() > 1)
+        unionClosing_ = dynamic_cast<TvqUnionSubQuery*>(&GetPart(GetPartCount() - 1));
 }
 
 // Only the order of the whole query goes into the grid. That of one SELECT of a union, or of a query in brackets, stays
@@ -106,6 +109,19 @@ void TvqSubQuery::LoadOrderBy() {
         clause = std::move(only->Template().OrderBy);
     if (clause)
         TvqSelectListLoader::LoadOrderBy(GetFirstUnionSubQuery()->SelectList(), std::move(clause), !only);
+}
+
+// The grammars read a closing ORDER BY or row limit into the last SELECT, but the server applies it to the whole union.
+void TvqSubQuery::KeepUnionClosingLast(const TvqUnionSubQuery* leaving) {
+    TvqUnionSubQuery* const holder = unionClosing_.Get();
+    const int last = GetPartCount() - (leaving && &GetPart(GetPartCount() - 1) == leaving ? 2 : 1);
+    auto* const target = last >= 0 ? dynamic_cast<TvqUnionSubQuery*>(&GetPart(last)) : nullptr;
+    if (!holder || !target || holder == target)
+        return;
+    SQLContext().RequireSyntaxProvider().MoveUnionClosing(holder->Template(), target->Template());
+    unionClosing_ = target;
+    holder->MarkChanged();
+    target->MarkChanged();
 }
 
 TvqUnionSubQuery* TvqSubQuery::GetOnlySelect() const {
@@ -165,6 +181,7 @@ void TvqSubQuery::UpdateTab() {
 }
 
 void TvqSubQuery::DoChanged() {
+    KeepUnionClosingLast();
     TvqUnionGroup::DoChanged();
     UpdateTab();
 }
@@ -202,6 +219,7 @@ void TvqQuery::TakeOver(TvqQuery& other) {
         parts_ = std::move(other.parts_);
         partExpression_ = std::move(other.partExpression_);
         activeUnionSubQuery_ = other.activeUnionSubQuery_;
+        unionClosing_ = other.unionClosing_;
         ordersStatement_ = other.ordersStatement_;
         const std::vector<TvqQueryBuilderControlOwner*> children = other.Children();
         for (TvqQueryBuilderControlOwner* const child : children)

@@ -41,14 +41,19 @@ protected:
 private:
     friend class TvqQuery;
     friend class TvqSubSelectStatementProxy;
+    friend TvqUnionSubQuery;
 
     // Null unless the union is one SELECT without brackets.
     TvqUnionSubQuery* GetOnlySelect() const;
     void LoadOrderBy();
+    // Keeps what closes the whole union after its last SELECT, leaving out a SELECT about to go.
+    void KeepUnionClosingLast(const TvqUnionSubQuery* leaving = nullptr);
     void ShowActiveUnionSubQuery();
     void UpdateTab();
 
     TWeakRef<TvqUnionSubQuery> activeUnionSubQuery_;
+    // The SELECT that was written last in a union, and so holds the union's closing ORDER BY and row limit.
+    TWeakRef<TvqUnionSubQuery> unionClosing_;
     QString caption_;
     // The parsed ORDER BY of a single SELECT stood in the statement, where it goes back to.
     bool ordersStatement_ = false;

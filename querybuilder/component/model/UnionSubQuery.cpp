@@ -401,6 +401,7 @@ void TvqUnionSubQuery::Remove() {
                                                                : **++std::ranges::find(all, this));
         if (all.front() == this)
             TvqSelectListLoader::PassOrderOn(*selectList_, all[1]->SelectList());
+        subQuery.KeepUnionClosingLast(this);
         ParentGroup()->RemovePart(*this);
     });
 }

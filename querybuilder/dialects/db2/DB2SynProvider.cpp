@@ -4,6 +4,7 @@
 #include "querybuilder/ast/SQLContext.h"
 #include "querybuilder/ast/Utils.h"
 #include "querybuilder/ast/metadata/MetadataFetchers.h"
+#include "querybuilder/ast/nodes/Statements.h"
 #include "querybuilder/ast/parsing/Syntax.h"
 #include "querybuilder/dialects/db2/DB2Grammar.h"
 #include "querybuilder/dialects/db2/DB2Nodes.h"
@@ -49,6 +50,13 @@ QStringList TvqDB2SyntaxProvider::GetSetOperators() const {
 bool TvqDB2SyntaxProvider::IsTypeWithoutLength(const QString& typeName) const {
     return !QStringList{"char", "character", "varchar", "graphic", "vargraphic"}.contains(typeName,
                                                                                           Qt::CaseInsensitive);
+}
+
+void TvqDB2SyntaxProvider::MoveUnionClosing(TSQLSubQuerySelectExpression& from,
+                                            TSQLSubQuerySelectExpression& to) const {
+    TvqCatalogSyntaxProvider::MoveUnionClosing(from, to);
+    if (auto& fetchFirst = ExtenderOf<TDB2SubQuerySelectExpressionExtender>(from).FetchFirst)
+        ExtenderOf<TDB2SubQuerySelectExpressionExtender>(to).FetchFirst = std::move(fetchFirst);
 }
 
 QString TvqDB2SyntaxProvider::GetFieldsQuery(const QString& fields, const QString& objectText) const {

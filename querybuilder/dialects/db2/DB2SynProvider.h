@@ -15,6 +15,7 @@ public:
     QStringList GetSetOperators() const override;
     QString WrapTableFunction(const QString& text) const override { return "TABLE(" + text + ")"; }
     bool IsTypeWithoutLength(const QString& typeName) const override;
+    void MoveUnionClosing(TSQLSubQuerySelectExpression& from, TSQLSubQuerySelectExpression& to) const override;
 
     bool SupportsNullsOrdering() const override { return true; }
 

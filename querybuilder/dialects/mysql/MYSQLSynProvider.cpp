@@ -76,6 +76,17 @@ bool TvqMYSQLSyntaxProvider::IsTypeWithoutLength(const QString& typeName) const 
     return !QStringList{"char", "varchar", "binary", "varbinary"}.contains(typeName, Qt::CaseInsensitive);
 }
 
+QString TvqMYSQLSyntaxProvider::QuoteString(const QString& text) const {
+    return TvqCatalogSyntaxProvider::QuoteString(QString(text).replace("\\", "\\\\"));
+}
+
+void TvqMYSQLSyntaxProvider::MoveUnionClosing(TSQLSubQuerySelectExpression& from,
+                                              TSQLSubQuerySelectExpression& to) const {
+    TvqCatalogSyntaxProvider::MoveUnionClosing(from, to);
+    if (auto& limit = ExtenderOf<TMYSQLSubQuerySelectExpressionExtender>(from).Limit)
+        ExtenderOf<TMYSQLSubQuerySelectExpressionExtender>(to).Limit = std::move(limit);
+}
+
 QString TvqMYSQLSyntaxProvider::GetFieldsQuery(const QString& fields, const QString& objectText) const {
     return TvqBaseSyntaxProvider::GetFieldsQuery(fields, objectText) + " limit 0";
 }

@@ -26,6 +26,9 @@ public:
     QStringList GetBuiltinFunctionNames() const override;
     QStringList GetComparisonOperators() const override { return {"=", "<=>", "<", "<=", ">", ">=", "<>", "!="}; }
     bool IsTypeWithoutLength(const QString& typeName) const override;
+    // The server reads a backslash in a string as an escape.
+    QString QuoteString(const QString& text) const override;
+    void MoveUnionClosing(TSQLSubQuerySelectExpression& from, TSQLSubQuerySelectExpression& to) const override;
 
     bool SupportsConditionValues() const override { return true; }
     bool SupportsUnions() const override { return serverVersionNumber_ >= 40000; }

@@ -1,6 +1,8 @@
 #include "querybuilder/ast/metadata/MetadataContainer.h"
 #include "querybuilder/ast/nodes/Nodes.h"
 #include "querybuilder/component/QueryBuilder.h"
+#include "querybuilder/component/model/SubQuery.h"
+#include "querybuilder/component/model/UnionSubQuery.h"
 #include "tests/querybuilder/dialects/support/CatalogStub.h"
 #include "tests/querybuilder/dialects/support/DialectTest.h"
 
@@ -83,6 +85,9 @@ TEST_F(DB2, TheQueryModelKeepsWhatDependsOnOrder) {
         builder.SetSQL(text);
         EXPECT_EQ(builder.GetSQL(), text);
     }
+    builder.SetSQL("Select a From t Union Select b From u Order By 1 Fetch First 3 Rows Only");
+    builder.Query().UnionSubQueries().front()->MoveRight();
+    EXPECT_EQ(builder.GetSQL(), "Select b From u Union Select a From t Order By 1 Fetch First 3 Rows Only");
 }
 
 TEST_F(DB2, LoadsFieldsFromTheCatalogByBareNames) {

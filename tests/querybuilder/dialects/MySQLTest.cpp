@@ -1,5 +1,9 @@
 #include "querybuilder/ast/metadata/MetadataContainer.h"
 #include "querybuilder/ast/nodes/Nodes.h"
+#include "querybuilder/component/QueryBuilder.h"
+#include "querybuilder/component/model/SelectList.h"
+#include "querybuilder/component/model/SubQuery.h"
+#include "querybuilder/component/model/UnionSubQuery.h"
 #include "querybuilder/dialects/mysql/MYSQLSynProvider.h"
 #include "tests/querybuilder/dialects/support/CatalogStub.h"
 #include "tests/querybuilder/dialects/support/DialectTest.h"
@@ -108,6 +112,35 @@ TEST_F(MySQL, BindsNeitherAReservedWordNorAnAliasInHavingToAField) {
     statement->PrepareAndFixup();
     EXPECT_EQ(statement->GetSQL(),
               "Select true, q.`true`, Sum(q.n) n From (Select 0 `true`, 1 n) q Having n > 1 And Max(q.n) > 2");
+}
+
+TEST_F(MySQL, TheQueryModelKeepsWhatClosesAUnionAtItsEnd) {
+    TvqQueryBuilder builder;
+    builder.SetWorkOffline(true);
+    builder.SetSyntaxProvider(SyntaxProvider.get());
+    const auto last = [&] { return builder.Query().UnionSubQueries().back(); };
+    const QString closing = " Order By 1 Desc Limit 2, 5";
+    builder.SetSQL("Select a From t Union Select b From u Union All Select c From v" + closing);
+    last()->MoveLeft();
+    EXPECT_EQ(builder.GetSQL(), "Select a From t Union All Select c From v Union Select b From u" + closing);
+    builder.Query().UnionSubQueries().front()->MoveRight();
+    EXPECT_EQ(builder.GetSQL(), "Select c From v Union All Select a From t Union Select b From u" + closing);
+    last()->Remove();
+    last()->Remove();
+    EXPECT_EQ(builder.GetSQL(), "Select c From v" + closing);
+}
+
+TEST_F(MySQL, ACriterionTypedWithoutQuotesKeepsItsBackslashes) {
+    TvqQueryBuilder builder;
+    builder.SetWorkOffline(true);
+    builder.SetSyntaxProvider(SyntaxProvider.get());
+    builder.SetSQL("select a from t");
+    TvqSelectItem& row = builder.ActiveUnionSubQuery().SelectList().GetItem(0);
+    for (const auto& [typed, written] : std::initializer_list<std::pair<QString, QString>>{
+             {R"(C:\temp)", R"(a = 'C:\\temp')"}, {R"(> x\'y)", R"(a > 'x\\''y')"}, {R"(\%)", R"(a Like '\\%')"}}) {
+        row.SetCriterionText(0, typed);
+        EXPECT_EQ(builder.GetSQL().section("Where ", 1), written) << typed;
+    }
 }
 
 TEST_F(MySQL, LoadsFieldsFromTheCatalog) {
