@@ -64,9 +64,17 @@ TEST_F(DB2, WritesExpressionsBack) {
          "?, ?3, :p, N'x', 0x1F, {d '2001-01-01'}, #a@b, end-exec"},
         {"user, value, t.order, \"USER\", \"FROM\", \"AGE\", \"EMP\"",
          "User, value, t.order, \"USER\", \"FROM\", \"AGE\", EMP"},
+        {"end-execute, end -1, 1., .5, 1.e2, 1.5e-3, {ts'2001-01-01 10:00:00'}, {t n'10:00'}",
+         "end-exec ute, end - 1, 1., .5, 1.e2, 1.5e-3, {ts'2001-01-01 10:00:00'}, {t n'10:00'}"},
         {"age", "error at age"},
+        {"first", "error at first"},
         {"hours(d)", "error at hours"},
         {"x'1F'", "error at x'1F'"},
+        {"end-1", "error at end-"},
+        {"0xg", "error at 0x"},
+        {"1e+ 5", "error at 1e+"},
+        {"{d  '2001-01-01'}", "error at {d "},
+        {"a ! b", "error at !"},
     });
     EXPECT_TRUE(NodeAs<TSQLExpressionOperatorPrefix>(Context.ParseExpression("~a")));
     EXPECT_EQ(EchoCriterion("not in (1, 2) or = true"), "Not In (1, 2) Or = True");
