@@ -6,7 +6,6 @@
 
 #include "querybuilder/ast/SQLContext.h"
 #include "querybuilder/ast/SyntaxProvider.h"
-#include "querybuilder/ast/Utils.h"
 #include "querybuilder/ast/metadata/MetadataField.h"
 #include "querybuilder/ast/nodes/Conditions.h"
 #include "querybuilder/ast/nodes/Predicates.h"
