@@ -12,8 +12,6 @@
 
 namespace {
 
-// Beyond these the grid reads on only as the user scrolls, so that an endless query cannot fill the memory.
-constexpr int64_t kCellsReadAhead = 2'000'000;
 constexpr int kRowsToMeasure = 100;
 constexpr int kWidestColumnAtFirst = 320;
 
@@ -33,7 +31,6 @@ TSimpleDataFrame::TSimpleDataFrame(QWidget* parent) : TBaseFrame(parent) {
     header->setResizeContentsPrecision(kRowsToMeasure);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     Connect(header, &QWidget::customContextMenuRequested, this, [this](QPoint place) { ShowColumnMenu(place); });
-    Connect(FetchTimer, &QTimer::timeout, this, [this] { ReadAhead(); });
 }
 
 TSimpleDataFrame::~TSimpleDataFrame() {
@@ -52,27 +49,30 @@ bool TSimpleDataFrame::Open(const QString& sql, TQueryParameters& parameters) {
         return false;
     }
 
-    rows_ = std::make_unique<TDataSetModel>(std::move(dataSet));
-    rows_->fetchMore({});
+    rows_ = std::make_unique<TDataSetModel>(std::move(dataSet), [session = session_.get()] { session->Interrupt(); });
     grMain->setModel(rows_.get());
-    grMain->resizeColumnsToContents();
-    for (int column = 0; column < rows_->columnCount(); ++column)
-        grMain->setColumnWidth(column, std::min(grMain->columnWidth(column) + 8, kWidestColumnAtFirst));
-    FetchTimer->start(0);
+    FitColumns();
+    // Then again to what the first rows hold.
+    const auto fitted = std::make_shared<QMetaObject::Connection>();
+    *fitted = Connect(rows_.get(), &QAbstractItemModel::rowsInserted, this, [this, fitted] {
+        QObject::disconnect(*fitted);
+        FitColumns();
+    });
     return true;
 }
 
-void TSimpleDataFrame::Close() {
-    FetchTimer->stop();
-    grMain->setModel(nullptr);
-    rows_.reset();
+void TSimpleDataFrame::FitColumns() {
+    grMain->resizeColumnsToContents();
+    for (int column = 0; column < rows_->columnCount(); ++column)
+        grMain->setColumnWidth(column, std::min(grMain->columnWidth(column) + 8, kWidestColumnAtFirst));
 }
 
-void TSimpleDataFrame::ReadAhead() {
-    if (rows_->canFetchMore({}) && int64_t(rows_->rowCount()) * rows_->columnCount() < kCellsReadAhead)
-        rows_->fetchMore({});
-    else
-        FetchTimer->stop();
+void TSimpleDataFrame::Close() {
+    grMain->setModel(nullptr);
+    // A read that had to be broken off leaves the session good only for disconnecting.
+    if (rows_ && rows_->Stop())
+        session_.reset();
+    rows_.reset();
 }
 
 void TSimpleDataFrame::ShowColumnMenu(QPoint place) {

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QTableView>
-#include <QTimer>
 
 #include "framework/widgets/BaseFm.h"
 #include "platform/widgets/Control.h"
@@ -24,12 +23,11 @@ public:
     void Close();
 
 private:
-    void ReadAhead();
+    void FitColumns();
     void ShowColumnMenu(QPoint place);
 
     TCoreDatabase* database_ = nullptr;
     std::unique_ptr<TCoreDatabase> session_;  // its own, since stopping a query ends the session
     std::unique_ptr<TDataSetModel> rows_;
     CONTROL(QTableView, grMain);
-    CONTROL(QTimer, FetchTimer);
 };

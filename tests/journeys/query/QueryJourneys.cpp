@@ -83,6 +83,7 @@ TEST_F(Querying, ADesignedJoinIsExportedAsItWasShown) {
         Screenshot(dialog, "query-design");
 
         Click(dialog, "aExecute");
+        EXPECT_TRUE(WaitUntil([&] { return Find<QTableView>(dialog, "grMain").model()->rowCount() == 12; }));
         shown = RowsOf(Find<QTableView>(dialog, "grMain"));
         Screenshot(dialog, "query-data");
         Click(dialog, "bbViewType");

@@ -1,5 +1,7 @@
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "framework/ExportedObjects.h"
@@ -92,6 +94,37 @@ TEST_F(QueryDialogs, TheDataViewReadsOnAndShowsTheRowsBeforeAnError) {
     ASSERT_TRUE(frame.Open(numbers + "case when i <= 1500 then i else abs(-9223372036854775807 - 1) end from n", none));
     EXPECT_TRUE(WaitUntil([&] { return Dialogs.Done(); }));
     EXPECT_EQ(rowCount(), 1500);
+}
+
+TEST_F(QueryDialogs, ASlowQueryFillsTheGridWhileTheWindowGoesOn) {
+    TTestDatabase database("create table T (N)");
+    // Each row counts anew to a hundred thousand.
+    const QString slow =
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+        "select i, (with recursive m(j) as (select i union all select j + 1 from m where j < 100000) "
+        "select count(*) from m) from n";
+    TQueryParameters none;
+    TSimpleDataFrame frame;
+    frame.SetDatabase(database);
+    const auto rowCount = [&] { return Find<QTableView>(frame, "grMain").model()->rowCount(); };
+    QElapsedTimer clock;
+    clock.start();
+    qint64 longestPause = 0;
+    QTimer beat;
+    beat.callOnTimeout([&] { longestPause = std::max(longestPause, clock.restart()); });
+    beat.start(10);
+
+    ASSERT_TRUE(frame.Open(slow, none));
+    EXPECT_TRUE(WaitUntil([&] { return rowCount() >= 5; }));
+    EXPECT_LT(longestPause, 1000);
+    EXPECT_LT(rowCount(), 1000);
+
+    // Closing breaks off the read under way, and the next query runs in a new session.
+    clock.restart();
+    frame.Close();
+    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_TRUE(frame.Open("select * from DUAL", none));
+    EXPECT_TRUE(WaitUntil([&] { return rowCount() == 1; }));
 }
 
 TEST_F(QueryDialogs, AQueryThatNeverAnswersCanBeStopped) {
