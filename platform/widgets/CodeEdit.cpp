@@ -1,9 +1,15 @@
 #include "platform/widgets/CodeEdit.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include "platform/widgets/Guard.h"
 
@@ -11,6 +17,17 @@ namespace {
 
 constexpr int kTabColumns = 4;
 constexpr int kGutterMargin = 6;
+
+// Lines do not wrap, so that a line is a block's only line.
+QTextLine LineOf(const QTextBlock& block) {
+    block.document()->documentLayout()->blockBoundingRect(block);  // lays it out when it is not yet
+    return block.layout()->lineAt(0);
+}
+
+qreal XOf(const QTextDocument& document, int position) {
+    const QTextBlock block = document.findBlock(position);
+    return LineOf(block).cursorToX(position - block.position());
+}
 
 }  // namespace
 
@@ -23,6 +40,10 @@ TCodeEdit::TCodeEdit(QWidget* parent) : QPlainTextEdit(parent), gutter_(new QWid
     gutter_->installEventFilter(this);
     Connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateGutter(); });
     Connect(this, &QPlainTextEdit::updateRequest, this, [this] { gutter_->update(); });
+    Connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
+        if (selectionMode_ != TSelectionMode::Normal)
+            ShowSelection();
+    });
     for (int number = 0; number < std::ssize(bookmarks_); ++number)
         AddBookmarkKeys(number);
 }
@@ -41,10 +62,174 @@ void TCodeEdit::SetText(const QString& text) {
     givenContent_ = document()->toRawText();
 }
 
+void TCodeEdit::SetSelectionMode(TSelectionMode mode) {
+    if (mode == selectionMode_)
+        return;
+    selectionMode_ = mode;
+    // The toolkit paints only a running selection. A rectangle or whole lines are painted as marks, over its own
+    // selection, which then stays the way from the anchor to the caret but is not shown.
+    if (mode == TSelectionMode::Normal) {
+        setPalette(*std::exchange(ownPalette_, std::nullopt));
+    } else if (!ownPalette_) {
+        ownPalette_ = palette();
+        QPalette hidden = palette();
+        hidden.setBrush(QPalette::Highlight, QBrush());
+        hidden.setBrush(QPalette::HighlightedText, QBrush());
+        setPalette(hidden);
+    }
+    ShowSelection();
+}
+
+std::vector<TCodeEdit::TSpan> TCodeEdit::SelectedSpans() const {
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return {};
+    if (selectionMode_ == TSelectionMode::Normal)
+        return {{cursor.selectionStart(), cursor.selectionEnd()}};
+    const QTextBlock first = document()->findBlock(cursor.selectionStart());
+    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    if (selectionMode_ == TSelectionMode::Line)
+        return {{first.position(), std::min(last.position() + last.length(), document()->characterCount() - 1)}};
+    // The columns are those of the screen, so that a tab counts for its width.
+    const auto [left, right] = std::minmax(XOf(*document(), cursor.anchor()), XOf(*document(), cursor.position()));
+    std::vector<TSpan> spans;
+    for (QTextBlock block = first; block.isValid() && block.blockNumber() <= last.blockNumber(); block = block.next()) {
+        const QTextLine line = LineOf(block);
+        spans.push_back({block.position() + line.xToCursor(left), block.position() + line.xToCursor(right)});
+    }
+    return spans;
+}
+
+bool TCodeEdit::HasSelection() const {
+    return std::ranges::any_of(SelectedSpans(), [](const TSpan& span) { return span.From < span.To; });
+}
+
+QString TCodeEdit::SelectedText() const {
+    QStringList parts;
+    for (const TSpan& span : SelectedSpans()) {
+        QTextCursor part(document());
+        part.setPosition(span.From);
+        part.setPosition(span.To, QTextCursor::KeepAnchor);
+        parts << part.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+    }
+    QString text = parts.join(u'\n');
+    if (selectionMode_ == TSelectionMode::Line && !text.isEmpty() && !text.endsWith(u'\n'))
+        text += u'\n';
+    return text;
+}
+
+void TCodeEdit::Copy() {
+    if (selectionMode_ == TSelectionMode::Normal)
+        copy();
+    else if (HasSelection())
+        QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+void TCodeEdit::Cut() {
+    if (selectionMode_ == TSelectionMode::Normal) {
+        cut();
+    } else if (!isReadOnly()) {
+        Copy();
+        DeleteSelection();
+    }
+}
+
+void TCodeEdit::DeleteSelection() {
+    ReplaceSelection({});
+}
+
+void TCodeEdit::ReplaceSelection(const QString& text) {
+    std::vector<TSpan> spans = SelectedSpans();
+    if (spans.empty())
+        return;
+    // The last line of the text takes the line break before it along.
+    if (selectionMode_ == TSelectionMode::Line && spans.front().To == document()->characterCount() - 1 &&
+        spans.front().From > 0)
+        --spans.front().From;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+        cursor.setPosition(span->From);
+        cursor.setPosition(span->To, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+void TCodeEdit::SetLineMarks(QList<QTextEdit::ExtraSelection> marks) {
+    lineMarks_ = std::move(marks);
+    ShowSelection();
+}
+
+void TCodeEdit::ShowSelection() {
+    QList<QTextEdit::ExtraSelection> shown = lineMarks_;
+    if (selectionMode_ != TSelectionMode::Normal) {
+        for (const TSpan& span : SelectedSpans()) {
+            QTextEdit::ExtraSelection part{QTextCursor(document()), {}};
+            part.cursor.setPosition(span.From);
+            part.cursor.setPosition(span.To, QTextCursor::KeepAnchor);
+            part.format.setBackground(ownPalette_->highlight());
+            part.format.setForeground(ownPalette_->highlightedText());
+            part.format.setProperty(QTextFormat::FullWidthSelection, selectionMode_ == TSelectionMode::Line);
+            shown << part;
+        }
+    }
+    setExtraSelections(shown);
+}
+
 void TCodeEdit::keyPressEvent(QKeyEvent* event) {
+    if (TakeSelectionKey(event))
+        return;
     const QKeyCombination keys(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
     if (isReadOnly() || !RunCommand(keys))
         QPlainTextEdit::keyPressEvent(event);
+}
+
+// In the column and line modes, what would act on the toolkit's selection acts on the selection as shown.
+bool TCodeEdit::TakeSelectionKey(QKeyEvent* event) {
+    if (selectionMode_ == TSelectionMode::Normal || !textCursor().hasSelection())
+        return false;
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        return true;
+    }
+    if (isReadOnly())
+        return false;
+    if (event->matches(QKeySequence::Cut)) {
+        Cut();
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if ((key == Qt::Key_Backspace && !(modifiers & Qt::AltModifier)) ||
+        (key == Qt::Key_Delete && modifiers == Qt::NoModifier)) {
+        DeleteSelection();
+        return true;
+    }
+    // What is typed or pasted takes the place of the selection.
+    if (event->matches(QKeySequence::Paste)) {
+        ReplaceSelection(QGuiApplication::clipboard()->text());
+        return true;
+    }
+    const QString text = event->text();
+    if ((modifiers & (Qt::ControlModifier | Qt::AltModifier)) || key == Qt::Key_Backtab || text.isEmpty() ||
+        !(text[0].isPrint() || text[0] == u'\t' || text[0] == u'\r'))
+        return false;
+    ReplaceSelection(QString(text).replace(u'\r', u'\n'));
+    return true;
+}
+
+void TCodeEdit::mousePressEvent(QMouseEvent* event) {
+    // A press in the toolkit's selection would drag it, and in these modes it is not what is shown.
+    if (selectionMode_ != TSelectionMode::Normal && event->button() == Qt::LeftButton &&
+        !(event->modifiers() & Qt::ShiftModifier)) {
+        QTextCursor cursor = textCursor();
+        cursor.clearSelection();
+        setTextCursor(cursor);
+    }
+    QPlainTextEdit::mousePressEvent(event);
 }
 
 bool TCodeEdit::RunCommand(QKeyCombination keys) {
@@ -75,6 +260,12 @@ bool TCodeEdit::RunCommand(QKeyCombination keys) {
         ShiftLines(false);
     else if (is(Qt::Key_B, kCtrl | kShift))
         GoToMatchingBracket();
+    else if (is(Qt::Key_N, kCtrl | kShift))
+        SetSelectionMode(TSelectionMode::Normal);
+    else if (is(Qt::Key_C, kCtrl | kShift))
+        SetSelectionMode(TSelectionMode::Column);
+    else if (is(Qt::Key_L, kCtrl | kShift))
+        SetSelectionMode(TSelectionMode::Line);
     else
         return is(Qt::Key_Delete, kCtrl);
     return true;
@@ -95,6 +286,7 @@ void TCodeEdit::DeleteLine() {
 }
 
 void TCodeEdit::BreakLine(bool moveCaret) {
+    DeleteSelection();
     insertPlainText("\n");
     if (!moveCaret)
         moveCursor(QTextCursor::PreviousCharacter);

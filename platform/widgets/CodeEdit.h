@@ -1,8 +1,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include <QPlainTextEdit>
+
+// How the text between the anchor and the caret is taken: as it runs, as the rectangle between their columns, or as
+// the whole lines from one to the other.
+enum class TSelectionMode { Normal, Column, Line };
 
 // An editor for program text: fixed pitch, line numbers, ten bookmarks and the usual keys of such editors.
 class TCodeEdit : public QPlainTextEdit {
@@ -13,12 +19,36 @@ public:
     QString Text() const;
     void SetText(const QString& text);
 
+    TSelectionMode SelectionMode() const { return selectionMode_; }
+    // The selection stays, taken in the new way.
+    void SetSelectionMode(TSelectionMode mode);
+    bool HasSelection() const;
+    // Lines are separated by line feeds; in the line mode each line ends with one.
+    QString SelectedText() const;
+    void Copy();
+    void Cut();
+    void DeleteSelection();
+
+    // Lines in colours of their own, below the selection.
+    void SetLineMarks(QList<QTextEdit::ExtraSelection> marks);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct TSpan {
+        int From;
+        int To;
+    };
+
+    // In the order of the text; none without a selection.
+    std::vector<TSpan> SelectedSpans() const;
+    bool TakeSelectionKey(QKeyEvent* event);
+    void ReplaceSelection(const QString& text);
+    void ShowSelection();
     void UpdateGutter();
     void PaintGutter();
     bool RunCommand(QKeyCombination keys);
@@ -31,6 +61,9 @@ private:
 
     QWidget* const gutter_;
     std::array<QTextCursor, 10> bookmarks_;
+    TSelectionMode selectionMode_ = TSelectionMode::Normal;
+    std::optional<QPalette> ownPalette_;  // while the editor paints the selection itself
+    QList<QTextEdit::ExtraSelection> lineMarks_;
     QString givenText_;
     QString givenContent_;  // what the document made of it
 };

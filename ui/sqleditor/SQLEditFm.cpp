@@ -21,18 +21,25 @@ TSQLEditFrame::TSQLEditFrame(QWidget* parent) : TBaseFrame(parent) {
             OnChange();
     });
 
+    // Nothing is completed, but Shift+Space is the completion's.
+    AutoComplete->SetEditor(seSQLEdit);
+    // Without the frame's menu the editor shows none.
+    seSQLEdit->setContextMenuPolicy(Qt::NoContextMenu);
+
     // The editor takes these keys itself; the menu only shows them.
-    const auto bind = [this](QAction* action, const QIcon& icon, const char* keys, void (QPlainTextEdit::*command)()) {
+    const auto bind = [this](QAction* action, const QIcon& icon, const char* keys, void (TCodeEdit::*command)()) {
         action->setIcon(icon);
         action->setShortcut(QKeySequence(keys));
         action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, seSQLEdit, command);
+        if (command)
+            connect(action, &QAction::triggered, seSQLEdit, command);
     };
     bind(aUndo, SvgIcon("edit-undo"), "Ctrl+Z", &QPlainTextEdit::undo);
     bind(aRedo, SvgIcon("edit-redo"), "Ctrl+Shift+Z", &QPlainTextEdit::redo);
-    bind(aCut, SvgIcon("edit-cut"), "Ctrl+X", &QPlainTextEdit::cut);
-    bind(aCopy, SvgIcon("edit-copy"), "Ctrl+C", &QPlainTextEdit::copy);
+    bind(aCut, SvgIcon("edit-cut"), "Ctrl+X", &TCodeEdit::Cut);
+    bind(aCopy, SvgIcon("edit-copy"), "Ctrl+C", &TCodeEdit::Copy);
     bind(aPaste, SvgIcon("edit-paste"), "Ctrl+V", &QPlainTextEdit::paste);
+    bind(aDelete, SvgIcon("edit-delete"), "Ctrl+Del", nullptr);
     bind(aSelectAll, {}, "Ctrl+A", &QPlainTextEdit::selectAll);
 
     aSaveAs->setIcon(TdmBase::MenuImage(TMenuImage::Save));
@@ -60,6 +67,7 @@ void TSQLEditFrame::UpdateActions() {
     aRedo->setEnabled(seSQLEdit->document()->isRedoAvailable());
     aPaste->setEnabled(seSQLEdit->canPaste());
     aSelectAll->setEnabled(!seSQLEdit->document()->isEmpty());
-    aCopy->setEnabled(seSQLEdit->textCursor().hasSelection() && seSQLEdit->hasFocus());
+    aCopy->setEnabled(seSQLEdit->HasSelection() && seSQLEdit->hasFocus());
     aCut->setEnabled(aCopy->isEnabled() && !seSQLEdit->isReadOnly());
+    aDelete->setEnabled(aCut->isEnabled());
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "framework/widgets/BaseFm.h"
+#include "platform/widgets/AutoComplete.h"
 #include "ui/sqleditor/SQLMemo.h"
 
 // The SQL view of the query, filter and order dialogs.
@@ -23,11 +24,14 @@ private:
     void UpdateActions();
 
     CONTROL(TSQLMemo, seSQLEdit);
+    CONTROL(TAutoComplete, AutoComplete);
     CONTROL(QAction, aUndo, "Undo");
     CONTROL(QAction, aRedo, "Redo");
     CONTROL(QAction, aCut, "Cut");
     CONTROL(QAction, aCopy, "Copy");
     CONTROL(QAction, aPaste, "Paste");
+    // Ctrl+Del deletes nothing.
+    CONTROL(QAction, aDelete, "Delete");
     CONTROL(QAction, aSelectAll, "Select All");
     CONTROL(QAction, aSaveAs, "Save As...");
     CONTROL(QAction, aOpen, "Open...");

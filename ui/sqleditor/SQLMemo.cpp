@@ -55,6 +55,11 @@ void TSQLMemo::SetMarkedLines(std::set<int> lines) {
     ShowSpecialLines();
 }
 
+void TSQLMemo::SetExclude(const QStringList& exclude) {
+    exclude_ = exclude;
+    viewport()->update();
+}
+
 void TSQLMemo::UserEdit(const std::function<void()>& edit) {
     const int revision = document()->revision();
     edit();
@@ -87,7 +92,7 @@ void TSQLMemo::ShowSpecialLines() {
     show(debugLine_, debugLineColor_);
     for (const int line : markedLines_)
         show(line, {Qt::red});
-    setExtraSelections(lines);
+    SetLineMarks(lines);
 }
 
 // Links

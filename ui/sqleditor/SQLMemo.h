@@ -34,6 +34,10 @@ public:
     void SetDebugLineColor(const TSynSelectedColor& colors);
     void SetMarkedLines(std::set<int> lines);
 
+    // Kept for the owner; a change repaints the editor.
+    const QStringList& Exclude() const { return exclude_; }
+    void SetExclude(const QStringList& exclude);
+
     // The point is a column and a line.
     QString GetNameAt(QPoint point, bool withQualifier) const;
     QString GetNameAtCaret(bool withQualifier) const;
@@ -61,6 +65,7 @@ private:
     int debugLine_ = -1;
     TSynSelectedColor debugLineColor_{palette().highlight().color()};
     std::set<int> markedLines_;
+    QStringList exclude_;
     int lineCount_ = 1;
     QString currentLink_;
 };
