@@ -1,5 +1,7 @@
 #include "ui/query/DataFilterBuilderF.h"
 
+#include <QBoxLayout>
+
 #include "framework/Texts.h"
 #include "framework/widgets/MessageDialogs.h"
 #include "platform/widgets/Guard.h"
@@ -31,16 +33,30 @@ TfmDataFilterBuilder::TfmDataFilterBuilder(TCoreDatabase& database, IFieldsOwner
     for (const TCoreField& field : source.GetFields())
         names << field.Name;
     FilterControl->SetFields(names);
-    Column{FilterControl}.AttachTo(tsDesignView);
-    for (TActionButton* button : {buCheck, buClear}) {
-        button->setAutoDefault(false);
-        AddToButtons(button);
-    }
+    Column{FilterControl}.Margins(4).AttachTo(tsDesignView);
+    PutButtonsOnTheRight();
     WhenTriggered(aCheckFilter, [this] { CheckFilter(); });
     WhenTriggered(aClearFilter, [this] { ClearFilter(); });
 }
 
 TfmDataFilterBuilder::~TfmDataFilterBuilder() = default;
+
+// This dialog has its buttons in a column on the right, behind a line, and not in a row below.
+void TfmDataFilterBuilder::PutButtonsOnTheRight() {
+    auto* const window = static_cast<QBoxLayout*>(layout());
+    window->setDirection(QBoxLayout::LeftToRight);
+    QWidget* const line = window->itemAt(1)->widget();
+    line->setMinimumHeight(0);
+    line->setMaximumHeight(QWIDGETSIZE_MAX);
+    line->setFixedWidth(1);
+    QMargins margins = paDialog->layout()->contentsMargins();
+    margins.setRight(margins.right() / 2);
+    paDialog->layout()->setContentsMargins(margins);
+    delete paButtons->layout();
+    Column{buCheck, buClear, Space{16}, bOk, bCancel, bHelp, Stretch}.Margins(10, 10, 10, 10).In(paButtons);
+    for (TActionButton* button : {buCheck, buClear})
+        button->setAutoDefault(false);
+}
 
 QString TfmDataFilterBuilder::DesignToText() const {
     return filterText_->Write(FilterControl->Criteria());

@@ -14,6 +14,7 @@ private:
     TfmDataFilterBuilder(TCoreDatabase& database, IFieldsOwner& source);
     ~TfmDataFilterBuilder() override;
 
+    void PutButtonsOnTheRight();
     QString DesignToText() const override;
     void TextToDesign(const QString& text) override;
     void ClearFilter();

@@ -70,7 +70,7 @@ public:
         pcQueryBuilder->setTabIcon(0, TdmBase::ObjectImage(kImageQuery));
         pcQueryBuilder->setTabIcon(1, TdmBase::ObjectImage(kImageTable));
         setWindowFlag(Qt::WindowMaximizeButtonHint);
-        resize(1000, 680);
+        resize(792, 566);
         SetHelpContext(this, 1100);
         bOk->setDefault(false);
         bOk->setAutoDefault(false);

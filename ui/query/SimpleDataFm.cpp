@@ -52,11 +52,12 @@ bool TSimpleDataFrame::Open(const QString& sql, TQueryParameters& parameters) {
     rows_ = std::make_unique<TDataSetModel>(std::move(dataSet), [session = session_.get()] { session->Interrupt(); });
     grMain->setModel(rows_.get());
     FitColumns();
-    // Then again to what the first rows hold.
-    const auto fitted = std::make_shared<QMetaObject::Connection>();
-    *fitted = Connect(rows_.get(), &QAbstractItemModel::rowsInserted, this, [this, fitted] {
-        QObject::disconnect(*fitted);
+    // Then again to what the first rows hold, as they come in.
+    const auto fitting = std::make_shared<QMetaObject::Connection>();
+    *fitting = Connect(rows_.get(), &QAbstractItemModel::rowsInserted, this, [this, fitting] {
         FitColumns();
+        if (rows_->rowCount() >= kRowsToMeasure)
+            QObject::disconnect(*fitting);
     });
     return true;
 }
