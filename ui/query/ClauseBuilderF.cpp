@@ -18,6 +18,7 @@ TfmClauseBuilder::TfmClauseBuilder(const QString& caption, int helpContext, TCor
         .AttachTo(paDialog);
     SetHelpContext(this, helpContext);
     bOk->setDefault(false);
+    bOk->setAutoDefault(false);
     bHelp->show();
     resize(733, 470);
     Connect(pcPages, &QTabWidget::currentChanged, this, [this] { PageChanged(); });

@@ -33,7 +33,9 @@ TfmDataFilterBuilder::TfmDataFilterBuilder(TCoreDatabase& database, IFieldsOwner
     for (const TCoreField& field : source.GetFields())
         names << field.Name;
     FilterControl->SetFields(names);
+    // Narrower margins leave the conditions their width beside the buttons.
     Column{FilterControl}.Margins(4).AttachTo(tsDesignView);
+    tsSqlView->layout()->setContentsMargins(tsDesignView->layout()->contentsMargins());
     PutButtonsOnTheRight();
     WhenTriggered(aCheckFilter, [this] { CheckFilter(); });
     WhenTriggered(aClearFilter, [this] { ClearFilter(); });
