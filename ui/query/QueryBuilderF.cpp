@@ -70,7 +70,9 @@ public:
         pcQueryBuilder->setTabIcon(0, TdmBase::ObjectImage(kImageQuery));
         pcQueryBuilder->setTabIcon(1, TdmBase::ObjectImage(kImageTable));
         setWindowFlag(Qt::WindowMaximizeButtonHint);
-        resize(792, 566);
+        // Larger than the wizard, which our fonts already make larger than its design: the designer and its grid need
+        // the room.
+        resize(1000, 680);
         SetHelpContext(this, 1100);
         bOk->setDefault(false);
         bOk->setAutoDefault(false);
