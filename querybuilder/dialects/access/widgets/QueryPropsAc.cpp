@@ -8,5 +8,5 @@ TvqQueryPropsAccessForm::TvqQueryPropsAccessForm(QWidget* parent) : TvqQueryProp
                        ModeButton<TSQLSubQuerySelectModeDistinctRow>(rbDistinctRow),
                        ModeButton<TSQLSubQuerySelectModeAll>(rbAll)},
                  TopAndInto()},
-          {"pSelectType.gbSelectType.rbNone.Caption"});
+          {"pTop.Caption", "pSelectType.gbSelectType.rbNone.Caption"});
 }
