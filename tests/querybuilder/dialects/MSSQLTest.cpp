@@ -1,5 +1,6 @@
 #include "querybuilder/ast/metadata/MetadataContainer.h"
 #include "querybuilder/ast/nodes/Nodes.h"
+#include "querybuilder/ast/parsing/SQLError.h"
 #include "querybuilder/dialects/mssql/MSSQLSynProvider.h"
 #include "tests/querybuilder/dialects/support/CatalogStub.h"
 #include "tests/querybuilder/dialects/support/DialectTest.h"
@@ -70,6 +71,32 @@ TEST_F(MSSQL, WritesExpressionsBack) {
     EXPECT_EQ(NodeCast<TSQLExpressionOperatorBinary>(Context.ParseExpression("a | b & c"))->Right->GetSQL(), "b & c");
     EXPECT_EQ(EchoCriterion("= true", true), "= True");
     EXPECT_EQ(EchoCriterion("= true", false), "= true");
+}
+
+// A name that the grammar does not take as it stands keeps its brackets.
+TEST_F(MSSQL, ReadsNamesOnTheirOwn) {
+    for (const auto& [text, expected] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"#tmp", "#tmp"},
+                                                                    {"count", "count"},
+                                                                    {"loop", "loop"},
+                                                                    {"order", "[order]"},
+                                                                    {"percent", "[percent]"},
+                                                                    {"f_version", "[f_version]"},
+                                                                    {"datepart", "[datepart]"},
+                                                                    {"table", "[table]"},
+                                                                    {"a b", "[a b]"}})
+        EXPECT_EQ(Context.ParseIdentifier(text)->GetSQL(), expected) << text;
+    EXPECT_FALSE(Context.ParseIdentifierText("a.b"));
+
+    for (const char* text : {"srv.db.dbo.t", "db..t", "srv...t", ".t"})
+        EXPECT_EQ(Context.ParseObjectNameText(text)->GetSQL(), text);
+    for (const char* text : {"a.b.c.d.e", "db."})
+        EXPECT_FALSE(Context.ParseObjectNameText(text)) << text;
+
+    EXPECT_EQ(Context.ParseFromObject("srv.db.dbo.t as x with (tablock)")->GetSQL(), "srv.db.dbo.t As x With(TabLock)");
+    EXPECT_THROW(Context.ParseFromObject("t, u"), EvqSQLError);
+    EXPECT_EQ(Context.ParseSelectItem("total = a + 1")->GetSQL(), "total = a + 1");
+    EXPECT_FALSE(Context.ParseSelectItem("*, a"));
 }
 
 TEST_F(MSSQL, OffersStarJoinsOnlyWhereItReadsThem) {
