@@ -44,14 +44,11 @@ private:
         : source_(source), target_(target), stores_(std::move(stores)) {}
 
     template <typename T>
-    static constexpr bool kIsList = requires(T list) {
-        list.push_back(list.front());
-    }
-    &&!std::is_same_v<T, QString>;
+    static constexpr bool kIsList = requires(T list) { list.push_back(list.front()); } && !std::is_same_v<T, QString>;
 
     template <typename T>
     static void Load(const TStorageNode& node, T& value) {
-        if constexpr (requires(TPropertyList & list) { value.Publish(list); }) {
+        if constexpr (requires(TPropertyList& list) { value.Publish(list); }) {
             TPropertyList section = Loading(node);
             value.Publish(section);
         } else if constexpr (kIsList<T>) {
@@ -68,7 +65,7 @@ private:
 
     template <typename T>
     void Save(TStorageNode& node, T& value) const {
-        if constexpr (requires(TPropertyList & list) { value.Publish(list); }) {
+        if constexpr (requires(TPropertyList& list) { value.Publish(list); }) {
             TPropertyList section = Saving(node, stores_);
             value.Publish(section);
         } else if constexpr (kIsList<T>) {

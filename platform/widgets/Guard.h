@@ -26,8 +26,9 @@ bool Guarded(const std::function<void()>& action);
 // The slot as a guarded one that takes the same arguments.
 template <typename Slot>
 auto Guard(Slot slot) {
-    return [slot]<typename... Arguments>(Arguments &&
-                                         ... arguments) -> void requires std::invocable<const Slot&, Arguments&...> {
+    return [slot]<typename... Arguments>(Arguments && ... arguments) -> void
+               requires std::invocable<const Slot&, Arguments&...>
+    {
         Guarded([&] { slot(arguments...); });
     };
 }
