@@ -335,20 +335,37 @@ void TvqSelectItem::SetGrouping(bool value) {
         grouping_ = value;
         if (value)
             aggregate_.reset();
-        conditionType_ = value || HasAggregate() ? Having : Where;
+        if (value || HasAggregate())
+            MoveToHaving();
+        else
+            conditionType_ = Where;
         if (!value && !HasAggregate())
             output_ = false;
         if (queryGrouped)
             return;
         // The first row that groups takes the other output along, which could not be selected otherwise.
-        for (const auto& row : list_.items_) {
-            if (row->output_ && !row->HasAggregate()) {
-                row->grouping_ = true;
-                row->conditionType_ = Having;
-                row->MarkChanged();
+        for (int i = 0; i < list_.GetItemCount(); ++i) {
+            TvqSelectItem& row = list_.GetItem(i);
+            if (row.output_ && !row.HasAggregate()) {
+                row.grouping_ = true;
+                row.MoveToHaving();
+                row.MarkChanged();
             }
         }
     });
+}
+
+// The columns of criteria are alternatives, which WHERE and HAVING cannot share out between them: where there are
+// several, the row leaves its criteria in WHERE, on a row of their own below it.
+void TvqSelectItem::MoveToHaving() {
+    if (conditionType_ == Where && !criteria_.empty() && list_.GetCriteriaColumnCount() > 1) {
+        TvqSelectItem& filter = list_.InsertNewItem(list_.IndexOf(*this) + 1);
+        filter.SetExpression(CreateValue());
+        for (int i = 0; i < GetCriterionCount(); ++i)
+            filter.SetCriterion(i, GetCriterion(i) ? CloneNode(*GetCriterion(i)) : nullptr);
+        criteria_.clear();
+    }
+    conditionType_ = Having;
 }
 
 QString TvqSelectItem::GetGroupingTypeText() const {
@@ -406,6 +423,7 @@ void TvqSelectItem::SetSortType(TvqSortType value) {
     Edit([&] {
         if (value == TvqSortType::None) {
             orderBy_.reset();
+            sortsByPlace_ = false;
             std::erase(list_.sortedItems_, this);
             return;
         }

@@ -118,6 +118,8 @@ private:
     void SplitAggregate();
     std::vector<TvqAggregateChoice> GetAllowedAggregates() const;
     void DropUnfitAggregate();
+    // For a row whose criteria now go to HAVING.
+    void MoveToHaving();
     bool IsValue() const;
     bool AcceptsText() const;
     // Drops the criteria that use the source. True when the row itself does.
@@ -133,4 +135,5 @@ private:
     TvqConditionType conditionType_ = TvqConditionType::Where;
     bool output_ = false;
     bool grouping_ = false;
+    bool sortsByPlace_ = false;  // the parsed key was the row's place in the result
 };

@@ -1,5 +1,7 @@
 #include "querybuilder/component/model/SelectList.h"
 
+#include <set>
+
 #include <QScopedValueRollback>
 
 #include "platform/system/StringFunx.h"
@@ -28,6 +30,17 @@ int TvqSelectList::IndexOf(const TvqSelectItem& item) const {
 
 bool TvqSelectList::HasGrouping() const {
     return std::ranges::any_of(items_, &TvqSelectItem::Grouping);
+}
+
+int TvqSelectList::GetCriteriaColumnCount() const {
+    std::set<int> columns;
+    for (const auto& item : items_) {
+        for (int i = 0; i < item->GetCriterionCount(); ++i) {
+            if (item->GetCriterion(i))
+                columns.insert(i);
+        }
+    }
+    return static_cast<int>(columns.size());
 }
 
 TvqSelectItem* TvqSelectList::FindItem(const TvqDatasource& datasource, const TSQLQualifiedName* fieldName) const {
@@ -178,6 +191,17 @@ std::unique_ptr<TSQLGroupByList> TvqSelectList::BuildGroupBy() const {
     return list->GetCount() > 0 ? std::move(list) : nullptr;
 }
 
+std::vector<TvqSelectItem*> TvqSelectList::ResultRows() const {
+    std::vector<TvqSelectItem*> rows;
+    for (const auto& item : items_) {
+        if (item->Output())
+            rows.push_back(item.get());
+    }
+    if (!std::ranges::all_of(rows, &TvqSelectItem::CanBeSorted))
+        rows.clear();
+    return rows;
+}
+
 TSQLExpressionPtr TvqSelectList::CreateResultColumn(const TvqSelectItem& item) const {
     const auto nameOf = [](const TvqSelectItem& row) -> const TastToken* {
         if (row.Output() && row.template_->Alias)
@@ -199,8 +223,14 @@ TSQLExpressionPtr TvqSelectList::CreateResultColumn(const TvqSelectItem& item) c
 
 std::unique_ptr<TSQLOrderByClause> TvqSelectList::BuildOrderBy(bool ofUnion) const {
     auto clause = CloneNode(orderByTemplate_);
+    const std::vector<TvqSelectItem*> places = ResultRows();
     for (const TvqSelectItem* const row : sortedItems_) {
-        TSQLExpressionPtr key = ofUnion ? CreateResultColumn(*row) : nullptr;
+        const size_t place = std::ranges::find(places, row) - places.begin();
+        TSQLExpressionPtr key;
+        if (row->sortsByPlace_ && place < places.size())
+            key = SQLContext().ParseExpression(QString::number(place + 1));
+        else if (ofUnion)
+            key = CreateResultColumn(*row);
         if (!key)
             key = row->CreateValue();
         if (key)

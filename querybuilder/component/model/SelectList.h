@@ -21,6 +21,8 @@ public:
     // In ORDER BY order.
     const std::vector<TvqSelectItem*>& SortedItems() const { return sortedItems_; }
     bool HasGrouping() const;
+    // The columns in which any row, of WHERE or HAVING, has a criterion.
+    int GetCriteriaColumnCount() const;
 
     // Wherever a field name is passed, null means the datasource's asterisk.
     TvqSelectItem* FindItem(const TvqDatasource& datasource, const TSQLQualifiedName* fieldName) const;
@@ -60,6 +62,8 @@ private:
     TvqSelectItem& InsertNewItem(int index);
     void DeleteItem(int index);
     void KeepOneTrailingRow();
+    // A row for each column of the result; none when an asterisk hides their places.
+    std::vector<TvqSelectItem*> ResultRows() const;
     // The row as a column of the result; null when it has no name of its own there.
     std::unique_ptr<TSQLExpressionItem> CreateResultColumn(const TvqSelectItem& item) const;
 

@@ -1,5 +1,7 @@
 #include "querybuilder/component/model/SelectListLoader.h"
 
+#include <QRegularExpression>
+
 #include "querybuilder/ast/SQLContext.h"
 #include "querybuilder/ast/nodes/Conditions.h"
 #include "querybuilder/ast/nodes/Expressions.h"
@@ -10,22 +12,6 @@
 #include "querybuilder/component/model/UnionSubQuery.h"
 
 using enum TvqConditionType;
-
-namespace {
-
-// A row for each column of the result; none when an asterisk hides their places.
-std::vector<TvqSelectItem*> ResultRows(const TvqSelectList& list) {
-    std::vector<TvqSelectItem*> rows;
-    for (int i = 0; i < list.GetItemCount(); ++i) {
-        if (list.GetItem(i).Output())
-            rows.push_back(&list.GetItem(i));
-    }
-    if (!std::ranges::all_of(rows, &TvqSelectItem::CanBeSorted))
-        rows.clear();
-    return rows;
-}
-
-}  // namespace
 
 TvqSelectListLoader::TvqSelectListLoader(TvqSelectList& list) : list_(list) {
     for (const auto& row : list.items_)
@@ -106,7 +92,10 @@ void TvqSelectListLoader::LoadOrderBy(TvqSelectList& list, std::unique_ptr<TSQLO
     TvqSelectListLoader loader(list);
     for (auto& item : std::exchange(clause->Items, {})) {
         const TSQLExpressionPtr key = std::move(item->Expression);
-        TvqSelectItem* row = loader.FindResultColumn(*key, ofUnion);
+        TvqSelectItem* row = loader.FindPlace(*key);
+        const bool byPlace = row != nullptr;
+        if (!row)
+            row = loader.FindResultColumn(*key, ofUnion);
         if (!row && !ofUnion && loader.CanBindSortKey(*key))
             list.PrepareNode(*key);
         // A union's key must come out as it was written, not as the name of the row's column.
@@ -118,6 +107,7 @@ void TvqSelectListLoader::LoadOrderBy(TvqSelectList& list, std::unique_ptr<TSQLO
         if (!row->CanBeSorted())
             RaiseNotSelectable();
         row->orderBy_ = std::move(item);
+        row->sortsByPlace_ = byPlace;
         list.sortedItems_.push_back(row);
     }
     list.orderByTemplate_ = std::move(clause);
@@ -129,8 +119,8 @@ void TvqSelectListLoader::PassOrderOn(TvqSelectList& from, TvqSelectList& to) {
     if (!clause)
         return;
     // A column of the result keeps its place, but gets its name from the first SELECT.
-    const std::vector<TvqSelectItem*> oldRows = ResultRows(from);
-    const std::vector<TvqSelectItem*> newRows = ResultRows(to);
+    const std::vector<TvqSelectItem*> oldRows = from.ResultRows();
+    const std::vector<TvqSelectItem*> newRows = to.ResultRows();
     for (int i = 0; i < clause->GetCount(); ++i) {
         const size_t place = std::ranges::find(oldRows, from.sortedItems_.at(i)) - oldRows.begin();
         const bool isPosition = clause->GetItem(i).Expression->Is<TSQLExpressionConstant>();
@@ -170,6 +160,15 @@ bool TvqSelectListLoader::CanBindSortKey(TSQLExpressionItem& key) const {
         const TastTokenIdentifier* const name = column->GetBoundSource() ? nullptr : column->AsIdentifier();
         return name && (!fieldsKnown || list_.UniqueAlias(name->Text) != name->Text);
     });
+}
+
+// A number names a column of the result by its place. The row keeps that key, so that it follows the row's moves.
+TvqSelectItem* TvqSelectListLoader::FindPlace(const TSQLExpressionItem& key) const {
+    static const QRegularExpression kNumber("^[0-9]+$");
+    const QString text = key.Is<TSQLExpressionConstant>() ? key.GetServerSQL().trimmed() : QString();
+    const std::vector<TvqSelectItem*> rows = list_.ResultRows();
+    const size_t place = kNumber.match(text).hasMatch() ? text.toULongLong() : 0;
+    return place >= 1 && place <= rows.size() && !rows[place - 1]->orderBy_ ? rows[place - 1] : nullptr;
 }
 
 // A single SELECT writes a row's expression into ORDER BY, so there an alias keeps a row of its own.

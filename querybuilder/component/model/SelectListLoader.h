@@ -27,6 +27,7 @@ private:
     void NormalizeItems();
 
     bool CanBindSortKey(TSQLExpressionItem& key) const;
+    TvqSelectItem* FindPlace(const TSQLExpressionItem& key) const;
     TvqSelectItem* FindResultColumn(const TSQLExpressionItem& key, bool byAlias) const;
     // The first row of that expression which fits, or else a new one.
     TvqSelectItem& RowFor(const TSQLExpressionItem& expression, const TRowTest& fits);

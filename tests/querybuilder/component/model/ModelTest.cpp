@@ -347,6 +347,41 @@ TEST_F(Model, CellsGroupAggregateSortAndMove) {
     EXPECT_EQ(SQL(), "Select *, 'what''s this' From t Group By 'what''s this' Order By 'what''s this' Desc");
 }
 
+TEST_F(Model, GroupingARowKeepsTheAlternativesOfWhereTogether) {
+    AddTable("t", "a b");
+    AddTable("u", "a");
+    const struct {
+        const char* Before;
+        const char* After;
+    } kCases[] = {
+        {"select a from t where a > 1 and b = 2", "Select t.a From t Where t.b = 2 Group By t.a Having t.a > 1"},
+        {"select a from t where a > 1 or b = 2", "Select t.a From t Where t.a > 1 Or t.b = 2 Group By t.a"},
+        {"select a, b from t where a > 1 or b = 2",
+         "Select t.a, t.b From t Where t.a > 1 Or t.b = 2 Group By t.a, t.b"},
+        {"select a from t where a in (select a from u) or b = 2",
+         "Select t.a From t Where t.a In (Select a From u) Or t.b = 2 Group By t.a"},
+    };
+    for (const auto& each : kCases) {
+        Builder.SetSQL(each.Before);
+        Row(0).SetGrouping(true);
+        EXPECT_EQ(SQL(), each.After) << each.Before;
+    }
+    EXPECT_EQ(Builder.Query().ChildSubQueries().size(), 1);
+    EXPECT_EQ(Row(1).GetGroupingTypeText(), "Where");
+}
+
+TEST_F(Model, ASortByPlaceFollowsItsRow) {
+    Builder.SetSQL("select a, b, c from t order by 3 desc, 1");
+    Row(2).MoveUp();
+    Row(0).MoveDown();
+    EXPECT_EQ(SQL(), "Select c, a, b From t Order By 1 Desc, 2");
+    Row(0).SetOutput(false);
+    EXPECT_EQ(SQL(), "Select a, b From t Order By c Desc, 1");
+    for (const char* sql :
+         {"Select 2, b From t Order By 2", "Select a From t Order By 2", "Select *, a From t Order By 2"})
+        EXPECT_EQ(Echo(sql), sql);
+}
+
 // Unions
 
 TEST_F(Model, SetOperatorsStayInTheirPlaces) {
