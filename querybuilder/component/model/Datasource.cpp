@@ -117,6 +117,7 @@ void TvqDatasource::SetAlias(const QString& text) {
             alias = std::make_unique<TSQLAliasObjectAlias>(SQLContext());
         alias->Alias = std::make_unique<TastTokenIdentifier>(SQLContext(), text, false);
     }
+    UnionSubQuery().MakeAliasUnique(FromSource());
     UnionSubQuery().MarkChangedDeep();
 }
 

@@ -24,7 +24,7 @@ public:
     int GetImageIndex() const;
 
     QString GetAlias() const;
-    // An empty text removes the alias.
+    // An empty text removes the alias. A name that another source in reach has gets a number (see MakeAliasUnique).
     void SetAlias(const QString& text);
     virtual QString GetCaptionText() const;
     // As the window shows it.

@@ -29,6 +29,17 @@ QString ReferenceName(const TSQLFromSource& source) {
     return name && name->GetCount() > 0 ? name->GetItem(0).Text : QString();
 }
 
+// The sources of the SELECTs inside the object's sub-queries, at any depth.
+void CollectInnerSources(const TvqQueryBuilderControlOwner& owner, std::vector<const TSQLFromSource*>& sources) {
+    for (const TvqQueryBuilderControlOwner* const child : owner.Children()) {
+        if (const auto* const select = dynamic_cast<const TvqUnionSubQuery*>(child)) {
+            for (const TvqDatasource* const datasource : select->GetDatasources())
+                sources.push_back(&datasource->FromSource());
+        }
+        CollectInnerSources(*child, sources);
+    }
+}
+
 }  // namespace
 
 TvqUnionSubQuery::TvqUnionSubQuery(TvqUnionGroup& group, std::unique_ptr<TSQLSubQueryExpression> select)
@@ -118,13 +129,16 @@ std::vector<TvqDatasource*> TvqUnionSubQuery::DatasourcesOf(const TastNode& node
 }
 
 void TvqUnionSubQuery::MakeAliasUnique(TSQLFromSource& source) const {
-    const std::vector<TvqDatasource*> datasources = GetDatasources();
     const QString wanted = ReferenceName(source);
     if (wanted.isEmpty())
         return;
+    TastScope scope;
+    CollectScope(scope, true);
+    std::vector<const TSQLFromSource*> others(scope.FromSources.begin(), scope.FromSources.end());
+    CollectInnerSources(*this, others);
+    std::erase_if(others, [&](const TSQLFromSource* each) { return !each || each == &source; });
     const QString unique = UniqueName(wanted, [&](const QString& name) {
-        return std::ranges::any_of(datasources,
-                                   [&](const auto* each) { return SameText(ReferenceName(each->FromSource()), name); });
+        return std::ranges::any_of(others, [&](const auto* each) { return SameText(ReferenceName(*each), name); });
     });
     std::unique_ptr<TSQLAliasObjectAlias> alias = std::move(source.Alias);
     if (SameText(unique, ReferenceName(source)))

@@ -64,6 +64,11 @@ public:
     // Destroys the part, unless it is the only SELECT of its sub-query.
     void Remove();
 
+    // Gives the source another alias when its name is one that a source in reach has: in this SELECT, in a query
+    // around it or in a query inside it. A column that names its source by a name of two scopes would be read as the
+    // nearest one's.
+    void MakeAliasUnique(TSQLFromSource& source) const;
+
     IvqUnionSubQueryControl* Page() const { return page_; }
     IvqUnionButtonControl* Button() const { return button_; }
 
@@ -86,7 +91,6 @@ private:
     // The item that a link between these joins into: the latest one, in the innermost group that holds them all.
     TvqDatasourceBase& FindJoinGroup(const std::vector<TvqDatasourceBase*>& items) const;
     void CopyOuterSides(TvqLink& link) const;
-    void MakeAliasUnique(TSQLFromSource& source) const;
     void Move(int direction);
     void ProviderChanged();
     TvqPopupMenu CreateUnionMenuItems();

@@ -198,6 +198,30 @@ TEST_F(Model, AliasesAreUniqueAndReachEveryUse) {
               R"(Select "MY T".a From t "MY T" Where Exists(Select 1 From u Where u.a = "MY T".a) Order By "MY T".b)");
 }
 
+TEST_F(Model, ANewNameInASubQueryLeavesTheOuterColumnsTheirSource) {
+    AddTable("t", "a");
+    AddTable("u", "a");
+    const QString sql = "select * from t where exists (select * from u where u.a = t.a)";
+    const auto inner = [&] { return Builder.Query().ChildSubQueries().at(0)->UnionSubQueries().at(0); };
+    const struct {
+        std::function<void()> Edit;
+        const char* After;
+    } kCases[] = {
+        {[&] { inner()->AddObjectByName("t"); }, "Select * From t Where Exists(Select * From u, t t1 Where u.a = t.a)"},
+        {[&] { inner()->GetDatasources()[0]->SetAlias("t"); },
+         "Select * From t Where Exists(Select * From u t1 Where t1.a = t.a)"},
+        {[&] { Source("t").SetAlias("u"); }, "Select * From t u1 Where Exists(Select * From u Where u.a = u1.a)"},
+        {[&] { Source("t").SetAlias("x"); }, "Select * From t x Where Exists(Select * From u Where u.a = x.a)"},
+    };
+    for (const auto& each : kCases) {
+        Builder.SetSQL(sql);
+        each.Edit();
+        EXPECT_EQ(SQL(), each.After);
+    }
+    Source("x").SetAlias("");
+    EXPECT_EQ(SQL(), "Select * From t Where Exists(Select * From u Where u.a = t.a)");
+}
+
 TEST_F(Model, RemovingADatasourceTakesWhatNeedsIt) {
     Builder.SetSQL(
         "select a.x, b.x from a join b on a.k = b.k where a.x > 1 and a.y > b.y + b.z and exists (select 1 from c "
