@@ -402,5 +402,13 @@ bool IsEmptyQueryStatement(const TSQLSelectStatement* statement) {
     if (!select || !select->SelectList || select->FromClause)
         return false;
     const TSQLSelectItems& items = *select->SelectList;
-    return items.GetCount() == 0 || (items.GetCount() == 1 && items.GetItem(0).Is<TSQLSelectItemAllColumns>());
+    if (items.GetCount() > 1 || (items.GetCount() == 1 && !items.GetItem(0).Is<TSQLSelectItemAllColumns>()))
+        return false;
+    // Whatever else the SELECT says, such as INTO or TOP, is the user's and stays in sight.
+    TvqBaseSQLContext& context = statement->Context();
+    auto bare = std::make_unique<TSQLSubQuerySelectExpression>(context);
+    bare->SelectList = CloneNode(*select->SelectList);
+    TSQLSelectStatement plain(context);
+    plain.Add(std::move(bare));
+    return plain.GetServerSQL() == statement->GetServerSQL();
 }

@@ -140,5 +140,6 @@ private:
     std::vector<TvqSubscription> subscriptions_;
 };
 
-// True for one SELECT of nothing, or of "*", without a FROM clause.
+// True for one SELECT of nothing, or of "*", that says nothing else: no FROM clause, no condition, no words of the
+// dialect's own.
 bool IsEmptyQueryStatement(const TSQLSelectStatement* statement);

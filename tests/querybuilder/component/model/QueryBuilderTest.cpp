@@ -143,6 +143,14 @@ TEST_F(QueryBuilder, ABurstOfEditsIsAnnouncedOnceAndTheSameTextNotAtAll) {
     EXPECT_EQ(ErrorOf([] { TvqQueryBuilder().SetSQL("select 1"); }), "Syntax provider is not specified");
 }
 
+TEST(QueryBuilderText, OfASelectWithoutSourcesKeepsWhatElseWasWritten) {
+    TModelBench bench("mssql");
+    for (const char* empty : {"", "select *", "select  *"})
+        EXPECT_EQ(bench.Echo(empty), "") << empty;
+    for (const char* kept : {"Select * Into x", "Select Top 5 *", "Select Distinct *", "Select * Where 1 = 0"})
+        EXPECT_EQ(bench.Echo(kept), kept);
+}
+
 TEST_F(QueryBuilder, ATextThatFailsChangesNothing) {
     const QString unreadable = "select * frm t t t";
     Builder.ParsingErrorOnUnknownObjects = true;
