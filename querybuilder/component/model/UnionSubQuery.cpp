@@ -135,7 +135,9 @@ void TvqUnionSubQuery::MakeAliasUnique(TSQLFromSource& source) const {
     TastScope scope;
     CollectScope(scope, true);
     std::vector<const TSQLFromSource*> others(scope.FromSources.begin(), scope.FromSources.end());
-    CollectInnerSources(*this, others);
+    // Only a source that is in the query already can be named from inside.
+    if (std::ranges::count(others, &source) > 0)
+        CollectInnerSources(*this, others);
     std::erase_if(others, [&](const TSQLFromSource* each) { return !each || each == &source; });
     const QString unique = UniqueName(wanted, [&](const QString& name) {
         return std::ranges::any_of(others, [&](const auto* each) { return SameText(ReferenceName(*each), name); });

@@ -65,8 +65,8 @@ public:
     void Remove();
 
     // Gives the source another alias when its name is one that a source in reach has: in this SELECT, in a query
-    // around it or in a query inside it. A column that names its source by a name of two scopes would be read as the
-    // nearest one's.
+    // around it or, for a source of this SELECT, in a query inside it. A column that names its source by a name of two
+    // scopes would be read as the nearest one's.
     void MakeAliasUnique(TSQLFromSource& source) const;
 
     IvqUnionSubQueryControl* Page() const { return page_; }

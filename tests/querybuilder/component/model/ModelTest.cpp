@@ -211,6 +211,7 @@ TEST_F(Model, ANewNameInASubQueryLeavesTheOuterColumnsTheirSource) {
         {[&] { inner()->GetDatasources()[0]->SetAlias("t"); },
          "Select * From t Where Exists(Select * From u t1 Where t1.a = t.a)"},
         {[&] { Source("t").SetAlias("u"); }, "Select * From t u1 Where Exists(Select * From u Where u.a = u1.a)"},
+        {[&] { Select().AddObjectByName("u"); }, "Select * From t, u Where Exists(Select * From u Where u.a = t.a)"},
         {[&] { Source("t").SetAlias("x"); }, "Select * From t x Where Exists(Select * From u Where u.a = x.a)"},
     };
     for (const auto& each : kCases) {
