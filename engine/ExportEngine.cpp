@@ -84,6 +84,16 @@ void TExportEngine::Post(const TProgressMessage& message) const {
         OnProgress(message);
 }
 
+bool TExportEngine::HasWritten(const QString& fileName) const {
+    const std::scoped_lock lock(writtenMutex_);
+    return writtenFiles_.contains(fileName);
+}
+
+void TExportEngine::AddWritten(const QString& fileName) {
+    const std::scoped_lock lock(writtenMutex_);
+    writtenFiles_.insert(fileName);
+}
+
 void TExportEngine::PrepareSingleFile() {
     if (project_->ExportFile.isEmpty())
         throw EExportEngineError("The project names no export file.");

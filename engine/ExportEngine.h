@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -57,6 +59,9 @@ private:
     void IncSucceeded() { ++succeededCount_; }
     void DecSucceeded() { --succeededCount_; }
     void Post(const TProgressMessage& message) const;
+    // The files that objects of this run have completed, by canonical name.
+    bool HasWritten(const QString& fileName) const;
+    void AddWritten(const QString& fileName);
 
     void PrepareSingleFile();
     void RefreshLists();
@@ -69,6 +74,8 @@ private:
     std::chrono::steady_clock::time_point startTick_;
     QString singleFileName_;
     TFileRegister blobFiles_;
+    mutable std::mutex writtenMutex_;
+    std::set<QString> writtenFiles_;
     std::vector<std::thread> threads_;
     std::stop_source stop_;
     std::atomic<size_t> nextObjectIndex_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/WriterFactory.h"
 #include "framework/CoreDataExport.h"
 #include "framework/CoreDataWriter.h"
+#include "framework/FileDataWriter.h"
 #include "framework/source/CoreDatabase.h"
 #include "platform/system/NamedLock.h"
 #include "platform/system/StringFunx.h"
@@ -100,6 +101,8 @@ void TExportThread::ExportObject() {
         return;
     Post(TExportStatus::Exporting);
     WriteRecords(*dataSet);
+    if (const auto* file = dynamic_cast<const IFileWritable*>(&writer_->Properties()); file && !singleFile_)
+        engine_.AddWritten(CanonicalFileName(file->FileName));
 }
 
 void TExportThread::ConfigureWriter() {
@@ -132,7 +135,7 @@ void TExportThread::ConfigureWriter() {
 }
 
 void TExportThread::LockOutputFile() {
-    const auto* file = dynamic_cast<const IFileWritable*>(&writer_->Properties());
+    auto* file = dynamic_cast<IFileWritable*>(&writer_->Properties());
     if (!file || fileLock_)
         return;
     const QString name = CanonicalFileName(file->FileName);
@@ -140,6 +143,14 @@ void TExportThread::LockOutputFile() {
         if (stop_.stop_requested())
             throw EAbort();
         std::this_thread::sleep_for(100ms);
+    }
+    // "Delete files if exist" is about the files from before the run: what an earlier object wrote is kept.
+    if (file->DropExistingFile && engine_.HasWritten(name)) {
+        const auto* fileWriter = dynamic_cast<const TFileDataWriter*>(writer_.get());
+        if (!fileWriter || !fileWriter->AddsToExistingFile())
+            throw EExportEngineError(
+                Format("Another object of this export has written the file '%s'.", file->FileName));
+        file->DropExistingFile = false;
     }
 }
 

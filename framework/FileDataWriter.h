@@ -17,6 +17,8 @@ class TFileDataWriter : public TCoreDataWriter {
 public:
     void Close() final;
     void Rollback() noexcept final;
+    // Whether the format takes over the content of an existing file that may not be deleted, instead of failing.
+    virtual bool AddsToExistingFile() const { return false; }
 
 protected:
     virtual void BeginFile() {}
@@ -27,9 +29,6 @@ protected:
     // The table at hand failed or was stopped: its files are about to be removed or, in a single-file run, Out() is
     // about to be cut back to where the table began.
     virtual void DiscardTable() noexcept {}
-    // Whether the format takes over the content of an existing file that may not be deleted, instead of failing.
-    virtual bool AddsToExistingFile() const { return false; }
-
     TOutputFile& Out() { return *out_; }
     // The name of Out() without its folder and extension.
     QString Title() const;

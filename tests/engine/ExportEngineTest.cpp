@@ -121,6 +121,14 @@ TEST_F(TEngineTest, WorkersShareTheQueueAndTakeTurnsOnOneFile) {
         EXPECT_EQ(Read(name).count('\n'), 20000) << name;
 }
 
+TEST_F(TEngineTest, AFileOfAnEarlierObjectIsNotReplacedByALaterOne) {
+    AddTable("T").FileName = "same.csv";
+    AddQuery("Q", "select 1").FileName = "same.csv";
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "same.csv" + "'.");
+    EXPECT_EQ(Read("same.csv"), "1,x,30\r\n2,y,20\r\n3,z,10\r\n");
+}
+
 TEST_F(TEngineTest, AbortLeavesNoPartialFileAndStartsNothingMore) {
     UseThreads(2);
     for (const char* name : {"A", "B", "C"})

@@ -113,6 +113,17 @@ TEST(XLS, DroppingASheetTakesItsContinuationButNoNamesake) {
     EXPECT_EQ(sheets(), "[a_b][a_b_2]");
 }
 
+TEST(XLS, ObjectsOfOneRunShareAWorkbookThatReplacesTheOldOne) {
+    TTestExport xls(TExportType::Excel, AwkwardScript());
+    xls.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = 3};
+    WriteFile(xls.Folder / "book.xls", "old");
+    for (const char* name : {"A", "B", "C"})
+        xls.AddQuery(name, kOneRow).FileName = "book.xls";
+    ASSERT_TRUE(xls.Run()) << xls.Errors();
+    const QStringList sheets = DescribeWorkbook(xls.Folder / "book.xls").filter("[");
+    EXPECT_THAT(sheets, testing::UnorderedElementsAre("[A]", "[B]", "[C]"));
+}
+
 TEST(XLS, SplitFilesAreCompleteWorkbooks) {
     TTestExport xls(TExportType::Excel, AwkwardScript());
     TExportedObjectInfo& query = xls.AddQuery("T", Numbers(3));
