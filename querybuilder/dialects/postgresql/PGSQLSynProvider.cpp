@@ -69,6 +69,12 @@ bool TvqPGSQLSyntaxProvider::IsTypeWithoutLength(const QString& typeName) const 
         typeName, Qt::CaseInsensitive);
 }
 
+QString TvqPGSQLSyntaxProvider::QuoteString(const QString& text) const {
+    if (!text.contains(u'\\'))
+        return TvqCatalogSyntaxProvider::QuoteString(text);
+    return 'E' + TvqCatalogSyntaxProvider::QuoteString(QString(text).replace("\\", "\\\\"));
+}
+
 QString TvqPGSQLSyntaxProvider::GetFieldsQuery(const QString& fields, const QString& objectText) const {
     return TvqBaseSyntaxProvider::GetFieldsQuery(fields, objectText) + " limit 1";
 }

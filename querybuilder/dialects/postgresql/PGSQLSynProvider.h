@@ -15,6 +15,8 @@ public:
     QStringList GetAggregatesWithDistinct() const override;
     QStringList GetComparisonOperators() const override { return ComparisonOperators; }
     bool IsTypeWithoutLength(const QString& typeName) const override;
+    // A backslash means itself only in an escape string, whatever the server's setting for plain ones.
+    QString QuoteString(const QString& text) const override;
 
     bool SupportsConditionValues() const override { return true; }
     bool SupportsNullsOrdering() const override { return true; }

@@ -1,5 +1,8 @@
 #include "querybuilder/ast/metadata/MetadataContainer.h"
 #include "querybuilder/ast/nodes/Nodes.h"
+#include "querybuilder/component/QueryBuilder.h"
+#include "querybuilder/component/model/SelectList.h"
+#include "querybuilder/component/model/UnionSubQuery.h"
 #include "querybuilder/dialects/postgresql/PGSQLSynProvider.h"
 #include "tests/querybuilder/dialects/support/CatalogStub.h"
 #include "tests/querybuilder/dialects/support/DialectTest.h"
@@ -74,6 +77,22 @@ TEST_F(PostgreSQL, ReadsCriteriaByItsComparisonOperators) {
     other.ComparisonOperators.append("@>");
     provider_.Assign(other);
     EXPECT_TRUE(Context.ParseCondition("@> a", false)->IsCondition());
+}
+
+TEST_F(PostgreSQL, ACriterionTypedWithBackslashesReadsBackAsTyped) {
+    TvqQueryBuilder builder;
+    builder.SetWorkOffline(true);
+    builder.SetSyntaxProvider(SyntaxProvider.get());
+    builder.SetSQL("select a from t");
+    TvqSelectItem& row = builder.ActiveUnionSubQuery().SelectList().GetItem(0);
+    for (const auto& [typed, written] : std::initializer_list<std::pair<QString, QString>>{
+             {"it's", "a = 'it''s'"}, {R"(C:\)", R"(a = E'C:\\')"}, {R"(> x\'y)", R"(a > E'x\\''y')"}}) {
+        row.SetCriterionText(0, typed);
+        const QString sql = builder.GetSQL();
+        EXPECT_EQ(sql.section("Where ", 1), written) << typed;
+        builder.SetSQL(sql);
+        EXPECT_EQ(builder.GetSQL(), sql) << typed;
+    }
 }
 
 TEST_F(PostgreSQL, LoadsFieldsFromTheCatalogByBareNames) {
