@@ -36,9 +36,13 @@ TSQLExpressionOperatorBinary::TSQLExpressionOperatorBinary(TvqBaseSQLContext& co
                                                            const QString& operatorText, TSQLExpressionPtr right)
     : TSQLExpressionOperator(context, std::move(left), operatorText), Right(std::move(right)) {}
 
-bool TSQLExpressionOperatorBinary::IsCondition() const {
+bool TSQLExpressionOperator::IsComparison() const {
     const TvqBaseSyntaxProvider* const provider = Context().SyntaxProvider();
     return provider && provider->GetComparisonOperators().contains(GetOperatorText(), Qt::CaseInsensitive);
+}
+
+bool TSQLExpressionOperatorBinary::IsCondition() const {
+    return IsComparison();
 }
 
 void TSQLExpressionOperatorBinary::DoBuildSQL(TSQLWriter out) const {

@@ -84,6 +84,10 @@ class TSQLExpressionOperator : public TSQLExpressionOperation {
     QString GetOperatorText() const { return Operator ? Operator->Text : QString(); }
 
     std::unique_ptr<TSQLOperator> Operator;
+
+protected:
+    // By the dialect's list of comparison operators.
+    bool IsComparison() const;
 };
 
 class TSQLExpressionOperatorPrefix : public TSQLExpressionOperator {

@@ -125,24 +125,26 @@ class TSQLExpressionOverlaps : public TSQLExpressionLogicalOperation {
     TSQLExpressionPtr End2;
 };
 
-class TSQLExpressionIsNullOp : public TSQLExpressionOperation {
-    AST_NODE(TSQLExpressionIsNullOp, TSQLExpressionOperation);
+class TSQLExpressionIsNullOp : public TSQLExpressionLogicalOperation {
+    AST_NODE(TSQLExpressionIsNullOp, TSQLExpressionLogicalOperation);
 
     void DoBuildSQL(TSQLWriter out) const override { out.Node(Operand).Space().Keyword("IsNull"); }
 };
 
-class TSQLExpressionNotNull : public TSQLExpressionOperation {
-    AST_NODE(TSQLExpressionNotNull, TSQLExpressionOperation);
+class TSQLExpressionNotNull : public TSQLExpressionLogicalOperation {
+    AST_NODE(TSQLExpressionNotNull, TSQLExpressionLogicalOperation);
 
     void DoBuildSQL(TSQLWriter out) const override { out.Node(Operand).Space().Keyword("NotNull"); }
 };
 
 enum class TSQLSetQuantifier { All, Some, Any };
 
-// A comparison with all or any of a set of values; the subclasses hold the set.
+// A comparison with all or any of a set of values; the subclasses hold the set. Some dialects also quantify an
+// arithmetic operator, which makes a value, not a condition.
 class TSQLExpressionCompWithSet : public TSQLExpressionOperator {
     AST_NODE(TSQLExpressionCompWithSet, TSQLExpressionOperator, Quantifier);
 
+    bool IsCondition() const override { return IsComparison(); }
     void DoBuildSQL(TSQLWriter out) const override;
 
     TSQLSetQuantifier Quantifier = TSQLSetQuantifier::All;

@@ -79,14 +79,19 @@ TEST_F(PostgreSQL, ReadsCriteriaByItsComparisonOperators) {
     EXPECT_TRUE(Context.ParseCondition("@> a", false)->IsCondition());
 }
 
-TEST_F(PostgreSQL, ACriterionTypedWithBackslashesReadsBackAsTyped) {
+TEST_F(PostgreSQL, ACriterionTypedWithBackslashesOrPostfixTestsReadsBackAsTyped) {
     TvqQueryBuilder builder;
     builder.SetWorkOffline(true);
     builder.SetSyntaxProvider(SyntaxProvider.get());
     builder.SetSQL("select a from t");
     TvqSelectItem& row = builder.ActiveUnionSubQuery().SelectList().GetItem(0);
     for (const auto& [typed, written] : std::initializer_list<std::pair<QString, QString>>{
-             {"it's", "a = 'it''s'"}, {R"(C:\)", R"(a = E'C:\\')"}, {R"(> x\'y)", R"(a > E'x\\''y')"}}) {
+             {"it's", "a = 'it''s'"},
+             {R"(C:\)", R"(a = E'C:\\')"},
+             {R"(> x\'y)", R"(a > E'x\\''y')"},
+             {"isnull", "a IsNull"},
+             {"notnull", "a NotNull"},
+             {"= any (select 1)", "a = Any(Select 1)"}}) {
         row.SetCriterionText(0, typed);
         const QString sql = builder.GetSQL();
         EXPECT_EQ(sql.section("Where ", 1), written) << typed;

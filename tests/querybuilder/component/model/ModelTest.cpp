@@ -315,6 +315,7 @@ TEST_F(Model, ACriterionCellTakesConditionsAndPlainValues) {
         {0, "other > 5", "u.other > 5"},
         {0, "< 1 or between 2 and 3", "t.n < 1 Or t.n Between 2 And 3"},
         {0, "in (select other from u where other > n)", "t.n In (Select u.other From u Where u.other > t.n)"},
+        {0, "> all (select other from u)", "t.n > All(Select u.other From u)"},
     };
     for (const auto& each : kCases) {
         Builder.SetSQL("select n, s from t, u");
