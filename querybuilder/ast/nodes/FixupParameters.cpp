@@ -56,7 +56,15 @@ bool IsParameter(const TSQLExpressionPtr& expression) {
 }  // namespace
 
 void DescribeParameters(TastNode& node) {
-    if (const auto* const binary = NodeAs<TSQLExpressionOperatorBinary>(&node)) {
+    // Visited before the comparison it stands in, which describes it anew.
+    if (auto* const parameter = NodeAs<TSQLExpressionParameter>(&node)) {
+        parameter->DataType = TFieldType::ftUnknown;
+        parameter->CompareOperator.clear();
+        parameter->ColumnName.clear();
+        parameter->SourceName.clear();
+        parameter->MetadataObject = nullptr;
+        parameter->ColumnMetadataField.reset();
+    } else if (const auto* const binary = NodeAs<TSQLExpressionOperatorBinary>(&node)) {
         if ((IsParameter(binary->Operand) || IsParameter(binary->Right)) && binary->IsCondition()) {
             Describe(binary->Operand, binary->GetOperatorText(), binary->Right);
             Describe(binary->Right, Mirrored(binary->GetOperatorText()), binary->Operand);

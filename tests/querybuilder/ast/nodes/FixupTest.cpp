@@ -138,15 +138,24 @@ TEST_F(Fixup, DescribesParameters) {
     const auto statement = Bind(
         "select 1 from t u where d > :a and :b > (d) and d not between :c and :d and d not in (1, :e) "
         "and z like :f and 5 < :g");
-    QStringList described;
-    ForEachNode(*statement, [&](TastNode& node) {
-        if (const auto* parameter = NodeAs<TSQLExpressionParameter>(&node)) {
-            described << parameter->SourceName + '|' + parameter->ColumnName + '|' + parameter->CompareOperator +
-                             (parameter->DataType == TFieldType::ftDate ? "|date" : "");
-        }
-    });
-    EXPECT_THAT(described, ElementsAre("u|D|>|date", "u|D|<|date", "u|D|<|date", "u|D|>|date", "u|D|Not In|date",
-                                       "|z|Like", "||"));
+    const auto described = [&] {
+        QStringList texts;
+        ForEachNode(*statement, [&](TastNode& node) {
+            if (const auto* parameter = NodeAs<TSQLExpressionParameter>(&node)) {
+                texts << parameter->SourceName + '|' + parameter->ColumnName + '|' + parameter->CompareOperator +
+                             (parameter->DataType == TFieldType::ftDate ? "|date" : "") +
+                             (parameter->ColumnMetadataField ? "|field" : "");
+            }
+        });
+        return texts;
+    };
+    EXPECT_THAT(described(), ElementsAre("u|D|>|date|field", "u|D|<|date|field", "u|D|<|date|field", "u|D|>|date|field",
+                                         "u|D|Not In|date|field", "|z|Like", "||"));
+
+    // Without the table the type and the object are no longer known.
+    Catalog.Clear();
+    statement->PrepareAndFixup();
+    EXPECT_THAT(described(), ElementsAre("u|D|>", "u|D|<", "u|D|<", "u|D|>", "u|D|Not In", "|z|Like", "||"));
 }
 
 TEST_F(Fixup, ResultFieldsAndStatisticsAdvanceTogether) {
