@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "querybuilder/ast/metadata/ObjectOrder.h"
 #include "querybuilder/ast/nodes/NodeWalk.h"
 #include "querybuilder/ast/nodes/Statistics.h"
@@ -23,6 +25,37 @@ QStringList NamesOf(const TvqStatsColumns& columns) {
         names << column.ObjectName->GetSQL() + '.' + column.ColumnName->GetSQL();
     return names;
 }
+
+// The bench's three tables, with rows that tell a column of one from that of another.
+class TReferenceDatabase {
+public:
+    TReferenceDatabase() {
+        sqlite3_open(":memory:", &database_);
+        sqlite3_exec(database_,
+                     "create table a (id, x); create table b (id, y); create table emp (id, name, boss);"
+                     "insert into a values (1, 10), (2, 20), (3, null); insert into b values (1, 10), (2, 5), (4, 20);"
+                     "insert into emp values (1, 'a', null), (2, 'b', 1), (3, 'c', 1);",
+                     nullptr, nullptr, nullptr);
+    }
+    ~TReferenceDatabase() { sqlite3_close(database_); }
+
+    QStringList Rows(const QString& sql) const {
+        QStringList rows;
+        const auto addRow = [](void* list, int count, char** values, char**) {
+            QString& row = static_cast<QStringList*>(list)->emplace_back();
+            for (int i = 0; i < count; ++i)
+                row += QString(values[i] ? values[i] : "null") + "|";
+            return 0;
+        };
+        if (sqlite3_exec(database_, qPrintable(sql), addRow, &rows, nullptr) != SQLITE_OK)
+            return {sqlite3_errmsg(database_)};
+        rows.sort();
+        return rows;
+    }
+
+private:
+    sqlite3* database_ = nullptr;
+};
 
 }  // namespace
 
@@ -55,6 +88,24 @@ TEST_F(Fixup, GivesASubQuerysColumnToTheOuterQueryOnlyWhenItMustBeThere) {
         {"select (select x from b t) from a t", "Select (Select x From b t) From a t"},
         {"select 1 from a, (select x from b) d", "Select 1 From a, (Select x From b) d"},
     });
+}
+
+TEST_F(Fixup, WritesQualifiersThatKeepTheRows) {
+    const TReferenceDatabase database;
+    for (const char* sql : {
+             "select x from a where exists (select 1 from b where y = x)",
+             "select x from a t where exists (select 1 from b where b.id = t.id and exists "
+             "(select 1 from emp where x = 10))",
+             "select x from a a2 where exists (select 1 from a where a.id = a2.id and exists "
+             "(select 1 from b a where a.id = a2.id))",
+             "select (select max(y) from b t where t.id = id) from a",
+             "select name from emp e where boss in (select id from emp where name = e.name or boss is null)",
+             "select d.n from (select id + 1 n from a) d where d.n > 2",
+         }) {
+        SCOPED_TRACE(sql);
+        const QString written = Bind(sql)->GetSQL();
+        EXPECT_EQ(database.Rows(written), database.Rows(sql)) << written.toStdString();
+    }
 }
 
 TEST_F(Fixup, LeavesAnAliasInOrderByAlone) {
