@@ -163,8 +163,9 @@ private:
 
     void ResolveObject(TSQLFromObject& source) const {
         TSQLDatabaseObject& name = *source.ObjectName;
-        if (const TvqMetadataObject* const former = source.GetMetadataObject();
-            former && !former->AltName().isEmpty()) {
+        TvqMetadataObject* const former = source.GetMetadataObject();
+        const bool byFormerAltName = former && !former->AltName().isEmpty();
+        if (byFormerAltName) {
             name.Clear();
             name.AppendIdentifier(former->AltName(), false);
         }
@@ -174,7 +175,10 @@ private:
         const TvqMetadataContainer* const container = source.Context().MetadataContainer();
         if (source.WithItem || !container)
             return;
-        TvqMetadataObject* const byAltName = bareName ? container->FindObjectByAltName(bareName->Text) : nullptr;
+        // Objects of other schemas may go by the same alternate name.
+        TvqMetadataObject* const byAltName = byFormerAltName && former->Container() == container ? former
+                                             : bareName ? container->FindObjectByAltName(bareName->Text)
+                                                        : nullptr;
         if (byAltName)
             name.Assign(byAltName->FullName());
         source.SetMetadataObject(byAltName ? byAltName : container->FindObjectByName(name));

@@ -167,6 +167,14 @@ TEST_F(Fixup, WritesAlternateNamesForPeopleAndRealOnesForTheServer) {
     EXPECT_THAT(statement->GetSQL(), HasText("From HR.T1"));
 }
 
+TEST_F(Fixup, KeepsItsObjectWhereOthersShareItsAlternateName) {
+    AddTable("HR", "T1", {"C1"}).SetAltName("Orders");
+    AddTable("SCOTT", "T9", {"C9"}).SetAltName("Orders");
+    const auto statement = Bind("select c9 from scott.t9");
+    statement->PrepareAndFixup();
+    EXPECT_EQ(statement->GetServerSQL(), "Select SCOTT.T9.C9 From SCOTT.T9");
+}
+
 TEST_F(Fixup, ExpandsCalculatedFieldsAndVirtualObjects) {
     TvqMetadataFieldsList& fields = AddTable("HR", "T", {"P", "Q", "F", "G", "H"}).GetFields();
     fields.GetField(2).SetExpression("p + t.q");
