@@ -163,22 +163,24 @@ private:
 
     void ResolveObject(TSQLFromObject& source) const {
         TSQLDatabaseObject& name = *source.ObjectName;
-        TvqMetadataObject* const former = source.GetMetadataObject();
-        const bool byFormerAltName = former && !former->AltName().isEmpty();
-        if (byFormerAltName) {
+        const TvqMetadataContainer* const container = source.Context().MetadataContainer();
+        if (const TvqMetadataObject* const former = source.GetMetadataObject();
+            former && !former->AltName().isEmpty()) {
+            // A WITH query or an object of another schema may go by the same alternate name.
+            if (former->Container() == container) {
+                source.WithItem = nullptr;
+                name.Assign(former->FullName());
+                return;
+            }
             name.Clear();
             name.AppendIdentifier(former->AltName(), false);
         }
         const TastTokenIdentifier* const bareName = name.LinkPart ? nullptr : name.AsIdentifier();
         source.WithItem = bareName ? FindWithItem(*bareName) : nullptr;
         source.SetMetadataObject(nullptr);
-        const TvqMetadataContainer* const container = source.Context().MetadataContainer();
         if (source.WithItem || !container)
             return;
-        // Objects of other schemas may go by the same alternate name.
-        TvqMetadataObject* const byAltName = byFormerAltName && former->Container() == container ? former
-                                             : bareName ? container->FindObjectByAltName(bareName->Text)
-                                                        : nullptr;
+        TvqMetadataObject* const byAltName = bareName ? container->FindObjectByAltName(bareName->Text) : nullptr;
         if (byAltName)
             name.Assign(byAltName->FullName());
         source.SetMetadataObject(byAltName ? byAltName : container->FindObjectByName(name));

@@ -167,12 +167,14 @@ TEST_F(Fixup, WritesAlternateNamesForPeopleAndRealOnesForTheServer) {
     EXPECT_THAT(statement->GetSQL(), HasText("From HR.T1"));
 }
 
-TEST_F(Fixup, KeepsItsObjectWhereOthersShareItsAlternateName) {
+TEST_F(Fixup, KeepsItsObjectWhereOthersGoByItsAlternateName) {
     AddTable("HR", "T1", {"C1"}).SetAltName("Orders");
     AddTable("SCOTT", "T9", {"C9"}).SetAltName("Orders");
-    const auto statement = Bind("select c9 from scott.t9");
-    statement->PrepareAndFixup();
-    EXPECT_EQ(statement->GetServerSQL(), "Select SCOTT.T9.C9 From SCOTT.T9");
+    for (const char* sql : {"select c9 from scott.t9", "with orders as (select x from a) select c9 from scott.t9"}) {
+        const auto statement = Bind(sql);
+        statement->PrepareAndFixup();
+        EXPECT_THAT(statement->GetServerSQL(), HasText("Select SCOTT.T9.C9 From SCOTT.T9"));
+    }
 }
 
 TEST_F(Fixup, ExpandsCalculatedFieldsAndVirtualObjects) {
