@@ -29,13 +29,6 @@ bool IsAscii(std::string_view text) {
     return (bits & 0x80) == 0;
 }
 
-size_t CountCharacters(std::string_view text) {
-    size_t count = 0;
-    for (; !text.empty(); ++count)
-        TakeCharacter(text);
-    return count;
-}
-
 size_t CountUtf16Units(std::string_view text) {
     size_t count = 0;
     while (!text.empty())

@@ -19,7 +19,6 @@ inline char32_t TakeCharacter(std::string_view& text) {
 }
 
 bool IsAscii(std::string_view text);
-size_t CountCharacters(std::string_view text);
 size_t CountUtf16Units(std::string_view text);
 
 void AppendUtf8(std::string& out, char32_t character);

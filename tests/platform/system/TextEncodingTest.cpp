@@ -18,7 +18,6 @@ TEST(Utf8, EachIllFormedSequenceIsOneReplacementCharacter) {
         EXPECT_EQ(units, expected);
         EXPECT_EQ(CountUtf16Units(text), expected.size());
     }
-    EXPECT_EQ(CountCharacters("aé€😀\xFF"), 5);
 }
 
 TEST(TextEncoder, EncodesExactlyOrNotAtAll) {
