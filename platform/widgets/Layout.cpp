@@ -217,8 +217,6 @@ Tab::Tab(QWidget* sheet, const QString& caption, const TLayoutItem& content) : T
     content.AttachTo(sheet);
 }
 
-Tabs::Tabs(std::initializer_list<Tab> pages) : TLayoutItem(Fill(new QTabWidget, pages)) {}
-
 QWidget* Tabs::Fill(QTabWidget* control, std::initializer_list<Tab> pages) {
     for (const Tab& page : pages) {
         page.Sheet->setParent(nullptr);

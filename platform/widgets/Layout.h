@@ -122,7 +122,6 @@ struct Tab {
 };
 
 struct Tabs : TLayoutItem {
-    Tabs(std::initializer_list<Tab> pages);
     template <typename... Pages>
     Tabs(QTabWidget* control, const Pages&... pages) : TLayoutItem(Fill(control, {pages...})) {}
 

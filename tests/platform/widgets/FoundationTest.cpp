@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include <gtest/gtest-spi.h>
 
@@ -24,10 +25,12 @@ struct TSampleForm : QWidget {
     CONTROL(QCheckBox, cbAll, "All");
     CONTROL(QComboBox, cbKind);
     CONTROL(QLineEdit, edName);
+    CONTROL(QTabWidget, pcPages);
 
     TSampleForm() {
         Column{
-            Tabs{Tab{"First", Column{Group{" Options ", Form{{"&Name", edName}, {"Kind", Row{cbKind, Stretch}}}, cbAll},
+            Tabs{pcPages,
+                 Tab{"First", Column{Group{" Options ", Form{{"&Name", edName}, {"Kind", Row{cbKind, Stretch}}}, cbAll},
                                      Grid{{"Count", Grow(seCount)}, {{}, Note("At most 99")}}}},
                  Tab{"Second", "Empty"}},
             Row{Stretch, bRun}}

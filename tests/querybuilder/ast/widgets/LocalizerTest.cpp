@@ -59,7 +59,8 @@ TEST(SetOperatorBitmapTest, EveryOperatorHasADrawing) {
 
 struct TAliasForm : TvqQBPropertiesForm {
     TAliasForm() {
-        SetUp("TAliasForm", "Properties", Tabs{Tab{tsMain, "Main", Form{{"&Alias", eAlias}}}}, {"pc.tsMain.Caption"});
+        SetUp("TAliasForm", "Properties", Tabs{pc, Tab{tsMain, "Main", Form{{"&Alias", eAlias}}}},
+              {"pc.tsMain.Caption"});
     }
 
     void LoadProperties() override { eAlias->setText(Alias); }
@@ -69,6 +70,7 @@ struct TAliasForm : TvqQBPropertiesForm {
             throw Exception("No alias");
     }
 
+    CONTROL(QTabWidget, pc);
     CONTROL(QWidget, tsMain);
     CONTROL(QLineEdit, eAlias);
     QString Alias = "old";
