@@ -38,7 +38,6 @@ protected:
     // returns.
     TOutputFile& CreateCompanionFile(const QString& fileName);
 
-    bool IsSingleFile() const { return singleFile_; }
     void BeginSharedFile();
     void EndSharedFile();
 
