@@ -9,15 +9,13 @@ function(trallex_sources result)
     set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 
-# trallex_library(NAME FOLDERS folder... [USES target...] [MOC])
-# MOC is for libraries with classes that declare signals.
+# trallex_library(NAME FOLDERS folder... [USES target...])
 function(trallex_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "MOC" "" "FOLDERS;USES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;USES")
     trallex_sources(sources ${arg_FOLDERS})
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${arg_USES})
-    set_target_properties(${name} PROPERTIES AUTOMOC ${arg_MOC})
     set_property(GLOBAL APPEND PROPERTY TRALLEX_LIBRARIES ${name})
 endfunction()
 
