@@ -38,6 +38,5 @@ struct TvqToken {
     bool IsNumber() const { return Kind >= kIntegerNumber && Kind <= kHexNumber; }
     bool IsQuotedName() const { return Kind >= kQuotedIdentifier && Kind <= kBackquotedIdentifier; }
     bool IsString() const { return Kind >= kString && Kind <= kDateTimeLiteral; }
-    bool IsParameter() const { return Kind >= kQuestionParameter && Kind <= kAtParameter; }
     bool Touches(const TvqToken& next) const { return Position + Text.size() == next.Position; }
 };
