@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 
 // A date and time of day as the source holds it, on the proleptic Gregorian calendar. A time alone has the date

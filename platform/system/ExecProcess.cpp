@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "querybuilder/ast/LanguageSource.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/system/StringFunx.h"
 #include "platform/system/TextEncoder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mutex>
+#include <functional>
 
 #include "engine/ExportEngine.h"
 #include "tests/support/TestDatabase.h"

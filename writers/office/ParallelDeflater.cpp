@@ -1,8 +1,8 @@
 #include "writers/office/ParallelDeflater.h"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
-#include <utility>
 
 #include <QScopeGuard>
 
