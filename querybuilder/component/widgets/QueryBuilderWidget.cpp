@@ -1,6 +1,5 @@
 #include "querybuilder/component/widgets/QueryBuilderWidget.h"
 
-#include <QLayout>
 #include <QScopedValueRollback>
 
 #include "platform/widgets/Layout.h"
