@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
