@@ -38,8 +38,12 @@ void TvqFirebirdSyntaxProvider::ConfigureParser(TvqParserOptions& options) const
     options.ServerVersionCode = 10 + 5 * static_cast<int>(serverVersion_);
 }
 
+// A name that the scanner reserves, such as Left or Trim, can be called only in quotes, which its respelling would
+// drop.
 QStringList TvqFirebirdSyntaxProvider::GetBuiltinFunctionNames() const {
-    return QString(kBuiltinFunctions).simplified().split(' ');
+    QStringList names = QString(kBuiltinFunctions).simplified().split(' ');
+    names.removeIf([this](const QString& name) { return GetSyntax().Scanner.FindKind(name).has_value(); });
+    return names;
 }
 
 QString TvqFirebirdSyntaxProvider::GetFieldsQuery(const QString& fields, const QString& objectText) const {

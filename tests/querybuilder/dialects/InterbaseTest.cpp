@@ -106,6 +106,8 @@ TEST(Firebird, AddsToInterbase) {
              "Select iif(a Is Not Distinct From b, X'41', @p), iif(a, b, c), Abs(a), Date '2001-01-01', "
              "Current_Timestamp"},
             {"select extract(year from d), substring(s from 2)", "Select Extract(Year From d), SubString(s From 2)"},
+            {"select \"LEFT\"(a, 2), \"TRIM\"(b), \"left\"(c), \"ABS\"(d)",
+             "Select \"LEFT\"(a, 2), \"TRIM\"(b), \"left\"(c), Abs(d)"},
             {"select a from t plan (a natural, b natural)", "error at ,"},
             {"select * from a cross join b", "error at cross"},
             {"select * from (select a from t)", "error at EOF"},
