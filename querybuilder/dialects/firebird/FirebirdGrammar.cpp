@@ -17,6 +17,8 @@ TvqScannerTables ScannerTables() {
     static const std::string keywords = std::string(tables.Keywords) + kFurtherKeywords;
     static const std::string symbols = std::string(tables.Symbols) + " @";
     tables.Keywords = keywords;
+    // IIF may be a name here, as the aggregates may, but the server reserves it as well.
+    tables.ReservedNames = "AVG SUM COUNT MAX MIN IIF TRUE FALSE";
     tables.Symbols = symbols;
     tables.QuotedForms.push_back({"x'", '\'', kHexString});
     return tables;

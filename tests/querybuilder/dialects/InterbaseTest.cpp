@@ -108,6 +108,7 @@ TEST(Firebird, AddsToInterbase) {
             {"select extract(year from d), substring(s from 2)", "Select Extract(Year From d), SubString(s From 2)"},
             {"select \"LEFT\"(a, 2), \"TRIM\"(b), \"left\"(c), \"ABS\"(d)",
              "Select \"LEFT\"(a, 2), \"TRIM\"(b), \"left\"(c), Abs(d)"},
+            {"select \"IIF\", \"IIF\"(a, b, c), iif", "Select \"IIF\", \"IIF\"(a, b, c), iif"},
             {"select a from t plan (a natural, b natural)", "error at ,"},
             {"select * from a cross join b", "error at cross"},
             {"select * from (select a from t)", "error at EOF"},
