@@ -42,9 +42,19 @@ const TvqSyntax& TvqIBSyntaxProvider::GetSyntax() const {
     return syntax;
 }
 
+// The catalog gives the types of the fields as the server stores them: TEXT, VARYING and CSTRING for the characters.
 bool TvqIBSyntaxProvider::IsTypeWithoutLength(const QString& typeName) const {
-    return !QStringList{"char",         "character",        "nchar", "national char", "national character", "varchar",
-                        "char varying", "character varying"}
+    return !QStringList{"char",
+                        "character",
+                        "nchar",
+                        "national char",
+                        "national character",
+                        "varchar",
+                        "char varying",
+                        "character varying",
+                        "text",
+                        "varying",
+                        "cstring"}
                 .contains(typeName, Qt::CaseInsensitive);
 }
 

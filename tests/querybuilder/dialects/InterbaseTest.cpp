@@ -74,6 +74,14 @@ TEST_P(InterbaseFamily, LoadsFieldsFromTheCatalog) {
     EXPECT_EQ(shown.join(", "), "ID LONG key, \"Note\" VARYING null");
 }
 
+// The catalog names its types as the server stores them, such as VARYING for VARCHAR.
+TEST_P(InterbaseFamily, GivesCharacterTypesALength) {
+    for (const char* type : {"VarChar", "character varying", "National Char", "VARYING", "text", "CSTRING"})
+        EXPECT_FALSE(SyntaxProvider->IsTypeWithoutLength(type)) << type;
+    for (const char* type : {"integer", "LONG", "BLOB", "varchar2"})
+        EXPECT_TRUE(SyntaxProvider->IsTypeWithoutLength(type)) << type;
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, InterbaseFamily, testing::Values("interbase", "firebird"),
                          [](const auto& each) { return each.param; });
 
