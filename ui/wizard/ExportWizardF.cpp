@@ -230,8 +230,13 @@ void TfmExportWizard::ShowOptionTabs(TExportType type) {
     const int active = tabs.currentIndex();
     tabs.setTabText(kTypeOptionsTab,
                     GetLocalizedTextFmt("sOutputFormatOptions", "%s Options", GetExportTypeName(type)));
-    tabs.setTabVisible(kDataFormatsTab, UsesDataFormats(type));
-    tabs.setTabVisible(kPerformanceTab, HasPerformanceOptions(type));
+    // A hidden tab bar lays its tabs out again when it is shown only if the last call changed a tab, so that
+    // a tab left as it was would leave the new caption and the new set of tabs drawn in the old places.
+    for (const auto& [tab, visible] :
+         {std::pair{kDataFormatsTab, UsesDataFormats(type)}, std::pair{kPerformanceTab, HasPerformanceOptions(type)}}) {
+        if (tabs.isTabVisible(tab) != visible)
+            tabs.setTabVisible(tab, visible);
+    }
     // Counting the file options too, which every type has, so that none of its options is out of reach.
     const bool showTabs =
         std::ranges::count_if(std::views::iota(0, tabs.count()), [&](int tab) { return tabs.isTabVisible(tab); }) > 1;

@@ -1,4 +1,6 @@
 #include <QDialog>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "platform/widgets/PropertyGrid.h"
@@ -72,6 +74,25 @@ TEST_F(Pages, FieldListFollowsTheBlobType) {
     ChooseFormat("HTML");
     GoTo("Fields to Export");
     EXPECT_EQ(FieldRows(), all);
+}
+
+TEST_F(Pages, OptionTabsOfAnotherTypeAreLaidOutAfresh) {
+    StartWith(*NewProject(TExportType::CSV, {"PRODUCTS"}), "Data Export Options");
+    Choose(Wizard(), "pcExportOptions", "Performance Options");
+    ChooseFormat("MS Excel spreadsheet");
+    GoTo("Data Export Options");
+    Screenshot(Wizard(), "options-xls");
+    const QTabBar& bar = *Find<QTabWidget>(Wizard(), "pcExportOptions").tabBar();
+    int left = 0;
+    for (int tab = 0; tab < bar.count(); ++tab) {
+        if (!bar.isTabVisible(tab))
+            continue;
+        const QRect place = bar.tabRect(tab);
+        EXPECT_EQ(place.left(), left) << bar.tabText(tab).toStdString();
+        EXPECT_GE(place.width(), bar.fontMetrics().horizontalAdvance(bar.tabText(tab)));
+        left = place.right() + 1;
+    }
+    EXPECT_EQ(bar.tabText(0), "MS Excel Options");
 }
 
 TEST_F(Pages, SeveralObjectsKeepWhatDiffersAndAFilterCanBeCleared) {
