@@ -13,22 +13,6 @@
 
 namespace {
 
-// Of the export types 1 to 14.
-const QStringList kFormatCaptions{"CSV (Comma-separated values)",
-                                  "Text file (Space delimited)",
-                                  "MS Excel spreadsheet",
-                                  "XML file",
-                                  "MS Access database",
-                                  "dBase (DBF)",
-                                  "Rich Text Format (RTF)",
-                                  "MS Word",
-                                  "OpenDocument Text",
-                                  "OpenDocument Spreadsheet",
-                                  "MS Word 2007",
-                                  "MS Excel 2007",
-                                  "HTML",
-                                  "BLOB data to files"};
-
 Column FolderChoice(QComboBox* folder, QPushButton* select) {
     return {LabelFor("2. Select default &directory to save result files", folder), Row{Grow(folder), select}};
 }
@@ -95,6 +79,24 @@ void TExportTypeFrame::SetupBlobTemplate() {
     buBlobFileTemplateMacros->setMenu(pmBlobFileTemplateMacros);
 }
 
+const QStringList& TExportTypeFrame::FormatCaptions() {
+    static const QStringList captions{"CSV (Comma-separated values)",
+                                      "Text file (Space delimited)",
+                                      "MS Excel spreadsheet",
+                                      "XML file",
+                                      "MS Access database",
+                                      "dBase (DBF)",
+                                      "Rich Text Format (RTF)",
+                                      "MS Word",
+                                      "OpenDocument Text",
+                                      "OpenDocument Spreadsheet",
+                                      "MS Word 2007",
+                                      "MS Excel 2007",
+                                      "HTML",
+                                      "BLOB data to files"};
+    return captions;
+}
+
 void TExportTypeFrame::RefreshFormatList(TConnectionType connection) {
     types_.clear();
     QStringList captions;
@@ -102,7 +104,7 @@ void TExportTypeFrame::RefreshFormatList(TConnectionType connection) {
         const auto type = static_cast<TExportType>(code);
         if (IsExportTypeAllowed(type, connection)) {
             types_.push_back(type);
-            captions << kFormatCaptions.value(code - 1, GetExportTypeName(type));
+            captions << FormatCaptions().value(code - 1, GetExportTypeName(type));
         }
     }
     rgDataFormat->SetItems(captions);

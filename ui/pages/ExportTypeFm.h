@@ -47,10 +47,13 @@ private:
     TcxFilenameEdit* UtilityEdit(TExportType type) const;
     QWidget* PathPage(TExportType type) const;
     void DoChange() const;
+    // Of the export types 1 to 14.
+    static const QStringList& FormatCaptions();
 
     std::vector<TExportType> types_;  // of the radio buttons
 
-    CONTROL(TRadioGroup, rgDataFormat, " Data Format ", QStringList(), 3);
+    // With its items from the start, so that Tab reaches them before the controls below them.
+    CONTROL(TRadioGroup, rgDataFormat, " Data Format ", FormatCaptions(), 3);
     CONTROL(QStackedWidget, pcExportPath);
     CONTROL(QWidget, tsDefaultExportDir);
     CONTROL(TComboEdit, cbExportDir);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDialog>
 #include <QTabBar>
 #include <QTabWidget>
@@ -93,6 +94,17 @@ TEST_F(Pages, OptionTabsOfAnotherTypeAreLaidOutAfresh) {
         left = place.right() + 1;
     }
     EXPECT_EQ(bar.tabText(0), "MS Excel Options");
+}
+
+TEST_F(Pages, FormatIsChosenWithTheKeyboardBeforeTheFolder) {
+    StartWith(*NewProject(TExportType::CSV, {"PRODUCTS"}), "Export type");
+    ShowWindow(Wizard());
+    Find(Wizard(), "cbExportDir").setFocus();
+    Press(QKeySequence(Qt::SHIFT | Qt::Key_Backtab));
+    Press(QKeySequence(Qt::Key_Down));
+    EXPECT_EQ(QApplication::focusWidget()->property("text").toString(), "Text file (Space delimited)");
+    GoTo("Data Export Options");
+    EXPECT_EQ(Find<QTabWidget>(Wizard(), "pcExportOptions").tabText(0), "Text Options");
 }
 
 TEST_F(Pages, SeveralObjectsKeepWhatDiffersAndAFilterCanBeCleared) {
