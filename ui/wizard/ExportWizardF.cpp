@@ -231,9 +231,11 @@ void TfmExportWizard::ShowOptionTabs(TExportType type) {
     tabs.setTabText(kTypeOptionsTab,
                     GetLocalizedTextFmt("sOutputFormatOptions", "%s Options", GetExportTypeName(type)));
     // A hidden tab bar lays its tabs out again when it is shown only if the last call changed a tab, so that
-    // a tab left as it was would leave the new caption and the new set of tabs drawn in the old places.
+    // a tab left as it was would leave the new caption and the new set of tabs drawn in the old places. The
+    // arrow keys would still choose a hidden tab that is enabled.
     for (const auto& [tab, visible] :
          {std::pair{kDataFormatsTab, UsesDataFormats(type)}, std::pair{kPerformanceTab, HasPerformanceOptions(type)}}) {
+        tabs.setTabEnabled(tab, visible);
         if (tabs.isTabVisible(tab) != visible)
             tabs.setTabVisible(tab, visible);
     }

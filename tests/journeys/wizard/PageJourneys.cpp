@@ -94,6 +94,11 @@ TEST_F(Pages, OptionTabsOfAnotherTypeAreLaidOutAfresh) {
         left = place.right() + 1;
     }
     EXPECT_EQ(bar.tabText(0), "MS Excel Options");
+
+    Choose(Wizard(), "pcExportOptions", "MS Excel Options");
+    Find(Wizard(), "pcExportOptions").findChild<QTabBar*>()->setFocus();
+    Press(QKeySequence(Qt::Key_Right));
+    EXPECT_EQ(bar.tabText(bar.currentIndex()), "Performance Options");
 }
 
 TEST_F(Pages, FormatIsChosenWithTheKeyboardBeforeTheFolder) {
