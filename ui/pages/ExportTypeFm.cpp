@@ -51,9 +51,13 @@ TExportTypeFrame::TExportTypeFrame(QWidget* parent) : TBaseFrame(parent) {
 
 void TExportTypeFrame::BuildPathPages() {
     Column{FolderChoice(cbExportDir, buSelectExportDir), Stretch}.In(tsDefaultExportDir);
-    Column{FolderChoice(cbBlobExportDir, bBrowseBlobFileDir), cbBlobTableSeparateDirs,
-           Form{{"&Filename template", Row{Grow(cbBlobFilenameTemplate), buBlobFileTemplateMacros}}}, Stretch}
-        .Spacing(10)
+    // No spacing of its own, which the folder choice would take on and stand lower than for the other types.
+    Column{FolderChoice(cbBlobExportDir, bBrowseBlobFileDir),
+           Space{4},
+           cbBlobTableSeparateDirs,
+           Space{4},
+           Form{{"&Filename template", Row{Grow(cbBlobFilenameTemplate), buBlobFileTemplateMacros}}},
+           Stretch}
         .In(tsExportBlobDir);
     Column{UtilityChoice("Oracle Export", TExportType::OraExport, edPathToOraExport),
            Note(Format("Oracle Export (%s) is complementary utility which allows you to write data in an ORACLE-binary "
