@@ -85,13 +85,11 @@ TEST_F(PostgreSQL, ACriterionTypedWithBackslashesOrPostfixTestsReadsBackAsTyped)
     builder.SetSyntaxProvider(SyntaxProvider.get());
     builder.SetSQL("select a from t");
     TvqSelectItem& row = builder.ActiveUnionSubQuery().SelectList().GetItem(0);
-    for (const auto& [typed, written] : std::initializer_list<std::pair<QString, QString>>{
-             {"it's", "a = 'it''s'"},
-             {R"(C:\)", R"(a = E'C:\\')"},
-             {R"(> x\'y)", R"(a > E'x\\''y')"},
-             {"isnull", "a IsNull"},
-             {"notnull", "a NotNull"},
-             {"= any (select 1)", "a = Any(Select 1)"}}) {
+    const std::pair<QString, QString> kCases[] = {
+        {"it's", "a = 'it''s'"}, {R"(C:\)", R"(a = E'C:\\')"}, {R"(> x\'y)", R"(a > E'x\\''y')"},
+        {"isnull", "a IsNull"},  {"notnull", "a NotNull"},     {"= any (select 1)", "a = Any(Select 1)"},
+    };
+    for (const auto& [typed, written] : kCases) {
         row.SetCriterionText(0, typed);
         const QString sql = builder.GetSQL();
         EXPECT_EQ(sql.section("Where ", 1), written) << typed;
