@@ -220,8 +220,11 @@ std::vector<TvqToken> TvqBaseScanner::Scan(QStringView text, TvqScanMode mode) c
             position += skipped;
             continue;
         }
-        const bool unclosedComment = skipping && StartsWith(rest, "/*");
-        const TvqLexeme lexeme = unclosedComment ? TvqLexeme{rest.size(), kInvalidToken} : NextLexeme(rest);
+        // A comment that was not skipped is never closed, or holds code.
+        const qsizetype comment =
+            skipping && StartsWith(rest, "/*") ? BlockCommentLength(rest, tables_.NestedComments) : -1;
+        const TvqLexeme lexeme =
+            comment < 0 ? NextLexeme(rest) : TvqLexeme{comment ? comment : rest.size(), kInvalidToken};
         TvqToken token = lines.TokenAt(position);
         token.Text = rest.first(lexeme.Length).toString();
         token.Kind = lexeme.Class;
@@ -245,8 +248,10 @@ std::vector<TvqToken> TvqBaseScanner::Scan(QStringView text, TvqScanMode mode) c
 qsizetype TvqBaseScanner::SkippedLength(QStringView rest) const {
     if (IsBlank(At(rest, 0)))
         return SkipWhile(rest, 1, IsBlank);
-    if (StartsWith(rest, "/*"))
-        return BlockCommentLength(rest, tables_.NestedComments);
+    if (StartsWith(rest, "/*")) {
+        const bool code = tables_.CodeInComments && (StartsWith(rest, "/*!") || rest.startsWith(u"/*M!"));
+        return code ? 0 : BlockCommentLength(rest, tables_.NestedComments);
+    }
     const bool dashes = StartsWith(rest, "--") && (!tables_.DashCommentsNeedBlank || At(rest, 2) <= ' ');
     if (!dashes && !(tables_.HashComments && rest[0] == u'#'))
         return 0;

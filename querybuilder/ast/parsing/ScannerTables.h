@@ -51,6 +51,7 @@ struct TvqScannerTables {
     bool NestedComments = false;
     bool HashComments = false;
     bool DashCommentsNeedBlank = false;
+    bool CodeInComments = false;  // the server runs what stands in /*! */ and /*M! */, so it is no comment here
 
     // Asked first at every token, with the rest of the text. A kPlainIdentifier or kOperator that it finds takes the
     // kind of the keyword or symbol of the same text, if there is one.

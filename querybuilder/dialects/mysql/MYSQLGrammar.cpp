@@ -54,7 +54,8 @@ TvqScannerTables ScannerTables(bool ansiQuotes) {
             .ParameterQuotes = ansiQuotes ? "`\"" : "`",
             .StringIntroducers = true,
             .HashComments = true,
-            .DashCommentsNeedBlank = true};
+            .DashCommentsNeedBlank = true,
+            .CodeInComments = true};
 }
 
 constexpr std::string_view kGrammar = R"grammar(

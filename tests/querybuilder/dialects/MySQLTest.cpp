@@ -38,6 +38,8 @@ TEST_F(MySQL, WritesQueriesBack) {
         {"(select a from t) order by a", "error at order"},
         {"select a from t into outfile 'f'", "error at into"},
         {"select a from t /* where b = 1", "error at /* where b = 1"},
+        {"select a /*! + 1 */ from t /* x */", "error at /*! + 1 */"},
+        {"select a /*M!100100 + 1 */ /*m! x */ from t", "error at /*M!100100 + 1 */"},
     });
     provider_.DenyIntoClause = true;
     EXPECT_EQ(Echo("select a into dumpfile 'f'"), "error at into");
