@@ -98,7 +98,7 @@ TvqScannerTables pgsql::ScannerTables() {
             .WordStart = {"_$"},
             .WordPart = {"_$"},
             .QuotedForms = {{"\"", '"', kQuotedIdentifier},
-                            {.Opening = "'", .Closing = '\'', .Class = kString, .Backslashes = true},
+                            {"'", '\'', kString},
                             {.Opening = "e'", .Closing = '\'', .Class = kEscapeString, .Backslashes = true},
                             {"u&'", '\'', kUnicodeString}},
             .DateTimeEscapes = false,
