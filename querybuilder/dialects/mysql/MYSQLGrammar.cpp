@@ -121,7 +121,8 @@ Column = column: <!second String> ColumnReference
 Literal       = IntegerNumber | RealNumber | NULL | StringLiteral | HexNumber | DateTimeLiteral | SystemFunctionName
               | ( CURRENT_DATE | CURRENT_TIME | 'Current_TimeStamp' | CURRENT_USER | 'LocalTime' | 'LocalTimeStamp' )
                 [ "(" ")" ] ;
-StringLiteral = [ charset: <!next DIV MOD> Identifier ] String [ collation: COLLATE Identifier ] ;
+// The server joins strings that follow each other into one, so the second is never an alias.
+StringLiteral = [ charset: <!next DIV MOD> Identifier ] String <!next String> [ collation: COLLATE Identifier ] ;
 
 SystemFunctionName = F_CONNECTIONS | F_CPU_BUSY | F_CURSOR_ROWS | F_DATEFIRST | F_DBTS | F_ERROR | F_FETCH_STATUS
                    | F_IDENTITY | F_IDLE | F_IO_BUSY | F_LANGID | F_LANGUAGE | F_LOCK_TIMEOUT | F_MAX_CONNECTIONS

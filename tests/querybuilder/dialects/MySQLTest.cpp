@@ -35,6 +35,7 @@ TEST_F(MySQL, WritesQueriesBack) {
          "(Select a From .t Limit 1) UNION All Select b From d.u Join v On 1 Limit 5, 18446744073709551615"},
         {"select a /* x /* y */ from t where b=1 # z", "Select a From t Where b = 1"},
         {"select 5--1 -- z", "Select 5 - -1"},
+        {"select 1 'a', 'b' as 'c', 'd' \"e\" from t", "error at \"e\""},
         {"(select a from t) order by a", "error at order"},
         {"select a from t into outfile 'f'", "error at into"},
         {"select a from t /* where b = 1", "error at /* where b = 1"},
