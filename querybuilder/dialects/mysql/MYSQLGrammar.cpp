@@ -118,10 +118,11 @@ Primary = brackets: "(" Expression ")"
 Column = column: <!second String> ColumnReference
        | column: <second String> <!next DATE TIME TIMESTAMP> ColumnReference <!touching> ;
 
-Literal       = IntegerNumber | RealNumber | NULL | StringLiteral | HexNumber | DateTimeLiteral | SystemFunctionName
+// The server joins strings that follow each other into one, so the second is never an alias.
+Literal       = IntegerNumber | RealNumber | NULL | StringLiteral | String String { String } | HexNumber
+              | DateTimeLiteral | SystemFunctionName
               | ( CURRENT_DATE | CURRENT_TIME | 'Current_TimeStamp' | CURRENT_USER | 'LocalTime' | 'LocalTimeStamp' )
                 [ "(" ")" ] ;
-// The server joins strings that follow each other into one, so the second is never an alias.
 StringLiteral = [ charset: <!next DIV MOD> Identifier ] String <!next String> [ collation: COLLATE Identifier ] ;
 
 SystemFunctionName = F_CONNECTIONS | F_CPU_BUSY | F_CURSOR_ROWS | F_DATEFIRST | F_DBTS | F_ERROR | F_FETCH_STATUS
