@@ -67,6 +67,13 @@ void TPgSQLUnaryOperatorExtender::BuildSQL(const TastNode& node, TSQLWriter out)
         node.DoBuildSQL(out);
 }
 
+void TPgSQLFieldSelectionExtender::BuildSQL(const TastNode& node, TSQLWriter out) const {
+    const auto& selection = NodeCast<TSQLExpressionFieldSelection>(node);
+    if (!NodeAs<TPGSQLPositionalParam>(selection.Operand.get()))
+        return node.DoBuildSQL(out);
+    out.Node(selection.Operand).Space().Text(selection.Field ? "." : ".*").Node(selection.Field);
+}
+
 void TPgSQLParameterExtender::BuildSQL(const TastNode& node, TSQLWriter out) const {
     const auto& parameter = NodeCast<TSQLExpressionParameter>(node);
     const auto* name = NodeAs<TastTokenIdentifier>(parameter.ParamName);

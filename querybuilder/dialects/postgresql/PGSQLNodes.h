@@ -67,6 +67,13 @@ class TPgSQLUnaryOperatorExtender : public TastExtender {
     void BuildSQL(const TastNode& node, TSQLWriter out) const override;
 };
 
+// "$1.f" would read as the sign and the number "1.", so the point keeps its distance from a positional parameter.
+class TPgSQLFieldSelectionExtender : public TastExtender {
+    AST_NODE(TPgSQLFieldSelectionExtender, TastExtender);
+
+    void BuildSQL(const TastNode& node, TSQLWriter out) const override;
+};
+
 // To psql :v and :"v" are different things, so the name of a parameter neither gains nor loses quotes.
 class TPgSQLParameterExtender : public TastExtender {
     AST_NODE(TPgSQLParameterExtender, TastExtender);

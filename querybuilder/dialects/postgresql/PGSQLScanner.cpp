@@ -53,10 +53,12 @@ TvqLexeme Operator(QStringView rest) {
     return {length, kOperator};
 }
 
-// $tag$text$tag$. No tag begins with a digit: that is a parameter.
+// $tag$text$tag$. No tag begins with a digit: that is a parameter, and its sign a token of its own, never a name.
 std::optional<TvqLexeme> DollarString(QStringView rest) {
+    if (rest.size() > 1 && rest[1].isDigit())
+        return TvqLexeme{1, kPlainIdentifier};
     const qsizetype tagEnd = rest.indexOf(u'$', 1);
-    if (tagEnd < 0 || rest[1].isDigit())
+    if (tagEnd < 0)
         return std::nullopt;
     const QStringView delimiter = rest.first(tagEnd + 1);
     const qsizetype closing = rest.indexOf(delimiter, delimiter.size());

@@ -41,6 +41,7 @@ TvqPGSQLSyntaxProvider::TvqPGSQLSyntaxProvider() {
     RegisterExtender<TSQLExpressionOperatorPrefix, TPgSQLUnaryOperatorExtender>();
     RegisterExtender<TSQLExpressionOperatorPostfix, TPgSQLUnaryOperatorExtender>();
     RegisterExtender<TSQLExpressionParameter, TPgSQLParameterExtender>();
+    RegisterExtender<TSQLExpressionFieldSelection, TPgSQLFieldSelectionExtender>();
 }
 
 void TvqPGSQLSyntaxProvider::Assign(const TvqBaseSyntaxProvider& source) {
