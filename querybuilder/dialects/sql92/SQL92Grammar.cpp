@@ -53,6 +53,9 @@ Primary = brackets: "(" Expression ")"
 Literal = IntegerNumber | RealNumber | NULL | StringLiteral | HexNumber | DateTimeLiteral | 'Current_TimeStamp'
         | CURRENT_USER | SESSION_USER | SYSTEM_USER ;
 
+// Strings with a line break between them are one string, so the second is never an alias.
+StringLiteral = String <!next String> ;
+
 KeywordFunctionName = `Position` | `Char_Length` | `Character_Length` | `Octet_Length` | `Bit_Length` | `Extract`
                     | `SubString` | `Upper` | `Lower` | `Convert` | `Translate` | `Trim` | `Current_Time`
                     | `Current_Timestamp` | `NullIf` | `Coalesce` ;

@@ -40,6 +40,7 @@ TEST_F(SQL92, WritesQueriesBack) {
         {"select position('a' in s)", "error at in"},
         {"select case when a = 1 then 2 end-1", "error at end-"},
         {"select N'x'", "error at N'x'"},
+        {"select a 'b', 'c' as d, 'e'\n'f'", "error at 'f'"},
     });
 }
 
