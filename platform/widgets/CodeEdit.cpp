@@ -91,7 +91,7 @@ std::vector<TCodeEdit::TSpan> TCodeEdit::SelectedSpans() const {
     if (selectionMode_ == TSelectionMode::Line)
         return {{first.position(), std::min(last.position() + last.length(), document()->characterCount() - 1)}};
     // The columns are those of the screen, so that a tab counts for its width.
-    const auto [left, right] = std::minmax(XOf(*document(), cursor.anchor()), XOf(*document(), cursor.position()));
+    const auto [left, right] = std::minmax({XOf(*document(), cursor.anchor()), XOf(*document(), cursor.position())});
     std::vector<TSpan> spans;
     for (QTextBlock block = first; block.isValid() && block.blockNumber() <= last.blockNumber(); block = block.next()) {
         const QTextLine line = LineOf(block);
