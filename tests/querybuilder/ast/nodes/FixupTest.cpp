@@ -1,9 +1,8 @@
-#include <sqlite3.h>
-
 #include "querybuilder/ast/metadata/ObjectOrder.h"
 #include "querybuilder/ast/nodes/NodeWalk.h"
 #include "querybuilder/ast/nodes/Statistics.h"
 #include "tests/querybuilder/ast/nodes/TreeBench.h"
+#include "tests/support/ReferenceDatabase.h"
 
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
@@ -26,36 +25,12 @@ QStringList NamesOf(const TvqStatsColumns& columns) {
     return names;
 }
 
-// The bench's three tables, with rows that tell a column of one from that of another.
-class TReferenceDatabase {
-public:
-    TReferenceDatabase() {
-        sqlite3_open(":memory:", &database_);
-        sqlite3_exec(database_,
-                     "create table a (id, x); create table b (id, y); create table emp (id, name, boss);"
-                     "insert into a values (1, 10), (2, 20), (3, null); insert into b values (1, 10), (2, 5), (4, 20);"
-                     "insert into emp values (1, 'a', null), (2, 'b', 1), (3, 'c', 1);",
-                     nullptr, nullptr, nullptr);
-    }
-    ~TReferenceDatabase() { sqlite3_close(database_); }
-
-    QStringList Rows(const QString& sql) const {
-        QStringList rows;
-        const auto addRow = [](void* list, int count, char** values, char**) {
-            QString& row = static_cast<QStringList*>(list)->emplace_back();
-            for (int i = 0; i < count; ++i)
-                row += QString(values[i] ? values[i] : "null") + "|";
-            return 0;
-        };
-        if (sqlite3_exec(database_, qPrintable(sql), addRow, &rows, nullptr) != SQLITE_OK)
-            return {sqlite3_errmsg(database_)};
-        rows.sort();
-        return rows;
-    }
-
-private:
-    sqlite3* database_ = nullptr;
-};
+// Sorted, or SQLite's error as the one row.
+QStringList SortedRows(const TReferenceDatabase& database, const QString& sql) {
+    QStringList rows = database.Rows(sql).value_or(QStringList{database.Error()});
+    rows.sort();
+    return rows;
+}
 
 }  // namespace
 
@@ -91,7 +66,12 @@ TEST_F(Fixup, GivesASubQuerysColumnToTheOuterQueryOnlyWhenItMustBeThere) {
 }
 
 TEST_F(Fixup, WritesQualifiersThatKeepTheRows) {
+    // The bench's three tables, with rows that tell a column of one from that of another.
     const TReferenceDatabase database;
+    ASSERT_TRUE(
+        database.Rows("create table a (id, x); create table b (id, y); create table emp (id, name, boss);"
+                      "insert into a values (1, 10), (2, 20), (3, null); insert into b values (1, 10), (2, 5), (4, 20);"
+                      "insert into emp values (1, 'a', null), (2, 'b', 1), (3, 'c', 1);"));
     for (const char* sql : {
              "select x from a where exists (select 1 from b where y = x)",
              "select x from a t where exists (select 1 from b where b.id = t.id and exists "
@@ -104,7 +84,7 @@ TEST_F(Fixup, WritesQualifiersThatKeepTheRows) {
          }) {
         SCOPED_TRACE(sql);
         const QString written = Bind(sql)->GetSQL();
-        EXPECT_EQ(database.Rows(written), database.Rows(sql)) << written.toStdString();
+        EXPECT_EQ(SortedRows(database, written), SortedRows(database, sql)) << written.toStdString();
     }
 }
 

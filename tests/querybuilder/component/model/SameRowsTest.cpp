@@ -1,7 +1,3 @@
-#include <optional>
-
-#include <sqlite3.h>
-
 #include "platform/system/StringFunx.h"
 #include "querybuilder/ast/nodes/Statements.h"
 #include "querybuilder/ast/parsing/SQLError.h"
@@ -9,43 +5,9 @@
 #include "querybuilder/dialects/Dialects.h"
 #include "tests/querybuilder/component/model/ModelBench.h"
 #include "tests/querybuilder/component/model/QueryGenerator.h"
+#include "tests/support/ReferenceDatabase.h"
 
 namespace {
-
-// Small tables of small numbers and NULLs, so that most conditions tell some rows from others.
-class TReferenceDatabase {
-public:
-    TReferenceDatabase() {
-        sqlite3_open(":memory:", &database_);
-        TQueryGenerator random(7);
-        const auto value = [&] { return random.Below(5) == 0 ? "null" : QString::number(random.Below(4)); };
-        for (int table = 1; table <= TQueryGenerator::kTableCount; ++table) {
-            Rows(Format("create table t%d (%s)", table, TQueryGenerator::ColumnsOf(table).replace(' ', ',')));
-            for (int row = 0; row < 3 + table; ++row)
-                Rows(Format("insert into t%d values (%s)", table, QStringList{value(), value(), value()}.join(',')));
-        }
-    }
-    ~TReferenceDatabase() { sqlite3_close(database_); }
-
-    // Nothing when SQLite refuses the statement.
-    std::optional<QStringList> Rows(QString sql) const {
-        QStringList rows;
-        const auto addRow = [](void* list, int count, char** values, char**) {
-            QString& row = static_cast<QStringList*>(list)->emplace_back();
-            for (int i = 0; i < count; ++i)
-                row += QString(values[i] ? values[i] : "null") + "|";
-            return 0;
-        };
-        sql.replace("minus", "except", Qt::CaseInsensitive);
-        const bool done = sqlite3_exec(database_, qPrintable(sql), addRow, &rows, nullptr) == SQLITE_OK;
-        return done ? std::optional(rows) : std::nullopt;
-    }
-
-    QString Error() const { return sqlite3_errmsg(database_); }
-
-private:
-    sqlite3* database_ = nullptr;
-};
 
 // As many as TRALLEX_SQL_ROUNDS says, if it is set.
 int Rounds(int usual) {
@@ -72,8 +34,24 @@ bool Load(TModelBench& bench, QString sql) {
 
 class SameRows : public testing::TestWithParam<TvqDialect> {
 protected:
+    // Small tables of small numbers and NULLs, so that most conditions tell some rows from others.
+    SameRows() {
+        TQueryGenerator random(7);
+        const auto value = [&] { return random.Below(5) == 0 ? "null" : QString::number(random.Below(4)); };
+        for (int table = 1; table <= TQueryGenerator::kTableCount; ++table) {
+            Rows(Format("create table t%d (%s)", table, TQueryGenerator::ColumnsOf(table).replace(' ', ',')));
+            for (int row = 0; row < 3 + table; ++row)
+                Rows(Format("insert into t%d values (%s)", table, QStringList{value(), value(), value()}.join(',')));
+        }
+    }
+
+    // SQLite spells MINUS as EXCEPT.
+    std::optional<QStringList> Rows(QString sql) const {
+        return database_.Rows(sql.replace("minus", "except", Qt::CaseInsensitive));
+    }
+
     void Expect(const TQueryGenerator::TQuery& query, QStringList expected, const QString& written) {
-        std::optional<QStringList> actual = database_.Rows(written);
+        std::optional<QStringList> actual = Rows(written);
         if (actual && !query.Ordered) {
             expected.sort();
             actual->sort();
@@ -98,7 +76,7 @@ TEST_P(SameRows, WithNoneSomeOrAllOfTheMetadata) {
         int withRows = 0;
         for (int i = 0; i < rounds; ++i) {
             const TQueryGenerator::TQuery query = generator.Next();
-            const std::optional<QStringList> expected = database_.Rows(query.Text);
+            const std::optional<QStringList> expected = Rows(query.Text);
             if (!expected || !Load(bench, query.Text))
                 continue;
             withRows += !expected->isEmpty();
@@ -130,7 +108,7 @@ TEST_F(SameRows, AfterTheJoinsWereRebuiltOrThePartWasCopied) {
         TQueryGenerator generator(11);
         for (int i = 0; i < Rounds(200); ++i) {
             TQueryGenerator::TQuery query = generator.Next();
-            const std::optional<QStringList> expected = database_.Rows(query.Text);
+            const std::optional<QStringList> expected = Rows(query.Text);
             if (!expected || !Load(bench, query.Text) || HasCommaJoin(bench))
                 continue;
             bench.Select().AddObjectByName("t1", "extra")->Remove();
