@@ -100,9 +100,12 @@ void TExportThread::ExportObject() {
     if (dataSet->Eof())
         return;
     Post(TExportStatus::Exporting);
+    objectFiles_.clear();
     WriteRecords(*dataSet);
-    if (const auto* file = dynamic_cast<const IFileWritable*>(&writer_->Properties()); file && !singleFile_)
-        engine_.AddWritten(CanonicalFileName(file->FileName));
+    if (!singleFile_) {
+        for (const QString& name : objectFiles_)
+            engine_.AddWritten(name);
+    }
 }
 
 void TExportThread::ConfigureWriter() {
@@ -114,7 +117,7 @@ void TExportThread::ConfigureWriter() {
             throw EExportEngineError(Format("Unknown export type '%s'.", project.ExportType));
         writer_->Properties().Assign(*project.ExportOptions);
         writer_->Stop = stop_;
-        writer_->OnFile = [this](const QString& fileName) { Post(TExportStatus::FileOpened, 0, fileName); };
+        writer_->OnFile = [this](const QString& fileName) { TakeFile(fileName); };
         if (auto* blob = dynamic_cast<TBlob2FileDataWriter*>(writer_.get()))
             blob->SetFileRegister(engine_.blobFiles_);
     }
@@ -139,6 +142,7 @@ void TExportThread::LockOutputFile() {
     if (!file || fileLock_)
         return;
     const QString name = CanonicalFileName(file->FileName);
+    lockedFileName_ = name;
     while (!(fileLock_ = TNamedLock::TryAcquire(name))) {
         if (stop_.stop_requested())
             throw EAbort();
@@ -152,6 +156,16 @@ void TExportThread::LockOutputFile() {
                 Format("Another object of this export has written the file '%s'.", file->FileName));
         file->DropExistingFile = false;
     }
+}
+
+// The first file was checked when it was locked; the further parts of a split object may bear the name of a file that
+// an earlier object wrote, which they must not replace.
+void TExportThread::TakeFile(const QString& fileName) {
+    const QString name = CanonicalFileName(fileName);
+    if (name != lockedFileName_ && engine_.HasWritten(name))
+        throw EExportEngineError(Format("Another object of this export has written the file '%s'.", fileName));
+    objectFiles_.push_back(name);
+    Post(TExportStatus::FileOpened, 0, fileName);
 }
 
 void TExportThread::Connect() {

@@ -28,6 +28,8 @@ private:
     void ExportObject();
     void ConfigureWriter();
     void LockOutputFile();
+    // Each file that the writer begins, checked against what earlier objects of the run wrote.
+    void TakeFile(const QString& fileName);
     void Connect();
     int64_t GetRecordCount();
     std::unique_ptr<TDataSet> OpenDataSet(const QString& sql);
@@ -42,6 +44,8 @@ private:
     std::stop_token stop_;
     std::unique_ptr<TCoreDatabase> connection_;
     std::unique_ptr<TNamedLock> fileLock_;
+    QString lockedFileName_;            // canonical
+    std::vector<QString> objectFiles_;  // canonical, of the object at hand
     std::unique_ptr<TCoreDataWriter> writer_;
     ISingleFileWritable* singleFile_ = nullptr;  // set once that file is begun
     std::vector<size_t> objectsInSingleFile_;

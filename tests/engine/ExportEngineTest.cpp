@@ -129,6 +129,18 @@ TEST_F(TEngineTest, AFileOfAnEarlierObjectIsNotReplacedByALaterOne) {
     EXPECT_EQ(Read("same.csv"), "1,x,30\r\n2,y,20\r\n3,z,10\r\n");
 }
 
+TEST_F(TEngineTest, ALaterPartOfASplitObjectDoesNotReplaceTheFileOfAnEarlierOne) {
+    AddTable("T").FileName = "part_2.csv";
+    TExportedObjectInfo& query = AddQuery("Q", "select 1 union all select 2");
+    query.FileName = "part.csv";
+    query.UseMultipleFiles = true;
+    query.RecordsPerFile = 1;
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "part_2.csv" + "'.");
+    EXPECT_EQ(Read("part_2.csv"), "1,x,30\r\n2,y,20\r\n3,z,10\r\n");
+    EXPECT_FALSE(QFile::exists(Folder / "part.csv"));
+}
+
 TEST_F(TEngineTest, AbortLeavesNoPartialFileAndStartsNothingMore) {
     UseThreads(2);
     for (const char* name : {"A", "B", "C"})
