@@ -137,6 +137,8 @@ void TDataSetModel::Read() {
             dataSet_->Next();
             lastStep = steady_clock::now() - now;
         }
+        const std::scoped_lock lock(mutex_);
+        isReading_ = false;
         send(true);
     } catch (...) {
         const std::scoped_lock lock(mutex_);

@@ -11,6 +11,7 @@
 #include "querybuilder/component/QueryBuilder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/Windows.h"
+#include "ui/query/DataSetModel.h"
 #include "ui/query/EventMetaProvider.h"
 #include "ui/query/FilterText.h"
 #include "ui/query/InputParamsF.h"
@@ -125,6 +126,17 @@ TEST_F(QueryDialogs, ASlowQueryFillsTheGridWhileTheWindowGoesOn) {
     EXPECT_LT(clock.elapsed(), 1000);
     ASSERT_TRUE(frame.Open("select * from DUAL", none));
     EXPECT_TRUE(WaitUntil([&] { return rowCount() == 1; }));
+}
+
+TEST_F(QueryDialogs, StoppingAReadThatCameToItsEndInterruptsNothing) {
+    TTestDatabase database("create table T (N)");
+    auto dataSet = database.CreateQuery("select * from DUAL");
+    dataSet->Open();
+    int interrupts = 0;
+    TDataSetModel rows(std::move(dataSet), [&] { ++interrupts; });
+    ASSERT_TRUE(WaitUntil([&] { return !rows.canFetchMore({}); }));
+    EXPECT_FALSE(rows.Stop());
+    EXPECT_EQ(interrupts, 0);
 }
 
 TEST_F(QueryDialogs, AQueryThatNeverAnswersCanBeStopped) {
