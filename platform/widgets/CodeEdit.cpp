@@ -134,6 +134,13 @@ void TCodeEdit::Cut() {
     }
 }
 
+void TCodeEdit::Paste() {
+    if (selectionMode_ == TSelectionMode::Normal || !textCursor().hasSelection())
+        paste();
+    else if (!isReadOnly())
+        ReplaceSelection(QGuiApplication::clipboard()->text());
+}
+
 void TCodeEdit::DeleteSelection() {
     ReplaceSelection({});
 }
@@ -210,7 +217,7 @@ bool TCodeEdit::TakeSelectionKey(QKeyEvent* event) {
     }
     // What is typed or pasted takes the place of the selection.
     if (event->matches(QKeySequence::Paste)) {
-        ReplaceSelection(QGuiApplication::clipboard()->text());
+        Paste();
         return true;
     }
     const QString text = event->text();

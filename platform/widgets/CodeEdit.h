@@ -27,6 +27,8 @@ public:
     QString SelectedText() const;
     void Copy();
     void Cut();
+    // What is pasted takes the place of the selection as shown.
+    void Paste();
     void DeleteSelection();
 
     // Lines in colours of their own, below the selection.

@@ -38,7 +38,7 @@ TSQLEditFrame::TSQLEditFrame(QWidget* parent) : TBaseFrame(parent) {
     bind(aRedo, SvgIcon("edit-redo"), "Ctrl+Shift+Z", &QPlainTextEdit::redo);
     bind(aCut, SvgIcon("edit-cut"), "Ctrl+X", &TCodeEdit::Cut);
     bind(aCopy, SvgIcon("edit-copy"), "Ctrl+C", &TCodeEdit::Copy);
-    bind(aPaste, SvgIcon("edit-paste"), "Ctrl+V", &QPlainTextEdit::paste);
+    bind(aPaste, SvgIcon("edit-paste"), "Ctrl+V", &TCodeEdit::Paste);
     bind(aDelete, SvgIcon("edit-delete"), "Ctrl+Del", nullptr);
     bind(aSelectAll, {}, "Ctrl+A", &QPlainTextEdit::selectAll);
 

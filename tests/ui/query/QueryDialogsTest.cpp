@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include "ui/query/SimpleDataFm.h"
 #include "ui/query/SourceMetadata.h"
 #include "ui/query/VireoQueryBuilderUtils.h"
+#include "ui/sqleditor/SQLEditFm.h"
 #include "ui/sqleditor/SQLMemo.h"
 #include "ui/sqleditor/SQLSyn.h"
 
@@ -207,6 +210,20 @@ TEST(SQLEditor, FoldsNamesAsTheDialectDoes) {
                                                                        {sqlDB2, "emp", "emp"}};
     for (const auto& [dialect, name, folded] : cases)
         EXPECT_EQ(NormalizeIdentifier(name, dialect, 0, TIdentifierCaseMode::NotSensitive).Text, folded);
+}
+
+TEST_F(QueryDialogs, TheFramesPasteTakesThePlaceOfTheColumnsShown) {
+    TSQLEditFrame frame;
+    auto& edit = Find<TSQLMemo>(frame, "seSQLEdit");
+    edit.SetText("abc\nabc");
+    edit.SetSelectionMode(TSelectionMode::Column);
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(1);
+    cursor.setPosition(6, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    QApplication::clipboard()->setText("X");
+    Find<QAction>(frame, "aPaste").trigger();
+    EXPECT_EQ(edit.Text(), "aXc\nac");
 }
 
 TEST_F(QueryDialogs, TheEditorFollowsLinksAndLines) {
