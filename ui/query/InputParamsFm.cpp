@@ -123,6 +123,7 @@ void TInputParamsFrame::NullCheckChanged(TParameterRow& row) {
     const bool isNull = row.NullBox->isChecked();
     if (isNull)
         row.RememberedText = EditorText(row.Editor);
-    SetEditorText(row.Editor, isNull ? QString() : row.RememberedText);
+    // A remembered "Null" is no value to show.
+    SetEditorText(row.Editor, isNull || row.RememberedText == kNull ? QString() : row.RememberedText);
     row.Editor->setEnabled(!isNull);
 }

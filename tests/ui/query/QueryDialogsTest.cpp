@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -17,6 +18,7 @@
 #include "ui/query/EventMetaProvider.h"
 #include "ui/query/FilterText.h"
 #include "ui/query/InputParamsF.h"
+#include "ui/query/InputParamsFm.h"
 #include "ui/query/QueryParametersDialogF.h"
 #include "ui/query/SimpleDataFm.h"
 #include "ui/query/SourceMetadata.h"
@@ -181,6 +183,17 @@ TEST_F(QueryDialogs, ParametersChangeOnlyWithOK) {
     }
     EXPECT_EQ(parameters,
               (TQueryParameters{{ftString, "CITY", "Lyon"}, stored[1], {ftInteger, "LIMIT", ""}, stored[3]}));
+}
+
+TEST_F(QueryDialogs, ATypedNullComesBackAsAnEmptyValue) {
+    TQueryParameters parameters{{ftString, "CITY", "Lyon"}};
+    TInputParamsFrame frame;
+    frame.SetParameters(parameters);
+    ShowWindow(frame);
+    Type(frame, "edValue0", "Null");
+    SetChecked(frame, "cbNull0");
+    SetChecked(frame, "cbNull0", false);
+    EXPECT_EQ(Find<QLineEdit>(frame, "edValue0").text(), "");
 }
 
 TEST_F(QueryDialogs, EachQueryKeepsTheValuesTypedForIt) {
