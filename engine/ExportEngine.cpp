@@ -94,6 +94,17 @@ void TExportEngine::AddWritten(const QString& fileName) {
     writtenFiles_.insert(fileName);
 }
 
+bool TExportEngine::TryTake(const QString& fileName) {
+    const std::scoped_lock lock(writtenMutex_);
+    return takenFiles_.insert(fileName).second;
+}
+
+void TExportEngine::Release(const std::vector<QString>& fileNames) {
+    const std::scoped_lock lock(writtenMutex_);
+    for (const QString& name : fileNames)
+        takenFiles_.erase(name);
+}
+
 void TExportEngine::PrepareSingleFile() {
     if (project_->ExportFile.isEmpty())
         throw EExportEngineError("The project names no export file.");

@@ -62,6 +62,9 @@ private:
     // The files that objects of this run have completed, by canonical name.
     bool HasWritten(const QString& fileName) const;
     void AddWritten(const QString& fileName);
+    // A file that an object at hand writes is that worker's until the object ends: false while another worker has it.
+    bool TryTake(const QString& fileName);
+    void Release(const std::vector<QString>& fileNames);
 
     void PrepareSingleFile();
     void RefreshLists();
@@ -74,8 +77,9 @@ private:
     std::chrono::steady_clock::time_point startTick_;
     QString singleFileName_;
     TFileRegister blobFiles_;
-    mutable std::mutex writtenMutex_;
+    mutable std::mutex writtenMutex_;  // over the two sets of files
     std::set<QString> writtenFiles_;
+    std::set<QString> takenFiles_;
     std::vector<std::thread> threads_;
     std::stop_source stop_;
     std::atomic<size_t> nextObjectIndex_ = 0;

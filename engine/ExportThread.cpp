@@ -74,6 +74,8 @@ void TExportThread::Execute(std::stop_token stop) {
             outcome.Status = interrupted ? TExportStatus::Aborted : TExportStatus::Failed;
             outcome.Text = interrupted ? QString() : MessageOf(error);
         }
+        engine_.Release(objectFiles_);
+        objectFiles_.clear();
         // The one file of a run stays locked until it is in place.
         if (!singleFile_)
             fileLock_.reset();
@@ -100,7 +102,6 @@ void TExportThread::ExportObject() {
     if (dataSet->Eof())
         return;
     Post(TExportStatus::Exporting);
-    objectFiles_.clear();
     WriteRecords(*dataSet);
     if (!singleFile_) {
         for (const QString& name : objectFiles_)
@@ -148,6 +149,7 @@ void TExportThread::LockOutputFile() {
             throw EAbort();
         std::this_thread::sleep_for(100ms);
     }
+    WaitForFile(name);
     // "Delete files if exist" is about the files from before the run: what an earlier object wrote is kept.
     if (file->DropExistingFile && engine_.HasWritten(name)) {
         const auto* fileWriter = dynamic_cast<const TFileDataWriter*>(writer_.get());
@@ -158,13 +160,24 @@ void TExportThread::LockOutputFile() {
     }
 }
 
-// The first file was checked when it was locked; the further parts of a split object may bear the name of a file that
-// an earlier object wrote, which they must not replace.
+void TExportThread::WaitForFile(const QString& canonicalName) {
+    while (!engine_.TryTake(canonicalName)) {
+        if (stop_.stop_requested())
+            throw EAbort();
+        std::this_thread::sleep_for(100ms);
+    }
+    objectFiles_.push_back(canonicalName);
+}
+
+// The first file was taken and checked when it was locked; the further parts of a split object may bear the name of a
+// file that another worker is writing or that an earlier object wrote, which they must not replace.
 void TExportThread::TakeFile(const QString& fileName) {
     const QString name = CanonicalFileName(fileName);
-    if (name != lockedFileName_ && engine_.HasWritten(name))
+    if (name == lockedFileName_)
+        return Post(TExportStatus::FileOpened, 0, fileName);
+    WaitForFile(name);
+    if (engine_.HasWritten(name))
         throw EExportEngineError(Format("Another object of this export has written the file '%s'.", fileName));
-    objectFiles_.push_back(name);
     Post(TExportStatus::FileOpened, 0, fileName);
 }
 

@@ -28,6 +28,8 @@ private:
     void ExportObject();
     void ConfigureWriter();
     void LockOutputFile();
+    // Waits while another worker writes that file.
+    void WaitForFile(const QString& canonicalName);
     // Each file that the writer begins, checked against what earlier objects of the run wrote.
     void TakeFile(const QString& fileName);
     void Connect();
@@ -45,7 +47,7 @@ private:
     std::unique_ptr<TCoreDatabase> connection_;
     std::unique_ptr<TNamedLock> fileLock_;
     QString lockedFileName_;            // canonical
-    std::vector<QString> objectFiles_;  // canonical, of the object at hand
+    std::vector<QString> objectFiles_;  // canonical, taken for the object at hand
     std::unique_ptr<TCoreDataWriter> writer_;
     ISingleFileWritable* singleFile_ = nullptr;  // set once that file is begun
     std::vector<size_t> objectsInSingleFile_;

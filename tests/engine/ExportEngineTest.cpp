@@ -141,6 +141,19 @@ TEST_F(TEngineTest, ALaterPartOfASplitObjectDoesNotReplaceTheFileOfAnEarlierOne)
     EXPECT_FALSE(QFile::exists(Folder / "part.csv"));
 }
 
+TEST_F(TEngineTest, ALaterPartOfASplitObjectWaitsForTheWorkerThatWritesItsFile) {
+    UseThreads(2);
+    TExportedObjectInfo& query = AddQuery("Q", "select i from BIG");
+    query.FileName = "part.csv";
+    query.UseMultipleFiles = true;
+    query.RecordsPerFile = 15000;
+    AddTable("BIG").FileName = "part_2.csv";
+    // Whichever comes first keeps the file; the other is refused, however the two workers meet.
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "part_2.csv" + "'.");
+    EXPECT_EQ(Read("part_2.csv").count('\n'), KindsOf(0).back() == 7 ? 5000 : 20000);
+}
+
 TEST_F(TEngineTest, AbortLeavesNoPartialFileAndStartsNothingMore) {
     UseThreads(2);
     for (const char* name : {"A", "B", "C"})
