@@ -71,7 +71,7 @@ QString TExportEngine::MakeExportFileName(const QString& name) const {
     const QString dated = project_->AddDateToFilenames
                               ? ApplyFileNameDateTemplate(project_->FilenameDateTemplate, name, startTime_)
                               : name;
-    return ExtractFilePath(name).isEmpty() ? JoinPath(project_->ExportDir, dated) : dated;
+    return ExtractFilePath(dated).isEmpty() ? JoinPath(project_->ExportDir, dated) : dated;
 }
 
 std::optional<size_t> TExportEngine::GetNextObject() {

@@ -46,7 +46,8 @@ public:
 
     bool IsSingleFileMode() const;
     const QString& SingleFileName() const { return singleFileName_; }
-    // With the date, when the project asks for it, and in the export folder unless it names another.
+    // With the date, when the project asks for it, and in the export folder unless the result names another: a date
+    // template without the file name leaves out its folder as well.
     QString MakeExportFileName(const QString& name) const;
 
 private:

@@ -83,6 +83,15 @@ TEST(BlobExport, ARowIdColumnGetsAFileFromATableAndAQueryAlikeAndPlainTextNone) 
     EXPECT_EQ(fields.Find("R")->FieldType, TSQLFieldType::sqlftRowID);
 }
 
+TEST_F(TEngineTest, ADatedNameWithoutAFolderGoesToTheExportFolder) {
+    Project.AddDateToFilenames = true;
+    Project.FilenameDateTemplate = "'dated'.{file_ext}";
+    WriteFile(Folder / "sub/kept", "");
+    AddTable("T").FileName = Folder / "sub/T.csv";
+    ASSERT_TRUE(Run()) << Errors();
+    EXPECT_EQ(Folder.Files(), (QStringList{"dated.csv", "sub/kept"}));
+}
+
 TEST_F(TEngineTest, AFailingObjectDoesNotStopTheOthers) {
     WriteFile(Folder / "file", "");
     AddTable("MISSING");
