@@ -336,7 +336,8 @@ std::unique_ptr<TOciColumn> CreateColumn(const TOciDescription& d) {
     case DataType::TimeStampLocalZone: return make_unique<TTimeStampColumn>(d, HandleType::TimeStampLocalZone);
     case DataType::IntervalYearMonth: return make_unique<TIntervalColumn>(d, HandleType::IntervalYearMonth);
     case DataType::IntervalDaySecond: return make_unique<TIntervalColumn>(d, HandleType::IntervalDaySecond);
-    case DataType::RowId: {
+    case DataType::RowId:
+    case DataType::UniversalRowId: {
         auto column = make_unique<TTextColumn>(d, kConvertedCharacters);
         column->Column.RowId = true;
         return column;

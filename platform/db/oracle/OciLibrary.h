@@ -76,6 +76,7 @@ enum class DataType : uint16_t {
     TimeStampZone = 188,
     IntervalYearMonth = 189,
     IntervalDaySecond = 190,
+    UniversalRowId = 208,
     TimeStampLocalZone = 232,
 };
 

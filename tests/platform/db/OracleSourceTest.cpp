@@ -119,6 +119,7 @@ TEST_F(OracleSource, DescribesAndReadsEveryType) {
         {{.Type = 1, .Bytes = 2, .Characters = 2}, "€😀", "€😀", {Text, 2, 0, 0}},
         {{.Type = 96, .Bytes = 6, .Characters = 3, .CharsetForm = 2}, "Жук", "Жук", {Text, 3, 0, 0}},
         {{.Type = 104, .Bytes = 8}, "AAAR3sAAEAAAACXAAA", "AAAR3sAAEAAAACXAAA", {Text, 4000, 0, 0}},
+        {{.Type = 208, .Bytes = 20}, "*BAMAAJkCwQL+", "*BAMAAJkCwQL+", {Text, 4000, 0, 0}},
         {{.Type = 2, .Precision = 10}, Hex("C102"), "1", {Integer, 0, 10, 0}},
         {{.Type = 2, .Precision = 38}, Hex("C102"), "1", {Decimal, 0, 38, 0}},
         {{.Type = 2, .Precision = 7, .Scale = 2}, Hex("C033"), "0.5", {Decimal, 0, 7, 2}},
@@ -147,7 +148,7 @@ TEST_F(OracleSource, DescribesAndReadsEveryType) {
         const TColumn& found = database.OpenQuery("select x from t").Columns().at(0);
         EXPECT_EQ(std::tuple(found.Type, found.Size, found.Precision, found.Scale), described);
         EXPECT_FALSE(found.Required);
-        EXPECT_EQ(found.RowId, column.Type == 104);
+        EXPECT_EQ(found.RowId, column.Type == 104 || column.Type == 208);
     }
     Script({.Nullable = false}, {});
     EXPECT_TRUE(database.OpenQuery("select x from t").Columns().at(0).Required);

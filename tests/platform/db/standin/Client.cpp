@@ -89,7 +89,7 @@ uint32_t DescriptorTypeOf(int columnType) {
 }
 
 int FetchTypeOf(int columnType) {
-    static const std::map<int, int> kTypes = {{2, 6}, {96, 1}, {100, 21}, {101, 22}, {104, 1}};
+    static const std::map<int, int> kTypes = {{2, 6}, {96, 1}, {100, 21}, {101, 22}, {104, 1}, {208, 1}};
     return kTypes.contains(columnType) ? kTypes.at(columnType) : columnType;
 }
 
