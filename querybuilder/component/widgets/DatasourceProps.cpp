@@ -26,7 +26,7 @@ void TvqDatasourcePropsForm::LoadProperties() {
 
 void TvqDatasourcePropsForm::ApplyProperties() {
     TvqDatasource& datasource = Datasource();
-    const QString alias = eAlias->text();
+    const QString alias = eAlias->text().trimmed();
     if (alias != datasource.GetAlias())
         datasource.SetAlias(alias.isEmpty() && datasource.Kind() == TvqDatasourceKind::DerivedTable ? "Query1" : alias);
 }

@@ -177,6 +177,15 @@ TEST_F(WorkAreaTest, ADerivedTableHasATabAndKeepsAnAlias) {
     EXPECT_EQ(SQL(), "Select Query1.NAME From (Select DEPT.NAME From DEPT) Query1");
 
     Choose(Designer, "SubQueries", "Query1");
+    for (const auto& [typed, written] : {std::pair{" e ", "Select * From emp e"}, {"  ", "Select * From emp"}}) {
+        Load("select * from emp x");
+        Dialogs.Expect([&](QDialog& dialog) {
+            Type(dialog, "eAlias", typed);
+            Click(dialog, "bOk");
+        });
+        DoubleClickAt(CaptionOf("x"));
+        EXPECT_EQ(SQL(), written);
+    }
     Load("select * from emp");
     EXPECT_EQ(Find<QTabWidget>(Designer, "SubQueries").count(), 1);
     EXPECT_TRUE(WindowOf("EMP").isVisible());
