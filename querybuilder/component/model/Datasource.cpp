@@ -115,7 +115,8 @@ void TvqDatasource::SetAlias(const QString& text) {
     } else {
         if (!alias)
             alias = std::make_unique<TSQLAliasObjectAlias>(SQLContext());
-        alias->Alias = std::make_unique<TastTokenIdentifier>(SQLContext(), text, false);
+        auto parsed = SQLContext().ParseIdentifierText(text);
+        alias->Alias = parsed ? std::move(parsed) : std::make_unique<TastTokenIdentifier>(SQLContext(), text, false);
     }
     UnionSubQuery().MakeAliasUnique(FromSource());
     UnionSubQuery().MarkChangedDeep();

@@ -177,7 +177,8 @@ TEST_F(WorkAreaTest, ADerivedTableHasATabAndKeepsAnAlias) {
     EXPECT_EQ(SQL(), "Select Query1.NAME From (Select DEPT.NAME From DEPT) Query1");
 
     Choose(Designer, "SubQueries", "Query1");
-    for (const auto& [typed, written] : {std::pair{" e ", "Select * From emp e"}, {"  ", "Select * From emp"}}) {
+    for (const auto& [typed, written] :
+         {std::pair{" e ", "Select * From emp e"}, {"  ", "Select * From emp"}, {"\"q\"", "Select * From emp \"q\""}}) {
         Load("select * from emp x");
         Dialogs.Expect([&](QDialog& dialog) {
             Type(dialog, "eAlias", typed);
