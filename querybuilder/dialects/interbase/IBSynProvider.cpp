@@ -2,6 +2,7 @@
 
 #include "platform/system/StringFunx.h"
 #include "querybuilder/ast/SQLContext.h"
+#include "querybuilder/ast/StandardWords.h"
 #include "querybuilder/ast/Utils.h"
 #include "querybuilder/ast/nodes/Statements.h"
 #include "querybuilder/ast/parsing/Syntax.h"
@@ -44,18 +45,8 @@ const TvqSyntax& TvqIBSyntaxProvider::GetSyntax() const {
 
 // The catalog gives the types of the fields as the server stores them: TEXT, VARYING and CSTRING for the characters.
 bool TvqIBSyntaxProvider::IsTypeWithoutLength(const QString& typeName) const {
-    return !QStringList{"char",
-                        "character",
-                        "nchar",
-                        "national char",
-                        "national character",
-                        "varchar",
-                        "char varying",
-                        "character varying",
-                        "text",
-                        "varying",
-                        "cstring"}
-                .contains(typeName, Qt::CaseInsensitive);
+    return !IsStandardTypeWithLength(typeName) &&
+           !QStringList{"text", "varying", "cstring"}.contains(typeName, Qt::CaseInsensitive);
 }
 
 void TvqIBSyntaxProvider::LoadObjectFields(TvqBaseSQLContext& context, TvqMetadataObject& object) {
