@@ -42,6 +42,8 @@ public:
     virtual void Interrupt() const = 0;
     // The major release; 0 without a connection to a server.
     virtual int GetServerVersion() const = 0;
+    // What the server warned of when it let the user in, such as a password that will soon expire; empty when nothing.
+    virtual QString GetLogOnWarning() const { return {}; }
 
     virtual bool SupportsViews() const = 0;
     virtual bool SupportsSchemas() const = 0;

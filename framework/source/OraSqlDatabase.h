@@ -20,6 +20,7 @@ public:
     bool GetConnected() const override { return connection_ != nullptr; }
     void Interrupt() const override { connection_->Interrupt(); }
     int GetServerVersion() const override { return connection_ ? connection_->ServerVersion() : 0; }
+    QString GetLogOnWarning() const override { return connection_ ? connection_->LogOnWarning() : QString(); }
 
     bool SupportsViews() const override { return true; }
     bool SupportsSchemas() const override { return true; }

@@ -26,6 +26,8 @@ public:
     virtual void Interrupt() = 0;
     // The major release; 0 when there is no server.
     virtual int ServerVersion() const { return 0; }
+    // What the server warned of when it let the user in; empty when nothing.
+    virtual QString LogOnWarning() const { return {}; }
 };
 
 // The refusal of anything but a single SELECT.

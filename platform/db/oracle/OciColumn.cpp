@@ -32,9 +32,7 @@ public:
 
 protected:
     TSlotColumn(const TOciDescription& description, TColumnType type, DataType fetchType, size_t slotSize)
-        : TOciColumn(description, type),
-          fetchType_(fetchType),
-          slotSize_(std::clamp<size_t>(slotSize, 1, std::numeric_limits<uint16_t>::max())) {}
+        : TOciColumn(description, type), fetchType_(fetchType), slotSize_(std::max<size_t>(slotSize, 1)) {}
 
     std::string_view Slot(uint32_t row) const { return {slots_.data() + row * slotSize_, slotSize_}; }
     std::string_view Content(uint32_t row) const { return Slot(row).substr(0, lengths_[row]); }
@@ -124,9 +122,9 @@ public:
         constexpr uint32_t kDynamicFetch = 2;
         indicators_.resize(1);
         oci::Handle define = nullptr;
-        session_.Check(session_.Client.DefineByPos(description_.Statement, &define, session_.Error(),
-                                                   description_.Position, nullptr, std::numeric_limits<int32_t>::max(),
-                                                   description_.Type, nullptr, nullptr, nullptr, kDynamicFetch));
+        session_.Check(session_.Client.DefineByPos2(description_.Statement, &define, session_.Error(),
+                                                    description_.Position, nullptr, std::numeric_limits<int32_t>::max(),
+                                                    description_.Type, nullptr, nullptr, nullptr, kDynamicFetch));
         session_.Check(session_.Client.DefineDynamic(define, session_.Error(), this, OfferRoom));
     }
 
@@ -287,23 +285,52 @@ private:
     bool IsText() const { return description_.Type == DataType::Clob; }
     bool IsFile() const { return description_.Type == DataType::File; }
 
+    // A CLOB is read by characters, into room for as many of the largest, so that a read never needs more room than
+    // it has. A client may still hand the amount over in several pieces, answering "need data" until the last, and a
+    // piece may end inside a character: that character's first bytes wait for the rest.
     void Read(const TPieceHandler& onPiece) override {
+        constexpr uint64_t kPieceCharacters = kPieceBytes / oci::kUtf8CharacterBytes;
         const TOciOwner file = IsFile() ? OpenFile() : nullptr;
-        piece_.resize(kPieceBytes);
+        piece_.resize(kPieceBytes + oci::kUtf8CharacterBytes - 1);
+        size_t waiting = 0;
+        oci::Piece mode = oci::Piece::One;
         for (uint64_t offset = 1;;) {
-            uint64_t bytes = piece_.size();
-            uint64_t characters = 0;
-            const oci::Status status = session_.Client.LobRead2(session_.Service(), session_.Error(), locator_, &bytes,
-                                                                &characters, offset, piece_.data(), piece_.size(), 0,
-                                                                nullptr, nullptr, oci::kUtf8, description_.CharsetForm);
+            uint64_t bytes = IsText() ? 0 : kPieceBytes;
+            uint64_t characters = IsText() ? kPieceCharacters : 0;
+            const oci::Status status = session_.Client.LobRead2(
+                session_.Service(), session_.Error(), locator_, &bytes, &characters, offset, piece_.data() + waiting,
+                kPieceBytes, mode, nullptr, nullptr, oci::kUtf8, description_.CharsetForm);
             if (status == oci::kNoData)
-                return;
-            session_.Check(status);
-            if (bytes == 0)
-                return;
-            onPiece({piece_.data(), bytes});
+                break;
+            if (status != oci::kNeedData)
+                session_.Check(status);
+            if (bytes == 0 && status != oci::kNeedData && mode == oci::Piece::One)
+                break;
+            const size_t filled = waiting + bytes;
+            const size_t whole = IsText() ? WholeCharacters({piece_.data(), filled}) : filled;
+            if (whole > 0)
+                onPiece({piece_.data(), whole});
+            waiting = filled - whole;
+            std::memmove(piece_.data(), piece_.data() + whole, waiting);
+            // Each piece counts what it brought.
             offset += IsText() ? characters : bytes;
+            mode = status == oci::kNeedData ? oci::Piece::Next : oci::Piece::One;
         }
+        // Only a client that sends broken text leaves something here.
+        if (waiting > 0)
+            onPiece({piece_.data(), waiting});
+    }
+
+    // The length of the text without a character that it cuts at its end.
+    static size_t WholeCharacters(std::string_view text) {
+        for (size_t back = 1; back <= std::min<size_t>(text.size(), oci::kUtf8CharacterBytes); ++back) {
+            const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+            if ((byte & 0xC0) == 0x80)
+                continue;
+            const size_t size = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+            return size > back ? text.size() - back : text.size();
+        }
+        return text.size();
     }
 
     TOciOwner OpenFile() const {
@@ -393,9 +420,9 @@ void TOciColumn::DefineArray(uint32_t rows, void* values, size_t valueSize, Data
     indicators_.assign(rows, kNull);
     lengths_.assign(rows, 0);
     oci::Handle define = nullptr;
-    session_.Check(session_.Client.DefineByPos(description_.Statement, &define, session_.Error(), description_.Position,
-                                               values, static_cast<int32_t>(valueSize), type, indicators_.data(),
-                                               lengths_.data(), nullptr, oci::kDefault));
+    session_.Check(session_.Client.DefineByPos2(description_.Statement, &define, session_.Error(),
+                                                description_.Position, values, static_cast<int64_t>(valueSize), type,
+                                                indicators_.data(), lengths_.data(), nullptr, oci::kDefault));
     // Otherwise national text passes through the database's character set, and loses what that lacks.
     if (uint8_t form = description_.CharsetForm; form == kNationalForm)
         session_.Set(define, HandleType::Define, Attribute::CharsetForm, &form);

@@ -52,5 +52,5 @@ protected:
     const TOciDescription description_;
     const TOciSession& session_;
     std::vector<int16_t> indicators_;
-    std::vector<uint16_t> lengths_;
+    std::vector<uint32_t> lengths_;
 };

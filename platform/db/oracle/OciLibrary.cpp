@@ -85,7 +85,7 @@ oci::Library oci::LoadClient() {
     resolve(client.StmtFetch2, "OCIStmtFetch2");
     resolve(client.StmtRelease, "OCIStmtRelease");
     resolve(client.ParamGet, "OCIParamGet");
-    resolve(client.DefineByPos, "OCIDefineByPos");
+    resolve(client.DefineByPos2, "OCIDefineByPos2");
     resolve(client.DefineDynamic, "OCIDefineDynamic");
     resolve(client.LobRead2, "OCILobRead2");
     resolve(client.LobIsTemporary, "OCILobIsTemporary");

@@ -13,6 +13,7 @@ using Status = int32_t;
 
 constexpr Status kSuccess = 0;
 constexpr Status kSuccessWithInfo = 1;
+constexpr Status kNeedData = 99;
 constexpr Status kNoData = 100;
 constexpr Status kError = -1;
 constexpr Status kContinue = -24200;
@@ -82,6 +83,11 @@ enum class DataType : uint16_t {
 
 constexpr uint32_t kDefault = 0;
 constexpr uint16_t kUtf8 = 873;
+// The largest character of that set.
+constexpr size_t kUtf8CharacterBytes = 4;
+
+// Of a large object's read: one call, or the next of a read that answered kNeedData.
+enum class Piece : uint8_t { One = 0, Next = 2 };
 
 // Asks for the room to put the next piece of a LONG into.
 using PieceCallback = Status (*)(void* context, Handle define, uint32_t row, void** buffer, uint32_t** length,
@@ -115,12 +121,14 @@ struct Library {
                          uint32_t mode);
     Status (*StmtRelease)(Handle statement, Handle error, const char* key, uint32_t keySize, uint32_t mode);
     Status (*ParamGet)(Handle handle, HandleType type, Handle error, Handle* parameter, uint32_t position);
-    Status (*DefineByPos)(Handle statement, Handle* define, Handle error, uint32_t position, void* values, int32_t size,
-                          DataType type, int16_t* indicators, uint16_t* lengths, uint16_t* codes, uint32_t mode);
+    // With 32-bit lengths, where the older call has 16.
+    Status (*DefineByPos2)(Handle statement, Handle* define, Handle error, uint32_t position, void* values,
+                           int64_t size, DataType type, int16_t* indicators, uint32_t* lengths, uint16_t* codes,
+                           uint32_t mode);
     Status (*DefineDynamic)(Handle define, Handle error, void* context, PieceCallback callback);
 
     Status (*LobRead2)(Handle service, Handle error, Handle lob, uint64_t* bytes, uint64_t* characters, uint64_t offset,
-                       void* buffer, uint64_t size, uint8_t piece, void* context, void* callback, uint16_t charset,
+                       void* buffer, uint64_t size, Piece piece, void* context, void* callback, uint16_t charset,
                        uint8_t charsetForm);
     Status (*LobIsTemporary)(Handle environment, Handle error, Handle lob, int* temporary);
     Status (*LobFreeTemporary)(Handle service, Handle error, Handle lob);

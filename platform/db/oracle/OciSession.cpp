@@ -58,8 +58,12 @@ void TOciSession::LogOn(const TLogon& logon) {
         Set(user, HandleType::User, Attribute::UserName, userName.data(), userName.size());
         Set(user, HandleType::User, Attribute::Password, password.data(), password.size());
     }
-    Check(Client.SessionBegin(service_, error_, user, external ? kExternalCredentials : kPasswordCredentials,
-                              ModeOf(logon.ConnectAs)));
+    const oci::Status status = Client.SessionBegin(
+        service_, error_, user, external ? kExternalCredentials : kPasswordCredentials, ModeOf(logon.ConnectAs));
+    // Such as ORA-28002, when the password will soon expire.
+    if (status == oci::kSuccessWithInfo)
+        logOnWarning_ = ErrorText();
+    Check(status);
     user_ = {user, [this](oci::Handle handle) { Client.SessionEnd(service_, error_, handle, oci::kDefault); }};
     Set(service_, HandleType::Service, Attribute::User, user);
 }
@@ -67,12 +71,16 @@ void TOciSession::LogOn(const TLogon& logon) {
 void TOciSession::Check(oci::Status status) const {
     if (status == oci::kSuccess || status == oci::kSuccessWithInfo)
         return;
+    const QString message = status == oci::kError ? ErrorText() : QString();
+    throw EDatabaseError(message.isEmpty() ? Format("The Oracle client failed with status %d.", status) : message);
+}
+
+QString TOciSession::ErrorText() const {
     char text[3072] = "";
     int32_t code = 0;
-    if (status == oci::kError && error_)
+    if (error_)
         Client.ErrorGet(error_, 1, nullptr, &code, text, sizeof text, HandleType::Error);
-    const QString message = TrimRightBlanks(QString(text));
-    throw EDatabaseError(message.isEmpty() ? Format("The Oracle client failed with status %d.", status) : message);
+    return TrimRightBlanks(QString(text));
 }
 
 oci::Handle TOciSession::NewHandle(HandleType type) const {

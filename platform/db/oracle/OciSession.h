@@ -21,6 +21,8 @@ public:
     oci::Handle Error() const { return error_; }
     oci::Handle Service() const { return service_; }
     oci::Handle User() const { return user_.get(); }
+    // What the server said when it let the user in with a warning; empty when it did not.
+    const QString& LogOnWarning() const { return logOnWarning_; }
 
     // The one call that may come from another thread, which is why it has an error handle of its own.
     void Break() const { Client.Break(service_, breakError_); }
@@ -45,6 +47,7 @@ private:
     void Attach(const QString& database);
     void LogOn(const TLogon& logon);
     oci::Handle NewHandle(oci::HandleType type) const;
+    QString ErrorText() const;
 
     // Freeing the environment frees every handle made from it; the other owners only detach and log off.
     TOciOwner environment_;
@@ -53,4 +56,5 @@ private:
     oci::Handle service_ = nullptr;
     TOciOwner server_;
     TOciOwner user_;
+    QString logOnWarning_;
 };

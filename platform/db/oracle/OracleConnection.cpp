@@ -19,3 +19,7 @@ std::unique_ptr<TDataSet> TOracleConnection::CreateDataSet(const QString& sql) {
 void TOracleConnection::Interrupt() {
     session_->Break();
 }
+
+QString TOracleConnection::LogOnWarning() const {
+    return session_->LogOnWarning();
+}

@@ -12,6 +12,7 @@ public:
     std::unique_ptr<TDataSet> CreateDataSet(const QString& sql) override;
     void Interrupt() override;
     int ServerVersion() const override { return serverVersion_; }
+    QString LogOnWarning() const override;
 
 private:
     std::shared_ptr<const TOciSession> session_;

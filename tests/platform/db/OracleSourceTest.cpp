@@ -11,6 +11,13 @@ using testing::IsEmpty;
 
 namespace {
 
+std::string Repeated(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
 std::string Hex(const QByteArray& digits) {
     return QByteArray::fromHex(digits).toStdString();
 }
@@ -71,6 +78,16 @@ TEST_F(OracleSource, LogsOnInEachMode) {
     EXPECT_THAT(ErrorOf([&] { database.Connect(); }), HasText("ORA-12154"));
 }
 
+TEST_F(OracleSource, KeepsTheWarningOfALogOn) {
+    EXPECT_EQ(database.GetLogOnWarning(), "");
+    server->LogOnWarning = "ORA-28002: the password will expire within 7 days";
+    const auto warned = database.Clone();
+    EXPECT_TRUE(warned->Connect());
+    EXPECT_EQ(warned->GetLogOnWarning(), "ORA-28002: the password will expire within 7 days");
+    Script({}, {"x"});
+    EXPECT_EQ(SelectRows(*warned, "select x from t"), QStringList{"x"});
+}
+
 TEST_F(OracleSource, SaysWhereItLookedForTheClient) {
     const TTempFolder home;
     QDir(home.Path()).mkdir("lib");
@@ -117,6 +134,10 @@ TEST_F(OracleSource, DescribesAndReadsEveryType) {
         std::tuple<TColumnType, int, int, int> Described;
     } cases[] = {
         {{.Type = 1, .Bytes = 2, .Characters = 2}, "€😀", "€😀", {Text, 2, 0, 0}},
+        {{.Type = 1, .Bytes = 32767, .Characters = 32767},
+         Repeated("€", 32767),
+         QString(32767, u'€'),
+         {Text, 32767, 0, 0}},
         {{.Type = 96, .Bytes = 6, .Characters = 3, .CharsetForm = 2}, "Жук", "Жук", {Text, 3, 0, 0}},
         {{.Type = 104, .Bytes = 8}, "AAAR3sAAEAAAACXAAA", "AAAR3sAAEAAAACXAAA", {Text, 4000, 0, 0}},
         {{.Type = 208, .Bytes = 20}, "*BAMAAJkCwQL+", "*BAMAAJkCwQL+", {Text, 4000, 0, 0}},
@@ -169,26 +190,34 @@ TEST_F(OracleSource, FetchesInBatchesThatShrinkForWideRows) {
     }
 }
 
+// A client may hand a large object over in pieces smaller than the buffer, answering "need data" until the last, and
+// such a piece may end inside a character.
 TEST_F(OracleSource, ReadsLargeValuesInPieces) {
     std::string large;
     for (int i = 0; i < 60'000; ++i)
         large += std::to_string(i) + "é€😀";
-    for (const int type : {8, 24, 112, 113, 114}) {
-        SCOPED_TRACE(type);
-        Script({.Type = type}, {large, "short"});
-        TDataSet& query = database.OpenQuery("select x from t");
-        for (const std::string& expected : {large, std::string("short")}) {
-            for (int pass = 0; pass < 2; ++pass) {
-                std::string content;
-                query.Row()[0].ForEachPiece([&](std::string_view piece) {
-                    EXPECT_TRUE(type < 112 || piece.size() < large.size() / 2);
-                    content += piece;
-                });
-                EXPECT_TRUE(content == expected);
+    for (const size_t pieceBytes : {0, 1001}) {
+        server->LobPieceBytes = pieceBytes;
+        for (const int type : {8, 24, 112, 113, 114}) {
+            SCOPED_TRACE(testing::Message() << type << " in pieces of " << pieceBytes);
+            Script({.Type = type}, {large, "short"});
+            TDataSet& query = database.OpenQuery("select x from t");
+            for (const std::string& expected : {large, std::string("short")}) {
+                for (int pass = 0; pass < 2; ++pass) {
+                    std::string content;
+                    query.Row()[0].ForEachPiece([&](std::string_view piece) {
+                        EXPECT_TRUE(type < 112 || piece.size() < large.size() / 2);
+                        if (type == 112) {
+                            ASSERT_TRUE(QByteArrayView(piece.data(), std::ssize(piece)).isValidUtf8());
+                        }
+                        content += piece;
+                    });
+                    EXPECT_TRUE(content == expected);
+                }
+                query.Next();
             }
-            query.Next();
+            EXPECT_TRUE(query.Eof());
         }
-        EXPECT_TRUE(query.Eof());
     }
 }
 

@@ -29,11 +29,15 @@ struct Handle {
     uint32_t Fetched = 0;
     bool Temporary = false;
     bool Open = false;
+    // What is left to hand over of a large object's read that answered "need data".
+    size_t PendingStart = 0;
+    size_t PendingEnd = 0;
 
     char* Values = nullptr;
     size_t ValueSize = 0;
     int16_t* Indicators = nullptr;
-    uint16_t* Lengths = nullptr;
+    void* Lengths = nullptr;
+    bool WideLengths = false;  // 32-bit lengths, which hold what 16 bits cannot
     Callback OnPiece = nullptr;
     void* Context = nullptr;
 };
@@ -123,6 +127,7 @@ bool Deliver(Handle& define, uint32_t row, std::optional<std::string> cell) {
         Handle& descriptor = **reinterpret_cast<Handle**>(slot);
         descriptor.Text = *cell;
         descriptor.Column = define.Column;
+        descriptor.PendingStart = descriptor.PendingEnd = 0;
         descriptor.Temporary = type == 50 && server.TemporaryLobs;
         server.Held += descriptor.Temporary;
         return descriptor.Type == type;
@@ -131,9 +136,16 @@ bool Deliver(Handle& define, uint32_t row, std::optional<std::string> cell) {
         cell->insert(0, 1, static_cast<char>(cell->size()));
     if (define.Column->CharsetForm == 2 && define.Attributes[32] != "\2")
         cell = "?";
-    define.Lengths[row] = static_cast<uint16_t>(cell->copy(slot, define.ValueSize));
+    const size_t length = cell->copy(slot, define.ValueSize);
+    if (define.WideLengths)
+        static_cast<uint32_t*>(define.Lengths)[row] = static_cast<uint32_t>(length);
+    else if (length > UINT16_MAX)
+        return false;
+    else
+        static_cast<uint16_t*>(define.Lengths)[row] = static_cast<uint16_t>(length);
+    // A value that was cut says how long it was, or -2 when that does not fit.
     if (cell->size() > define.ValueSize)
-        define.Indicators[row] = static_cast<int16_t>(cell->size());
+        define.Indicators[row] = cell->size() > INT16_MAX ? int16_t{-2} : static_cast<int16_t>(cell->size());
     return true;
 }
 
@@ -239,7 +251,10 @@ int OCISessionBegin(Handle* service, Handle* error, Handle* user, uint32_t crede
     server.Credentials = credentials;
     server.Mode = mode;
     Hold();
-    return 1;  // as when the password is about to expire
+    if (server.LogOnWarning.empty())
+        return 0;
+    error->Text = server.LogOnWarning + "\n";
+    return 1;
 }
 
 int OCISessionEnd(Handle*, Handle*, Handle*, uint32_t) {
@@ -280,8 +295,8 @@ int OCIParamGet(Handle* statement, uint32_t, Handle*, Handle** parameter, uint32
     return 0;
 }
 
-int OCIDefineByPos(Handle* statement, Handle** define, Handle* error, uint32_t position, char* values, int32_t size,
-                   uint16_t type, int16_t* indicators, uint16_t* lengths, uint16_t*, uint32_t mode) {
+int Define(Handle* statement, Handle** define, Handle* error, uint32_t position, char* values, int64_t size,
+           uint16_t type, int16_t* indicators, void* lengths, bool wideLengths, uint32_t mode) {
     const standin::Column& column = statement->Answer->Columns.at(position - 1);
     if (type != FetchTypeOf(column.Type) || (mode == 2) != (type == 8 || type == 24))
         return Fail(error, "ORA-00932: inconsistent datatypes");
@@ -291,8 +306,22 @@ int OCIDefineByPos(Handle* statement, Handle** define, Handle* error, uint32_t p
                 .Values = values,
                 .ValueSize = static_cast<size_t>(size),
                 .Indicators = indicators,
-                .Lengths = lengths};
+                .Lengths = lengths,
+                .WideLengths = wideLengths};
     return 0;
+}
+
+int OCIDefineByPos(Handle* statement, Handle** define, Handle* error, uint32_t position, char* values, int32_t size,
+                   uint16_t type, int16_t* indicators, uint16_t* lengths, uint16_t*, uint32_t mode) {
+    // Its lengths have 16 bits, so no value of more than 65,535 bytes can be defined with it.
+    if (size > UINT16_MAX && mode != 2)
+        return Fail(error, "ORA-01489: result of string concatenation is too long");
+    return Define(statement, define, error, position, values, size, type, indicators, lengths, false, mode);
+}
+
+int OCIDefineByPos2(Handle* statement, Handle** define, Handle* error, uint32_t position, char* values, int64_t size,
+                    uint16_t type, int16_t* indicators, uint32_t* lengths, uint16_t*, uint32_t mode) {
+    return Define(statement, define, error, position, values, size, type, indicators, lengths, true, mode);
 }
 
 int OCIDefineDynamic(Handle* define, Handle*, void* context, Callback callback) {
@@ -318,22 +347,46 @@ int OCIStmtFetch2(Handle* statement, Handle* error, uint32_t rows, uint16_t orie
     return 0;
 }
 
+// Answers "need data" as long as the amount that the read asked for has not all been handed over; the read then goes on
+// with the next piece. A CLOB counts in characters (UTF-16 units), even where its amount is given in bytes, so its
+// characters may need more room than the buffer has, and a buffer that is full may end inside a character.
 int OCILobRead2(Handle*, Handle* error, Handle* lob, uint64_t* bytes, uint64_t* characters, uint64_t offset,
-                char* buffer, uint64_t size, uint8_t, void*, void*, uint16_t, uint8_t charsetForm) {
+                char* buffer, uint64_t size, uint8_t piece, void*, void*, uint16_t, uint8_t charsetForm) {
+    constexpr uint8_t kNextPiece = 2;
     if (lob->Type == 56 && !lob->Open)
         return Fail(error, "ORA-22289: cannot perform FILEREAD operation on an unopened file or LOB");
-    size_t start = offset - 1;
-    size_t count = std::min(*bytes, size);
-    if (lob->Column->Type == 112) {
-        if (charsetForm != lob->Column->CharsetForm)
-            return Fail(error, "ORA-24806: LOB form mismatch");
-        start = 0;
-        StepOver(lob->Text, start, offset - 1, SIZE_MAX);
-        size_t end = start;
-        *characters = StepOver(lob->Text, end, UINT64_MAX, count);
-        count = end - start;
+    const bool text = lob->Column->Type == 112;
+    if (text && charsetForm != lob->Column->CharsetForm)
+        return Fail(error, "ORA-24806: LOB form mismatch");
+    const bool polling = lob->PendingStart < lob->PendingEnd;
+    if ((piece == kNextPiece) != polling)
+        return Fail(error, "a piecewise read of a LOB is out of sequence");
+    if (!polling) {
+        size_t start = std::min<size_t>(offset - 1, lob->Text.size());
+        size_t end = std::min<size_t>(start + *bytes, lob->Text.size());
+        if (text) {
+            start = 0;
+            StepOver(lob->Text, start, offset - 1, SIZE_MAX);
+            end = start;
+            StepOver(lob->Text, end, *characters != 0 ? *characters : *bytes, SIZE_MAX);
+        }
+        lob->PendingStart = start;
+        lob->PendingEnd = end;
     }
-    *bytes = start < lob->Text.size() ? lob->Text.copy(buffer, count, start) : 0;
+    const size_t start = lob->PendingStart;
+    const size_t room = server.LobPieceBytes != 0 ? std::min<size_t>(size, server.LobPieceBytes) : size;
+    *bytes = lob->Text.copy(buffer, std::min(room, lob->PendingEnd - start), start);
+    lob->PendingStart += *bytes;
+    if (text) {
+        // The characters that begin in this piece.
+        *characters = 0;
+        for (size_t at = start; at < lob->PendingStart; ++at) {
+            const auto byte = static_cast<unsigned char>(lob->Text[at]);
+            *characters += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
+        }
+    }
+    if (lob->PendingStart < lob->PendingEnd)
+        return 99;
     return *bytes == 0 ? 100 : 0;
 }
 

@@ -32,6 +32,10 @@ struct Answer {
 struct Server {
     std::vector<Answer> Answers;
     bool TemporaryLobs = false;
+    // When set, the log-on succeeds with this warning, as when the password is about to expire.
+    std::string LogOnWarning;
+    // When set, a large object comes in pieces of at most this many bytes, as a client may hand them over.
+    size_t LobPieceBytes = 0;
 
     std::vector<std::string> Executed;
     unsigned Credentials = 0;
