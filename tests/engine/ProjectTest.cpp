@@ -114,4 +114,25 @@ TEST(RunProject, ExportsTheSampleAndFailsOnABrokenProject) {
     EXPECT_THAT(malformed.Errors, HasText("Invalid XML in line 2"));
 }
 
+TEST(RunProject, TellsOfAWarningAtTheLogOn) {
+    const TTempFolder folder;
+    TProjectInfo project;
+    project.SetExportTypeCode(TExportType::CSV);
+    project.RecreateExportOptions();
+    project.DatabaseConnection.DBName = "ORCL";
+    project.DatabaseConnection.Login = "scott";
+    project.DatabaseConnection.Password = EncodeProjectPassword("tiger");
+    project.ExportDir = folder / "out";
+    project.ExportTables = {{.ObjType = TExportObjectType::eotQuery, .TableName = "Q", .QuerySQL = {"select 1"}}};
+    project.SaveToFile(folder / "project.xml");
+
+    qputenv("ORACLE_HOME", STAND_IN_HOME);
+    qputenv("STAND_IN_LOGON_WARNING", "ORA-28002: the password will expire within 7 days");
+    const TProgramResult result = RunProgram(ProgramPath("run_project"), {folder / "project.xml"});
+    qunsetenv("STAND_IN_LOGON_WARNING");
+    qunsetenv("ORACLE_HOME");
+    EXPECT_THAT(result.Errors, HasText("Warning: ORA-28002: the password will expire within 7 days\n"));
+    EXPECT_THAT(result.Output, HasText("Q: Failed"));
+}
+
 }  // namespace

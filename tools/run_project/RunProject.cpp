@@ -80,6 +80,8 @@ bool RunProject(const QString& fileName) {
     database.Password = DecodeProjectPassword(project.DatabaseConnection.Password);
     database.ConnectAs = TConnectAsUserHelper::StrToConnectAs(project.DatabaseConnection.ConnectAs);
     database.Connect();
+    if (const QString warning = database.GetLogOnWarning(); !warning.isEmpty())
+        Print("Warning: " + warning, stderr);
 
     TProgressPrinter printer(project);
     TExportEngine engine;

@@ -108,13 +108,19 @@ void TBaseConnectFrame::SetFieldText(TConnectField field, const QString& text) {
 
 void TBaseConnectFrame::TestConnection() {
     bool connected = false;
+    QString warning;
     try {
         const TWaitCursor hourglass;
         const std::unique_ptr<TCoreDatabase> database = CreateConfiguredDatabase();
         RunInBackground([&] { connected = database->Connect(); }, QEventLoop::ExcludeUserInputEvents);
+        warning = database->GetLogOnWarning();
     } catch (const Exception& error) {
         ShowError(GetLocalizedTextFmt("sConnectionFailedFmt", "Connection Failed:\r\n%s", error.Message()));
     }
-    if (connected)
+    if (connected && !warning.isEmpty()) {
+        ShowWarning(GetLocalizedTextFmt("sConnectedWithWarning",
+                                        "Test connection succeeded, with a warning from the server:\r\n%s", warning));
+    } else if (connected) {
         ShowInformation(GetLocalizedText("sConnected", "Test connection succeeded!"));
+    }
 }

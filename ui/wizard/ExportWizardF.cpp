@@ -204,6 +204,9 @@ bool TfmExportWizard::ConnectToSource() {
         return false;
     }
     database_ = std::move(database);
+    // Such as a password that will soon expire: the user can still change it in time.
+    if (const QString warning = database_->GetLogOnWarning(); !warning.isEmpty())
+        ShowWarning(GetLocalizedTextFmt("sLogOnWarning", "Connected, with a warning from the server:\r\n%s", warning));
     const auto* loaded = static_cast<const TProjectInfo*>(LoadedProject());
     PerformanceOptionsFrame->SetDatabase(*database_, loaded ? &loaded->PerformanceOptions : nullptr);
     return true;

@@ -1,14 +1,17 @@
 #include <QApplication>
 #include <QDialog>
+#include <QLibrary>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "platform/widgets/PropertyGrid.h"
 #include "tests/journeys/WizardDriver.h"
+#include "tests/platform/db/standin/Server.h"
 #include "ui/pages/ObjectDestinations.h"
 #include "ui/pages/ObjectFields.h"
 
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 
@@ -31,6 +34,34 @@ TEST_F(Pages, WindowLivesButStaysPutWhileItConnects) {
     Click(Wizard(), "aNext");
     EXPECT_TRUE(waited);
     EXPECT_EQ(Page(), "Export type");
+}
+
+TEST_F(Pages, AWarningOfTheLogOnIsShown) {
+    qputenv("ORACLE_HOME", STAND_IN_HOME);
+    standin::Server& server =
+        *reinterpret_cast<decltype(&StandInServer)>(QLibrary::resolve(STAND_IN_LIBRARY, "StandInServer"))();
+    server = {.Answers = {{"from all_tables", {{}, {}}, {}}, {"from all_views", {{}, {}}, {}}},
+              .LogOnWarning = "ORA-28002: the password will expire within 7 days"};
+    Start();
+    GoTo("Source Database");
+    Type(Wizard(), "cbDatabase", "ORCL");
+    Type(Wizard(), "edLogin", "scott");
+    Type(Wizard(), "edPassword", "tiger");
+
+    const auto expectWarning = [&](const QString& text) {
+        Dialogs.Expect([=](QDialog& dialog) {
+            Screenshot(dialog, "logon-warning");
+            EXPECT_THAT(AllTextOf(dialog),
+                        AllOf(HasText(text), HasText("ORA-28002: the password will expire within 7 days")));
+            ClickButton(dialog, "OK");
+        });
+    };
+    expectWarning("Test connection succeeded, with a warning from the server:");
+    Click(Wizard(), "aTestConnect");
+    expectWarning("Connected, with a warning from the server:");
+    Next();
+    EXPECT_EQ(Page(), "Export type");
+    qunsetenv("ORACLE_HOME");
 }
 
 TEST_F(Pages, ChoiceSurvivesBackAndAnotherFormat) {

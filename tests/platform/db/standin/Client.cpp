@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -173,6 +174,9 @@ standin::Server* StandInServer() {
 
 int OCIEnvNlsCreate(Handle** environment, uint32_t mode, void*, void*, void*, void*, size_t, void**, uint16_t charset,
                     uint16_t nationalCharset) {
+    // A program that the tests start cannot be scripted otherwise.
+    if (const char* warning = std::getenv("STAND_IN_LOGON_WARNING"))
+        server.LogOnWarning = warning;
     return mode == 1 && charset == 873 && nationalCharset == 873 ? Create(environment, 1) : -1;
 }
 
