@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "engine/ExportExternalAppThread.h"
 #include "engine/ExportThread.h"
@@ -112,6 +113,14 @@ void TExportEngine::PrepareSingleFile() {
     // A name that the writer would refuse must not cost the user the file that has it.
     if (project_->GetExportTypeCode() == TExportType::Access)
         TAccessDataWriter::CheckFileName(singleFileName_);
+    // A dump takes the place of the earlier one only once the utility has succeeded.
+    if (IsExternalToolExport(project_->GetExportTypeCode())) {
+        if (!project_->DeleteExistingExportFiles && QFileInfo::exists(singleFileName_)) {
+            throw EExportEngineError(Format(
+                "The file '%s' already exists. To replace it, turn on \"Delete files if exist\".", singleFileName_));
+        }
+        return;
+    }
     if (!project_->DeleteExistingExportFiles)
         return;
     if (const QString reason = TryDeleteFile(singleFileName_); !reason.isEmpty()) {

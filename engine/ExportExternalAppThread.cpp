@@ -1,7 +1,5 @@
 #include "engine/ExportExternalAppThread.h"
 
-#include <QDir>
-
 #include "engine/ExportEngine.h"
 #include "engine/MySQLDumpOptions.h"
 #include "engine/OraExportOptions.h"
@@ -34,8 +32,11 @@ Options WithConnection(const TProjectInfo& project) {
 void TExportExternalAppThread::Execute(std::stop_token stop) {
     PostText(GetLocalizedTextFmt("sExportStarted", "%s: Export started", Now()), TExportStatus::ToolOutput);
     try {
-        ForceDirectories(ExtractFilePath(engine_.SingleFileName()));
-        engine_.toolExitCode_ = Run(BuildCall(), stop);
+        // The utility writes under a hidden name, which takes the place of the earlier dump only when it succeeded.
+        TOutputFile dump(engine_.SingleFileName());
+        engine_.toolExitCode_ = Run(BuildCall(dump.PendingName()), stop);
+        if (engine_.toolExitCode_ == 0 && !stop.stop_requested())
+            dump.Commit();
     } catch (const std::exception& error) {
         engine_.toolExitCode_ = kFailedExitCode;
         PostText(MessageOf(error), TExportStatus::ToolError);
@@ -43,32 +44,28 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
     PostText(GetLocalizedTextFmt("sExportFinished", "%s: Export finished", Now()), TExportStatus::ToolOutput);
 }
 
-TUtilityCall TExportExternalAppThread::BuildCall() const {
+TUtilityCall TExportExternalAppThread::BuildCall(const QString& dumpFile) const {
     const TProjectInfo& project = engine_.Project();
     const TDatabaseConnectionInfo& connection = project.DatabaseConnection;
     if (project.GetExportTypeCode() == TExportType::MySQLDump) {
         auto options = WithConnection<TMySQLDumpOptions>(project);
-        options.ResultFile = engine_.SingleFileName();
+        options.ResultFile = dumpFile;
         options.Host = connection.Host;
         options.Port = connection.Port;
         options.ServerVersion = engine_.Database->GetServerVersion();
         return options.BuildCall();
     }
     auto options = WithConnection<TOraExportOptions>(project);
-    options.FileName = engine_.SingleFileName();
+    options.FileName = dumpFile;
     options.AsSysDba = TConnectAsUserHelper::StrToConnectAs(connection.ConnectAs) != TConnectAs::Normal;
     return options.BuildCall();
 }
 
 int TExportExternalAppThread::Run(const TUtilityCall& call, const std::stop_token& stop) const {
-    // Never committed, so it is removed on every way out.
-    TOutputFile parameters(JoinPath(QDir::tempPath(), "parameters"), TFileAccess::OwnerOnly);
-    parameters.Write(call.ParameterFileText.toStdString());
-    parameters.Close();
-
     TExecProcess process;
     process.Program = call.Program;
-    process.Arguments = QStringList{call.ParameterFileOption + parameters.PendingName()} + call.Arguments;
+    process.PassedText = call.ParameterFileText.toUtf8();
+    process.Arguments = QStringList{call.ParameterFileOption + TExecProcess::kPassedTextName} + call.Arguments;
     process.CaptureOutput = true;
     process.OnOutputLine = [this](const QString& text) { PostText(text, TExportStatus::ToolOutput); };
     process.OnErrorText = [this](const QString& text) { PostText(text, TExportStatus::ToolError); };

@@ -19,7 +19,7 @@ public:
     void Execute(std::stop_token stop);
 
 private:
-    TUtilityCall BuildCall() const;
+    TUtilityCall BuildCall(const QString& dumpFile) const;
     int Run(const TUtilityCall& call, const std::stop_token& stop) const;
     void PostText(const QString& text, TExportStatus kind) const;
 

@@ -1,17 +1,22 @@
 #include "platform/system/ExecProcess.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,43 +58,203 @@ private:
     QStringDecoder decoder_{QStringDecoder::Utf8};
 };
 
-// The child leads a process group of its own, so that whatever it starts ends with it.
+// A descriptor that closes itself.
+class TDescriptor {
+public:
+    TDescriptor() = default;  // none
+    explicit TDescriptor(int descriptor) : descriptor_(descriptor) {
+        if (descriptor_ < 0)
+            throw Exception(SysErrorMessage(errno));
+    }
+    TDescriptor(TDescriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    ~TDescriptor() {
+        if (descriptor_ >= 0)
+            close(descriptor_);
+    }
+    TDescriptor& operator=(TDescriptor&&) = delete;
+
+    int Get() const { return descriptor_; }
+
+private:
+    int descriptor_ = -1;
+};
+
+// A file in memory, which is gone with the last process that has it open.
+TDescriptor MemoryFile(const QByteArray& text) {
+    TDescriptor file(memfd_create("passed", MFD_CLOEXEC));
+    fchmod(file.Get(), 0600);
+    for (qsizetype written = 0; written < text.size();) {
+        const ssize_t count = write(file.Get(), text.data() + written, text.size() - written);
+        if (count < 0 && errno != EINTR)
+            throw Exception(SysErrorMessage(errno));
+        written += std::max<ssize_t>(count, 0);
+    }
+    lseek(file.Get(), 0, SEEK_SET);
+    return file;
+}
+
+// What the program is started with, made ready before the fork: after it, only calls that are safe in a child of a
+// threaded process may be made.
+struct TLaunch {
+    QByteArray Path;
+    std::vector<QByteArray> Texts;
+    std::vector<char*> Argv;
+    QByteArray Directory;
+    std::array<int, 4> Descriptors{-1, -1, -1, -1};  // what the program gets as 0 to 3
+    int Report = -1;                                 // where the reason goes when the program cannot be started
+};
+
+constexpr int kReportDescriptor = 4;
+
+void Report(int error) {
+    [[maybe_unused]] const ssize_t ignored = write(kReportDescriptor, &error, sizeof error);
+}
+
+// Puts the launch's descriptors in their places and closes every other one.
+void PlaceDescriptors(const TLaunch& launch) {
+    constexpr int kAboveTargets = 10;
+    std::array<int, 4> moved{};
+    for (size_t i = 0; i < moved.size(); ++i)
+        moved[i] = launch.Descriptors[i] < 0 ? -1 : fcntl(launch.Descriptors[i], F_DUPFD_CLOEXEC, kAboveTargets);
+    const int report = fcntl(launch.Report, F_DUPFD_CLOEXEC, kAboveTargets);
+    for (size_t i = 0; i < moved.size(); ++i) {
+        if (moved[i] >= 0)
+            dup2(moved[i], static_cast<int>(i));
+        else
+            close(static_cast<int>(i));
+    }
+    dup3(report, kReportDescriptor, O_CLOEXEC);
+    if (close_range(kReportDescriptor + 1, ~0U, 0) != 0) {
+        for (int descriptor = kReportDescriptor + 1; descriptor < 65536; ++descriptor)
+            close(descriptor);
+    }
+}
+
+[[noreturn]] void StartProgram(const TLaunch& launch, const sigset_t& mask) {
+    setpgid(0, 0);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    if (!launch.Directory.isEmpty() && chdir(launch.Directory.constData()) != 0)
+        Report(errno);
+    else
+        execve(launch.Path.constData(), launch.Argv.data(), environ);
+    Report(errno);
+    _exit(127);
+}
+
+// Ends the program's group and collects it, also what it started and left behind, as far as that ends in time.
+void EndGroup(pid_t program) {
+    kill(-program, SIGKILL);
+    for (int wait = 0; wait < 100; ++wait) {
+        pid_t ended = 0;
+        while ((ended = waitpid(-1, nullptr, WNOHANG)) > 0) {
+        }
+        if (ended < 0)
+            return;
+        const timespec pause{.tv_sec = 0, .tv_nsec = 10'000'000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// The first child: it starts the program in a group of its own, and ends that group when the program ends, when it
+// is told to, and when the thread that started it dies, also by a kill that no handler sees. As the reaper of the
+// group's orphans it collects them as well.
+[[noreturn]] void Watch(const TLaunch& launch, pid_t parent) {
+    sigset_t awaited;
+    sigemptyset(&awaited);
+    for (const int number : {SIGCHLD, SIGHUP, SIGTERM})
+        sigaddset(&awaited, number);
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, &awaited, &mask);
+    signal(SIGCHLD, SIG_DFL);
+    prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (getppid() != parent)
+        _exit(127);
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    PlaceDescriptors(launch);
+
+    const pid_t program = fork();
+    if (program == 0)
+        StartProgram(launch, mask);
+    if (program < 0) {
+        Report(errno);
+        _exit(127);
+    }
+    setpgid(program, program);
+    for (int descriptor = 0; descriptor <= kReportDescriptor; ++descriptor)
+        close(descriptor);
+
+    for (;;) {
+        siginfo_t info{};
+        const int received = sigwaitinfo(&awaited, &info);
+        if (received == SIGHUP || received == SIGTERM) {
+            EndGroup(program);
+            _exit(128 + SIGKILL);
+        }
+        // Seen without collecting it, so that its group cannot be another's yet.
+        info = {};
+        if (received == SIGCHLD && waitid(P_PID, program, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+            break;
+    }
+    int status = 0;
+    waitpid(program, &status, 0);
+    EndGroup(program);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+QByteArray FindProgram(const QString& program) {
+    const QString path = program.contains(u'/') ? program : QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        throw Exception(Format("Cannot start '%s'. %s", program, SysErrorMessage(ENOENT)));
+    return QFile::encodeName(path);
+}
+
+// The watcher of the program, and through it the program.
 class TChild {
 public:
     TChild(const TExecProcess& settings, const TPipe& output, const TPipe& errors) {
-        std::vector<QByteArray> texts{QFile::encodeName(settings.Program)};
+        TLaunch launch{.Path = FindProgram(settings.Program)};
+        launch.Texts.push_back(QFile::encodeName(settings.Program));
         for (const QString& argument : settings.Arguments)
-            texts.push_back(argument.toLocal8Bit());
-        std::vector<char*> argv;
-        for (QByteArray& text : texts)
-            argv.push_back(text.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        if (settings.CaptureOutput)
-            posix_spawn_file_actions_adddup2(&actions, output.WriteEnd(), STDOUT_FILENO);
-        else
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, errors.WriteEnd(), STDERR_FILENO);
+            launch.Texts.push_back(argument.toLocal8Bit());
+        for (QByteArray& text : launch.Texts)
+            launch.Argv.push_back(text.data());
+        launch.Argv.push_back(nullptr);
         if (HasNonBlankText(settings.CurrentDirectory))
-            posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(settings.CurrentDirectory));
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+            launch.Directory = QFile::encodeName(settings.CurrentDirectory);
 
-        const int error = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-        if (error != 0)
+        const TDescriptor nothing(open("/dev/null", O_RDWR | O_CLOEXEC));
+        const TDescriptor passed = settings.PassedText.isNull() ? TDescriptor() : MemoryFile(settings.PassedText);
+        launch.Descriptors = {nothing.Get(), settings.CaptureOutput ? output.WriteEnd() : nothing.Get(),
+                              errors.WriteEnd(), passed.Get()};
+        std::array<int, 2> report{};
+        if (pipe2(report.data(), O_CLOEXEC) != 0)
+            throw Exception(SysErrorMessage(errno));
+        const TDescriptor reportRead(report[0]);
+        launch.Report = report[1];
+
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0)
+            Watch(launch, parent);
+        const int forkError = errno;
+        close(report[1]);
+        if (pid_ < 0) {
+            pid_ = 0;
+            throw Exception(Format("Cannot start '%s'. %s", settings.Program, SysErrorMessage(forkError)));
+        }
+        // Ends when the program has started, or with the reason why it could not.
+        int error = 0;
+        ssize_t count = 0;
+        while ((count = read(reportRead.Get(), &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        if (count == sizeof error)
             throw Exception(Format("Cannot start '%s'. %s", settings.Program, SysErrorMessage(error)));
     }
 
     ~TChild() {
         if (pid_ == 0)
             return;
-        kill(-pid_, SIGKILL);
+        kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
     TChild(const TChild&) = delete;

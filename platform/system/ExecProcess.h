@@ -18,9 +18,14 @@ class TExecProcess {
 public:
     using TTextHandler = std::function<void(const QString& text)>;
 
+    // The name under which the program reads PassedText.
+    static constexpr const char* kPassedTextName = "/dev/fd/3";
+
     QString Program;  // looked up on the PATH when it has no folder
     QStringList Arguments;
     QString CurrentDirectory;
+    // Handed over in memory, as descriptor 3, so that nothing of it is left behind on the disk, whatever happens.
+    QByteArray PassedText;
     bool CaptureOutput = false;  // the error output is always captured
     TTextHandler OnOutputLine;   // one or more whole lines, without the last line end
     TTextHandler OnErrorText;    // piece by piece, as it comes
@@ -28,7 +33,8 @@ public:
     int ExitCode = 0;  // 128 plus the signal when one ended the program
 
     // True when the program ended with 0. Raises when it cannot be started, and ETimeoutError when it stays silent
-    // for too long. The program never outlives the call.
+    // for too long. Neither the program nor what it starts outlives the call, or the thread that made it, or this
+    // process, even when that is killed.
     bool RunProcess();
     // From any thread, also before the run: ends the program and has it report that exit code, which must not be 0.
     void Terminate(int exitCode) { terminateCode_ = exitCode; }

@@ -1,10 +1,17 @@
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 
 #include "engine/MySQLDumpOptions.h"
 #include "engine/OraExportOptions.h"
 #include "tests/support/TestExport.h"
 
 namespace {
+
+QByteArray ReadFileIfAny(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // A dump project whose utility is a shell script.
 struct TDumpExport : TTestExport {
@@ -34,20 +41,21 @@ struct TDumpExport : TTestExport {
 
 // Prints the mode and the text of the parameter file, then the other arguments; the file's name goes to the errors.
 const char* const kEcho =
-    R"(file=${1#*=}; shift; stat -c %a "$file"; cat "$file"; printf '[%s]' "$@"; printf %s "$file" >&2)";
+    R"(file=${1#*=}; shift; stat -L -c %a "$file"; cat "$file"; printf '[%s]' "$@"; printf %s "$file" >&2)";
 
-TEST(OraExport, GetsEverythingInAPrivateFileThatIsRemoved) {
+// The parameters are in memory, so that nothing of them can be left on the disk.
+TEST(OraExport, GetsEverythingInAPrivateFileThatOnlyItHas) {
     TDumpExport dump(TExportType::OraExport, kEcho);
     dump.Project.DatabaseConnection.ConnectAs = "sysoper";
     dump.AddTable("Mixed#) FULL=Y");
     ASSERT_TRUE(dump.Run()) << dump.Texts(TExportStatus::ToolError);
 
-    EXPECT_THAT(dump.Texts(TExportStatus::ToolOutput).split(u'\n'),
-                testing::ElementsAre(HasText(": Export started"), "600", R"(USERID='scott/"p@ss #1"@ORCL AS SYSDBA')",
-                                     R"(TABLES=(SHOP.EMP, '"SHOP"."Mixed#) FULL=Y"'))",
-                                     "FILE=\"" + dump.Folder / "all.dmp\"", "[]", HasText(": Export finished")));
-    EXPECT_THAT(dump.Texts(TExportStatus::ToolError), HasText(".part"));
-    EXPECT_FALSE(QFile::exists(dump.Texts(TExportStatus::ToolError)));
+    EXPECT_THAT(
+        dump.Texts(TExportStatus::ToolOutput).split(u'\n'),
+        testing::ElementsAre(HasText(": Export started"), "600", R"(USERID='scott/"p@ss #1"@ORCL AS SYSDBA')",
+                             R"(TABLES=(SHOP.EMP, '"SHOP"."Mixed#) FULL=Y"'))",
+                             HasText("FILE=\"" + dump.Folder / ".trallex-"), "[]", HasText(": Export finished")));
+    EXPECT_EQ(dump.Texts(TExportStatus::ToolError), "/dev/fd/3");
 
     dump.AddTable("X\nFULL=Y");
     EXPECT_FALSE(dump.Run());
@@ -60,7 +68,79 @@ TEST(MySQLDump, GetsNamesAsWholeArgumentsAndThePasswordInAFile) {
     ASSERT_TRUE(dump.Run());
     EXPECT_THAT(dump.Texts(TExportStatus::ToolOutput),
                 HasText("600\n[client]\nuser=\"scott\"\npassword=\"p@ss #1\"\n"
-                        "[--host=][--port=][--database][ORCL][--tables][a b; $(c)][--result-file="));
+                        "[--host=][--port=][--database][ORCL][--tables][a b; $(c)][--result-file=" +
+                        dump.Folder / ".trallex-"));
+}
+
+// Writes "new" into the dump file named by the parameters, then does what the test asks.
+QByteArray Writing(const QByteArray& then) {
+    return R"X(dump=$(sed -n 's/^FILE="\(.*\)"$/\1/p' "${1#*=}"); printf new > "$dump"; )X" + then;
+}
+
+TEST(OraExport, PutsTheDumpInPlaceOnlyWhenItSucceeded) {
+    const struct {
+        QByteArray Then;
+        bool DeleteOption;
+        bool Succeeds;
+        const char* Dump;
+    } cases[] = {
+        {"exit 0", true, true, "new"},      {"exit 3", true, false, "old"},
+        {"kill -9 $$", true, false, "old"}, {"echo aborting >&2; sleep 500", true, false, "old"},
+        {"exit 0", false, false, "old"},
+    };
+    for (const auto& [then, deleteOption, succeeds, content] : cases) {
+        SCOPED_TRACE(then.toStdString() + (deleteOption ? "" : " without the delete option"));
+        TDumpExport dump(TExportType::OraExport, Writing(then));
+        dump.Project.DeleteExistingExportFiles = deleteOption;
+        dump.OnProgress = [](const TProgressMessage& message, TExportEngine& engine) {
+            if (message.Text == "aborting\n")
+                engine.Abort();
+        };
+        WriteFile(dump.Folder / "all.dmp", "old");
+        const QStringList before = dump.Folder.Files();
+        if (deleteOption) {
+            EXPECT_EQ(dump.Run(), succeeds);
+        } else {
+            EXPECT_EQ(ErrorOf([&] { dump.Run(); }), "The file '" + dump.Folder / "all.dmp" +
+                                                        "' already exists. To replace it, turn on \"Delete files "
+                                                        "if exist\".");
+        }
+        EXPECT_EQ(dump.Read("all.dmp"), content);
+        EXPECT_EQ(dump.Folder.Files(), before);
+    }
+}
+
+// The utility here is a script that starts another program and waits for it, as a wrapper of the real one would.
+TEST(Utility, NeitherItNorItsParametersOutliveTheProgramWhenThatIsKilled) {
+    TDumpExport dump(TExportType::OraExport, "sleep 500 &\necho $$ $! > \"$(dirname \"$0\")/pids\"\nwait\n");
+    const QString pids = dump.Folder / "pids";
+    const TTempFolder temporary;
+    const TTempFolder projectFolder;
+    dump.Project.DatabaseConnection.DBName = dump.Database.GetDatabaseName();
+    dump.Project.SaveToFile(projectFolder / "project.xml");
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary.Path());
+    program.setProcessEnvironment(environment);
+    program.start(ProgramPath("run_project"), {projectFolder / "project.xml"});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto waitFor = [](const std::function<bool()>& condition) {
+        for (int i = 0; i < 500 && !condition(); ++i)
+            QThread::msleep(20);
+        return condition();
+    };
+    ASSERT_TRUE(waitFor([&] { return ReadFileIfAny(pids).endsWith('\n'); })) << program.readAllStandardError().data();
+    program.kill();
+    program.waitForFinished();
+
+    const auto isRunning = [](const QString& pid) {
+        const QByteArray status = ReadFileIfAny("/proc/" + pid + "/stat");
+        return !status.isEmpty() && !status.contains(") Z ");
+    };
+    for (const QString& pid : QString::fromUtf8(ReadFile(pids)).simplified().split(u' '))
+        EXPECT_TRUE(waitFor([&] { return !isRunning(pid); })) << pid;
+    EXPECT_THAT(temporary.Files(), testing::IsEmpty());
 }
 
 TEST(Utility, NoFailureCountsAsSuccess) {
