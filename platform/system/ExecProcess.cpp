@@ -183,6 +183,7 @@ void EndGroup(pid_t program) {
     for (int descriptor = 0; descriptor <= kReportDescriptor; ++descriptor)
         close(descriptor);
 
+    siginfo_t ended{};
     for (;;) {
         siginfo_t info{};
         const int received = sigwaitinfo(&awaited, &info);
@@ -190,15 +191,13 @@ void EndGroup(pid_t program) {
             EndGroup(program);
             _exit(128 + SIGKILL);
         }
-        // Seen without collecting it, so that its group cannot be another's yet.
-        info = {};
-        if (received == SIGCHLD && waitid(P_PID, program, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0)
+        // Seen without collecting it, so that its group cannot be another's before it has been ended.
+        if (received == SIGCHLD && waitid(P_PID, program, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            ended.si_pid != 0)
             break;
     }
-    int status = 0;
-    waitpid(program, &status, 0);
     EndGroup(program);
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    _exit(ended.si_code == CLD_EXITED ? ended.si_status : 128 + ended.si_status);
 }
 
 QByteArray FindProgram(const QString& program) {
