@@ -317,9 +317,7 @@ int Define(Handle* statement, Handle** define, Handle* error, uint32_t position,
 
 int OCIDefineByPos(Handle* statement, Handle** define, Handle* error, uint32_t position, char* values, int32_t size,
                    uint16_t type, int16_t* indicators, uint16_t* lengths, uint16_t*, uint32_t mode) {
-    // Its lengths have 16 bits, so no value of more than 65,535 bytes can be defined with it.
-    if (size > UINT16_MAX && mode != 2)
-        return Fail(error, "ORA-01489: result of string concatenation is too long");
+    // Its lengths have 16 bits, so that a fetch of a longer value fails.
     return Define(statement, define, error, position, values, size, type, indicators, lengths, false, mode);
 }
 
