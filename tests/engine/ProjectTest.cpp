@@ -1,3 +1,5 @@
+#include <QScopeGuard>
+
 #include "engine/ExportFunx.h"
 #include "tests/support/TestExport.h"
 #include "writers/flat/FlatWriterProperties.h"
@@ -128,9 +130,11 @@ TEST(RunProject, TellsOfAWarningAtTheLogOn) {
 
     qputenv("ORACLE_HOME", STAND_IN_HOME);
     qputenv("STAND_IN_LOGON_WARNING", "ORA-28002: the password will expire within 7 days");
+    const auto unset = qScopeGuard([] {
+        qunsetenv("STAND_IN_LOGON_WARNING");
+        qunsetenv("ORACLE_HOME");
+    });
     const TProgramResult result = RunProgram(ProgramPath("run_project"), {folder / "project.xml"});
-    qunsetenv("STAND_IN_LOGON_WARNING");
-    qunsetenv("ORACLE_HOME");
     EXPECT_THAT(result.Errors, HasText("Warning: ORA-28002: the password will expire within 7 days\n"));
     EXPECT_THAT(result.Output, HasText("Q: Failed"));
 }

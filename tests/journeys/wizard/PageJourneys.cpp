@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLibrary>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -38,6 +39,7 @@ TEST_F(Pages, WindowLivesButStaysPutWhileItConnects) {
 
 TEST_F(Pages, AWarningOfTheLogOnIsShown) {
     qputenv("ORACLE_HOME", STAND_IN_HOME);
+    const auto unset = qScopeGuard([] { qunsetenv("ORACLE_HOME"); });
     standin::Server& server =
         *reinterpret_cast<decltype(&StandInServer)>(QLibrary::resolve(STAND_IN_LIBRARY, "StandInServer"))();
     server = {.Answers = {{"from all_tables", {{}, {}}, {}}, {"from all_views", {{}, {}}, {}}},
@@ -61,7 +63,6 @@ TEST_F(Pages, AWarningOfTheLogOnIsShown) {
     expectWarning("Connected, with a warning from the server:");
     Next();
     EXPECT_EQ(Page(), "Export type");
-    qunsetenv("ORACLE_HOME");
 }
 
 TEST_F(Pages, ChoiceSurvivesBackAndAnotherFormat) {
