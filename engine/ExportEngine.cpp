@@ -56,7 +56,7 @@ bool TExportEngine::IsTimedOut(std::chrono::steady_clock::time_point now) const 
 }
 
 bool TExportEngine::Succeeded() const {
-    if (Aborted())
+    if (Aborted() || project_->ExportTables.empty())
         return false;
     if (IsExternalToolExport(project_->GetExportTypeCode()))
         return ToolExitCode() == 0;

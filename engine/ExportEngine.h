@@ -41,7 +41,7 @@ public:
     size_t SucceededCount() const { return succeededCount_; }
     bool Aborted() const { return stop_.stop_requested(); }
     int ToolExitCode() const { return toolExitCode_; }
-    // Nothing was stopped and nothing failed.
+    // Nothing was stopped and nothing failed, and there was something to export.
     bool Succeeded() const;
 
     bool IsSingleFileMode() const;

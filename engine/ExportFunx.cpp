@@ -12,6 +12,8 @@ QString ResultLine(const TExportEngine& engine, bool timedOut, bool isDump) {
         return "Export has been aborted by timeout!";
     if (engine.Aborted())
         return GetLocalizedText("sInterrupted", "Interrupted by user!");
+    if (engine.Project().ExportTables.empty())
+        return GetLocalizedText("sNothingToExport", "Nothing has been exported: the project has no objects.");
     if (engine.Succeeded())
         return GetLocalizedText("sExportCompletedSuccessfully", "Data export process completed successfully!");
     if (!isDump)

@@ -53,7 +53,8 @@ void TPerformanceOptions::Publish(TPropertyList& list) {
     list("IsolationLevel", IsolationLevel);
     list("ForwardCursor", ForwardCursor);
     list("UseMultipleThreads", UseMultipleThreads);
-    list("ThreadCount", ThreadCount);
+    // The engine runs one worker for a count below 1.
+    list("ThreadCount", ThreadCount, {.Min = 0, .Fallback = 1});
     list("UseExportTimeout", UseExportTimeout);
     list("ExportTimeout", ExportTimeout);
 }

@@ -28,7 +28,7 @@ void TExportedObjectInfo::Publish(TPropertyList& list) {
     list("DestTableName", DestTableName);
     list("DropExistingDestTable", DropExistingDestTable);
     list("UseMultipleFiles", UseMultipleFiles);
-    list("RecordsPerFile", RecordsPerFile);
+    list("RecordsPerFile", RecordsPerFile, {.Min = 1});
     list("ExportDir", ExportDir);
     list("QuerySQL", QuerySQL);
     list("QueryParams", QueryParams);

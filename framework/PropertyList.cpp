@@ -11,13 +11,45 @@ const TStorageNode* TStorageNode::Find(QAnyStringView name) const {
     return found == Children.end() ? nullptr : &*found;
 }
 
-std::vector<const TStorageNode*> TPropertyList::Items(const TStorageNode& list) {
+void TPropertyList::operator()(const QString& name, int& value, const TIntRange& range) {
+    const TStorageNode* node = source_ ? source_->Find(name) : nullptr;
+    if (!source_ || !node)
+        return operator()(name, value);
+    int number = 0;
+    if (const QString fault = Parse(node->Text, number); !fault.isEmpty())
+        return Refuse(PathOf(name), node->Text, fault);
+    if (number >= range.Min && number <= range.Max) {
+        value = number;
+        return;
+    }
+    const QString fault = number < range.Min ? Format("is less than %d", range.Min)
+                                             : Format("is greater than %d", range.Max);
+    if (!range.Fallback)
+        return Refuse(PathOf(name), node->Text, fault);
+    value = *range.Fallback;
+    report_->Warnings << Format("The element \"%s\" holds \"%s\", which %s; %d is taken instead.", PathOf(name),
+                                node->Text, fault, value);
+}
+
+void TPropertyList::Refuse(const QString& path, const QString& text, const QString& fault) const {
+    report_->Errors << Format("The element \"%s\" holds \"%s\", which %s.", path, text, fault);
+}
+
+std::vector<const TStorageNode*> TPropertyList::Items(const TStorageNode& list, const QString& path) const {
     QHash<QString, const TStorageNode*> byName;
     for (auto child = list.Children.rbegin(); child != list.Children.rend(); ++child)
         byName.insert(child->Name, &*child);
     std::vector<const TStorageNode*> items;
     while (const TStorageNode* item = byName.value("item" + QString::number(items.size())))
         items.push_back(item);
+    for (const TStorageNode& child : list.Children) {
+        if (std::ranges::find(items, &child) == items.end()) {
+            report_->Errors << Format(
+                "The element \"%s/%s\" is not read: a list is read from item0 on, up to the first number missing, "
+                "and each number once.",
+                path, child.Name);
+        }
+    }
     return items;
 }
 
@@ -26,18 +58,41 @@ int TPropertyList::IndexOfName(std::span<const char* const> names, const QString
     return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
-void TPropertyList::Parse(const QString& text, QChar& value) {
+QString TPropertyList::NameList(std::span<const char* const> names) {
+    QStringList list;
+    for (const char* name : names)
+        list << name;
+    return list.join(", ");
+}
+
+QString TPropertyList::Parse(const QString& text, QString& value) {
+    value = text;
+    return {};
+}
+
+QString TPropertyList::Parse(const QString& text, QChar& value) {
+    if (text.size() > 1)
+        return "is more than one character";
     value = text.isEmpty() ? QChar() : text.front();
+    return {};
 }
 
-void TPropertyList::Parse(const QString& text, bool& value) {
+QString TPropertyList::Parse(const QString& text, bool& value) {
     static constexpr const char* kNames[] = {"False", "True"};
-    if (const int index = IndexOfName(kNames, text); index >= 0)
-        value = index == 1;
+    const int index = IndexOfName(kNames, text);
+    if (index < 0)
+        return "is neither True nor False";
+    value = index == 1;
+    return {};
 }
 
-void TPropertyList::Parse(const QString& text, int& value) {
+QString TPropertyList::Parse(const QString& text, int& value) {
     bool isNumber = false;
-    if (const int number = text.toInt(&isNumber); isNumber)
-        value = number;
+    const qlonglong number = text.trimmed().toLongLong(&isNumber);
+    if (!isNumber)
+        return "is not a whole number";
+    if (number < INT_MIN || number > INT_MAX)
+        return Format("is not a whole number from %d to %d", INT_MIN, INT_MAX);
+    value = static_cast<int>(number);
+    return {};
 }

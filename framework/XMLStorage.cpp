@@ -96,8 +96,12 @@ QByteArray Translated(const QByteArray& text, std::string_view from, std::string
 
 void TBaseStorage::Load(const TStorageNode& root) {
     ReadTree(root);
-    TPropertyList list = TPropertyList::Loading(root);
+    TLoadReport report;
+    TPropertyList list = TPropertyList::Loading(root, report);
     Publish(list);
+    loadWarnings_ = report.Warnings;
+    if (!report.Errors.isEmpty())
+        throw EXMLReaderException(report.Errors.join("\r\n"));
 }
 
 TStorageNode TBaseStorage::Save() {

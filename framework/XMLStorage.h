@@ -13,8 +13,12 @@ class TBaseStorage {
 public:
     virtual ~TBaseStorage() = default;
 
+    // A value that is not of its property's type, and an element of a list that is not read, raise once all the
+    // others have been read.
     void Load(const TStorageNode& root);
     TStorageNode Save();
+    // Of the last load: values that were out of their range and were replaced.
+    const QStringList& LoadWarnings() const { return loadWarnings_; }
 
 protected:
     virtual void Publish(TPropertyList& list) = 0;
@@ -23,12 +27,16 @@ protected:
     virtual void BeforeSave() {}
     // Asked for every property, at any depth, before it is written.
     virtual bool DoStoreProperty(QStringView /*propertyName*/) const { return true; }
+
+private:
+    QStringList loadWarnings_;
 };
 
 // The tree as an XML file in UTF-8: the root is "Root" and each property an element.
 class TXMLStorage : public TBaseStorage {
 public:
-    // A file that is malformed or cannot be read raises, and leaves the object as it was.
+    // A file that is malformed or cannot be read raises, and leaves the object as it was. Values that are not of their
+    // properties' types raise as Load says.
     void LoadFromFile(const QString& fileName);
     void LoadFromXML(const QByteArray& xml);
     // Only its owner can read the file, because projects hold passwords.

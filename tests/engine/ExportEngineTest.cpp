@@ -48,6 +48,11 @@ TEST_F(TEngineTest, ExportsChosenFieldsFilteredAndSorted) {
     EXPECT_EQ(KindsOf(2), (std::vector{1, 2, 5, 7}));
 }
 
+TEST_F(TEngineTest, AProjectWithoutObjectsIsNoSuccess) {
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(Summary.startsWith("Nothing has been exported: the project has no objects.\r\n0 of 0")) << Summary;
+}
+
 TEST_F(TEngineTest, CountsAQueryAsAWhole) {
     AddQuery("Q", "select A from EMPTY union all select A from T order by 1 -- all of them");
     ASSERT_TRUE(Run()) << Errors();

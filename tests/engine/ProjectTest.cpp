@@ -1,6 +1,8 @@
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include "engine/ExportFunx.h"
+#include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
 #include "writers/flat/FlatWriterProperties.h"
 #include "xbase/DBFWriterProperties.h"
@@ -37,6 +39,30 @@ TEST(Project, TheExportTypeDecidesTheClassOfItsOptions) {
     EXPECT_EQ(project.ExportOptionsAs<TDBFWriterProperties>().DBFCharset, TDBFFileCharSet::fccOem);
     project.LoadFromXML("<Root><ExportOptions><DBFCharset>fccOem</DBFCharset></ExportOptions></Root>");
     EXPECT_FALSE(project.ExportOptions);
+}
+
+TEST(Project, ACountOutOfItsRangeIsAnErrorOrWhereTheEngineHasAFallbackAWarning) {
+    TProjectInfo project;
+    const auto load = [&](const QString& threads, const QString& recordsPerFile) {
+        project.LoadFromXML(Format("<Root><ExportTables><item0><RecordsPerFile>%s</RecordsPerFile></item0>"
+                                   "</ExportTables><PerformanceOptions><ThreadCount>%s</ThreadCount>"
+                                   "</PerformanceOptions></Root>",
+                                   recordsPerFile, threads)
+                                .toUtf8());
+    };
+    load("-5", "1");
+    EXPECT_EQ(project.PerformanceOptions.ThreadCount, 1);
+    EXPECT_EQ(project.ExportTables.at(0).RecordsPerFile, 1);
+    EXPECT_EQ(project.LoadWarnings(),
+              QStringList{R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is less than 0; 1 is taken )"
+                          "instead."});
+    load("0", "10000");
+    EXPECT_EQ(project.PerformanceOptions.ThreadCount, 0);
+    EXPECT_TRUE(project.LoadWarnings().isEmpty());
+    for (const char* count : {"0", "-1", "1e30"}) {
+        EXPECT_THAT(ErrorOf([&] { load("2", count); }),
+                    HasText(Format(R"(The element "ExportTables/item0/RecordsPerFile" holds "%s", which is )", count)));
+    }
 }
 
 TEST(Project, ReadsConnectionTypesByWholeNameIgnoringCase) {
@@ -137,6 +163,29 @@ TEST(RunProject, TellsOfAWarningAtTheLogOn) {
     const TProgramResult result = RunProgram(ProgramPath("run_project"), {folder / "project.xml"});
     EXPECT_THAT(result.Errors, HasText("Warning: ORA-28002: the password will expire within 7 days\n"));
     EXPECT_THAT(result.Output, HasText("Q: Failed"));
+}
+
+TEST(RunProject, RefusesAProjectWithoutObjectsOrWithAnItemThatIsNotRead) {
+    const TTempFolder folder;
+    TProjectInfo sample;
+    sample.LoadFromFile(ProgramPath("../sample/shop.xml"));
+    sample.ExportDir = folder / "out";
+    sample.PerformanceOptions.ThreadCount = -5;
+    const auto run = [&] { return RunProgram(ProgramPath("run_project"), {folder / "project.xml"}); };
+
+    sample.SaveToFile(folder / "project.xml");
+    WriteFile(folder / "project.xml", ReadFile(folder / "project.xml").replace("item4>", "item7>"));
+    const TProgramResult gap = run();
+    EXPECT_EQ(gap.ExitCode, 1);
+    EXPECT_THAT(gap.Errors, HasText(R"(The element "ExportTables/item7" is not read)"));
+    EXPECT_FALSE(QFileInfo::exists(folder / "out"));
+
+    sample.ExportTables.clear();
+    sample.SaveToFile(folder / "project.xml");
+    const TProgramResult empty = run();
+    EXPECT_EQ(empty.ExitCode, 1);
+    EXPECT_THAT(empty.Errors, testing::AllOf(HasText(R"("PerformanceOptions/ThreadCount" holds "-5")"),
+                                             HasText("The project has no objects to export.")));
 }
 
 }  // namespace

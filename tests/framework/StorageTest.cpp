@@ -13,6 +13,7 @@ struct TSettings : TXMLStorage {
     int Count = 7;
     TExportObjectType Kind = TExportObjectType::eotView;
     QStringList Lines{"old"};
+    TExportFieldList Fields;
 
     void Publish(TPropertyList& list) override {
         list("Text", Text);
@@ -21,6 +22,7 @@ struct TSettings : TXMLStorage {
         list("Count", Count);
         list("Kind", Kind);
         list("Lines", Lines);
+        list("Fields", Fields);
     }
 };
 
@@ -43,16 +45,57 @@ TEST(Storage, EveryTextSurvivesARoundTripInAFileThatOthersCanParse) {
     EXPECT_FALSE(QFile::permissions(fileName) & (QFile::ReadGroup | QFile::ReadOther));
 }
 
-TEST(Storage, MissingAndUnreadableValuesLeaveTheObjectAlone) {
+TEST(Storage, MissingElementsLeaveTheObjectAlone) {
     TSettings settings;
-    settings.LoadFromXML(
-        "<Root><Flag>maybe</Flag><Count>1x</Count><Kind>eotCar</Kind><New>1</New>"
-        "<Lines><item1>b</item1><item0>a</item0></Lines></Root>");
+    settings.LoadFromXML("<Root><New>1</New><Lines><item1>b</item1><item0>a</item0></Lines></Root>");
     EXPECT_EQ(settings.Text, "text");
     EXPECT_TRUE(settings.Flag);
-    EXPECT_EQ(settings.Count, 7);
-    EXPECT_EQ(settings.Kind, TExportObjectType::eotView);
     EXPECT_EQ(settings.Lines, (QStringList{"a", "b"}));
+}
+
+TEST(Storage, AValueOfAnotherTypeOrAnItemThatIsNotReadIsAnErrorThatNamesIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Flag>maybe</Flag>", R"(The element "Flag" holds "maybe", which is neither True nor False.)"},
+        {"<Flag>1</Flag>", R"("Flag" holds "1", which is neither)"},
+        {"<Count>abc</Count>", R"(The element "Count" holds "abc", which is not a whole number.)"},
+        {"<Count>1e23</Count>", R"("Count" holds "1e23", which is not a whole number.)"},
+        {"<Count>-2147483649</Count>", "which is not a whole number from -2147483648 to 2147483647."},
+        {"<Count></Count>", R"("Count" holds "", which is not a whole number.)"},
+        {"<Kind>eotNuke</Kind>", R"("Kind" holds "eotNuke", which is none of eotTable, eotView, eotQuery.)"},
+        {"<Separator>ab</Separator>", R"("Separator" holds "ab", which is more than one character.)"},
+        {"<Fields><item0><Exported>yes</Exported></item0></Fields>", R"("Fields/item0/Exported" holds "yes")"},
+        {"<Lines><item0>a</item0><item1>b</item1><item3>d</item3></Lines>", R"(The element "Lines/item3" is not read)"},
+        {"<Lines><item5>f</item5></Lines>", R"("Lines/item5" is not read)"},
+        {"<Lines><item0>a</item0><item0>b</item0></Lines>", R"("Lines/item0" is not read)"},
+        {"<Lines><line>a</line></Lines>", R"("Lines/line" is not read)"},
+    };
+    for (const auto& [xml, error] : cases) {
+        TSettings settings;
+        EXPECT_THAT(ErrorOf([&] { settings.LoadFromXML(QByteArray("<Root><Text>read</Text>") + xml + "</Root>"); }),
+                    HasText(error));
+        EXPECT_EQ(settings.Text, "read") << xml;
+    }
+}
+
+TEST(Storage, EveryFaultOfAFileIsNamedAndTheValuesAsTheyAreWrittenAreRead) {
+    TSettings settings;
+    const QString error = ErrorOf([&] {
+        settings.LoadFromXML(
+            "<Root><Flag>maybe</Flag><Count> 12 </Count><Kind>eotcar</Kind><Separator> </Separator>"
+            "<Lines><item0>a</item0></Lines></Root>");
+    });
+    EXPECT_EQ(error.split("\r\n").size(), 2) << error;
+    EXPECT_THAT(error, testing::AllOf(HasText("\"Flag\""), HasText("\"Kind\"")));
+    EXPECT_TRUE(settings.Flag);
+    EXPECT_EQ(settings.Count, 12);
+    EXPECT_EQ(settings.Separator, u' ');
+    EXPECT_EQ(settings.Kind, TExportObjectType::eotView);
+    EXPECT_THROW(settings.LoadFromXML("<Root><Flag>maybe</Flag></Root>"), EXMLReaderException);
+
+    settings.LoadFromXML("<Root><Flag>false</Flag><Kind> EOTQUERY </Kind><Separator></Separator></Root>");
+    EXPECT_FALSE(settings.Flag);
+    EXPECT_EQ(settings.Kind, TExportObjectType::eotQuery);
+    EXPECT_TRUE(settings.Separator.isNull());
 }
 
 TEST(Storage, AMalformedFileRaisesAndChangesNothing) {

@@ -71,8 +71,12 @@ private:
 bool RunProject(const QString& fileName) {
     TProjectInfo project;
     project.LoadFromFile(fileName);
+    for (const QString& warning : project.LoadWarnings())
+        Print(fileName + ": " + warning, stderr);
     if (!project.IsValid())
         throw Exception("The project names no database.");
+    if (project.ExportTables.empty())
+        throw Exception("The project has no objects to export.");
 
     TOraSqlDatabase database;
     database.SetDatabaseName(project.DatabaseConnection.DBName);
