@@ -90,6 +90,9 @@ void TExportThread::ExportObject() {
     LockOutputFile();
     Connect();
     const std::stop_callback interrupt(stop_, [this] { connection_->Interrupt(); });
+    // The count wraps a query's text, in which a text that is no statement of its own can read as one.
+    if (CurrentObject().IsQuery())
+        CreateDataSet(BuildSelectSql(CurrentObject(), *connection_))->Describe();
     recordCount_ = GetRecordCount();
     if (stop_.stop_requested())
         throw EAbort();
@@ -199,11 +202,16 @@ int64_t TExportThread::GetRecordCount() {
     }
 }
 
-std::unique_ptr<TDataSet> TExportThread::OpenDataSet(const QString& sql) {
+std::unique_ptr<TDataSet> TExportThread::CreateDataSet(const QString& sql) {
     std::unique_ptr<TDataSet> dataSet = connection_->CreateQuery(sql);
     if (CurrentObject().IsQuery() &&
         engine_.Project().DatabaseConnection.GetConnectionTypeCode() != TConnectionType::ODBC)
         WriteDataSetParams(CurrentObject().QueryParams, *dataSet);
+    return dataSet;
+}
+
+std::unique_ptr<TDataSet> TExportThread::OpenDataSet(const QString& sql) {
+    std::unique_ptr<TDataSet> dataSet = CreateDataSet(sql);
     dataSet->Open();
     return dataSet;
 }

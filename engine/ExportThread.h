@@ -34,6 +34,7 @@ private:
     void TakeFile(const QString& fileName);
     void Connect();
     int64_t GetRecordCount();
+    std::unique_ptr<TDataSet> CreateDataSet(const QString& sql);
     std::unique_ptr<TDataSet> OpenDataSet(const QString& sql);
     void WriteRecords(TDataSet& dataSet);
     void EndSingleFile();

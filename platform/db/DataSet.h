@@ -54,6 +54,12 @@ public:
     virtual void Open() = 0;
     virtual void Close() = 0;
     virtual void Next() = 0;
+    // Has the source check the statement and name its columns, without running it, and raises as Open would. The data
+    // set stays closed. A source that cannot check a statement alone runs it.
+    virtual void Describe() {
+        Open();
+        Close();
+    }
 
     bool Active() const { return active_; }
     bool Eof() const { return eof_; }

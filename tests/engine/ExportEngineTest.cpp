@@ -60,6 +60,17 @@ TEST_F(TEngineTest, CountsAQueryAsAWhole) {
     EXPECT_EQ(Read("Q.csv"), "1\r\n2\r\n3\r\n");
 }
 
+TEST_F(TEngineTest, AQueryIsCheckedAloneBeforeItsCountDecides) {
+    // Inside the count's brackets this text counts no row.
+    AddQuery("INSIDE", "select A from T) t where 1=0 union all select count(*) from (select 1");
+    AddQuery("NONE", "select A from T where A > 3");
+    EXPECT_FALSE(Run());
+    EXPECT_THAT(Errors(), HasText("syntax error"));
+    EXPECT_EQ(KindsOf(0), (std::vector{1, 5, 6}));
+    EXPECT_EQ(KindsOf(1), (std::vector{1, 2, 5, 7}));
+    EXPECT_TRUE(Folder.Files().isEmpty());
+}
+
 TEST(SelectSql, ConvertedColumnsKeepTheirNames) {
     using enum TSQLFieldType;
     struct TOracleCatalog : TOraSqlDatabase {

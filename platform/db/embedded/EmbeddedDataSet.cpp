@@ -52,9 +52,17 @@ TEmbeddedDataSet::TEmbeddedDataSet(std::shared_ptr<sqlite3> database, const QStr
 void TEmbeddedDataSet::Open() {
     Close();
     statement_ = Prepare();
-    Describe();
+    ReadColumns();
     Step();
     active_ = true;
+}
+
+// SQLite compiles the whole statement when it prepares it.
+void TEmbeddedDataSet::Describe() {
+    Close();
+    statement_ = Prepare();
+    ReadColumns();
+    Close();
 }
 
 void TEmbeddedDataSet::Close() {
@@ -87,7 +95,7 @@ TEmbeddedDataSet::TStatement TEmbeddedDataSet::Prepare() const {
     return statement;
 }
 
-void TEmbeddedDataSet::Describe() {
+void TEmbeddedDataSet::ReadColumns() {
     sqlite3_stmt* statement = statement_.get();
     columns_.clear();
     for (int i = 0; i < sqlite3_column_count(statement); ++i) {

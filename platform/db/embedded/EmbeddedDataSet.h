@@ -17,12 +17,13 @@ public:
     void Open() override;
     void Close() override;
     void Next() override;
+    void Describe() override;
 
 private:
     using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
     TStatement Prepare() const;
-    void Describe();
+    void ReadColumns();
     void Step();
     void ReadValue(size_t index);
 

@@ -10,6 +10,8 @@ namespace {
 constexpr uint32_t kNativeSyntax = 1;
 constexpr uint16_t kSelectStatement = 1;
 constexpr uint16_t kFetchNext = 2;
+// The server parses the statement and describes its columns, but runs nothing.
+constexpr uint32_t kDescribeOnly = 0x10;
 constexpr size_t kMaxBatchRows = 1000;
 
 }  // namespace
@@ -20,7 +22,7 @@ TOracleDataSet::TOracleDataSet(std::shared_ptr<const TOciSession> session, const
 void TOracleDataSet::Open() {
     Close();
     try {
-        Execute();
+        Execute(oci::kDefault);
         DefineColumns();
         Advance();
     } catch (...) {
@@ -28,6 +30,18 @@ void TOracleDataSet::Open() {
         throw;
     }
     active_ = true;
+}
+
+void TOracleDataSet::Describe() {
+    Close();
+    try {
+        Execute(kDescribeOnly);
+        DescribeColumns();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
 }
 
 void TOracleDataSet::Close() {
@@ -50,7 +64,7 @@ void TOracleDataSet::Next() {
     }
 }
 
-void TOracleDataSet::Execute() {
+void TOracleDataSet::Execute(uint32_t mode) {
     const TOciSession& session = *session_;
     oci::Handle statement = nullptr;
     session.Check(session.Client.StmtPrepare2(session.Service(), &statement, session.Error(), sql_.data(),
@@ -62,23 +76,28 @@ void TOracleDataSet::Execute() {
     // Preparing is the client's own work: nothing has reached the server yet.
     if (session.Get<uint16_t>(statement, HandleType::Statement, Attribute::StatementType) != kSelectStatement)
         throw ENotASelect();
-    session.Check(session.Client.StmtExecute(session.Service(), statement, session.Error(), 0, 0, nullptr, nullptr,
-                                             oci::kDefault));
+    session.Check(
+        session.Client.StmtExecute(session.Service(), statement, session.Error(), 0, 0, nullptr, nullptr, mode));
 }
 
-void TOracleDataSet::DefineColumns() {
+void TOracleDataSet::DescribeColumns() {
     const auto count = session_->Get<uint32_t>(statement_.get(), HandleType::Statement, Attribute::ColumnCount);
-    size_t rowBytes = 1;
     columns_.clear();
     for (uint32_t position = 1; position <= count; ++position) {
         buffers_.push_back(TOciColumn::Describe(*session_, statement_.get(), position));
         columns_.push_back(buffers_.back()->Column);
-        rowBytes += buffers_.back()->BytesPerRow();
     }
+    row_.assign(count, {});
+}
+
+void TOracleDataSet::DefineColumns() {
+    DescribeColumns();
+    size_t rowBytes = 1;
+    for (const auto& buffer : buffers_)
+        rowBytes += buffer->BytesPerRow();
     batchRows_ = static_cast<uint32_t>(std::clamp<size_t>(kOciBatchBytes / rowBytes, 1, kMaxBatchRows));
     for (const auto& buffer : buffers_)
         buffer->Define(batchRows_);
-    row_.assign(count, {});
 }
 
 void TOracleDataSet::Fetch() {

@@ -12,9 +12,11 @@ public:
     void Open() override;
     void Close() override;
     void Next() override;
+    void Describe() override;
 
 private:
-    void Execute();
+    void Execute(uint32_t mode);
+    void DescribeColumns();
     void DefineColumns();
     void Fetch();
     void Advance();

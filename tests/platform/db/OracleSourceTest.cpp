@@ -247,6 +247,20 @@ TEST_F(OracleSource, ReportsFailuresAndExecutesOnlySelects) {
     EXPECT_THAT(ErrorOf(select), HasText("'SHAPE' is of an object type"));
 }
 
+TEST_F(OracleSource, DescribesAStatementWithoutRunningIt) {
+    Script({.Name = "X"}, {"a"});
+    const auto query = database.CreateQuery("select x from t");
+    query->Describe();
+    EXPECT_EQ(query->Columns().at(0).Name, "X");
+    EXPECT_FALSE(query->Active());
+    EXPECT_THAT(server->Executed, ElementsAre("describe: select x from t"));
+    EXPECT_EQ(server->Fetches, 0);
+
+    server->Answers.clear();
+    EXPECT_EQ(ErrorOf([&] { query->Describe(); }), "ORA-00942: table or view does not exist");
+    EXPECT_THAT(ErrorOf([&] { database.CreateQuery("delete from t")->Describe(); }), HasText("Only a single SELECT"));
+}
+
 TEST_F(OracleSource, LoadsTheCatalog) {
     server->Answers = {
         {"from all_tables", {{}, {}}, {{"HR", "EMP"}, {"SCOTT", "EMP"}, {"SCOTT", "it's.x"}}},

@@ -277,12 +277,13 @@ int OCIStmtRelease(Handle* statement, Handle*, const char*, uint32_t, uint32_t) 
 }
 
 int OCIStmtExecute(Handle* service, Handle* statement, Handle* error, uint32_t iterations, uint32_t, void*, void*,
-                   uint32_t) {
+                   uint32_t mode) {
     if (!service->Attributes.contains(7))
         return Fail(error, "ORA-01012: not logged on");
     if (iterations != 0)
         return Fail(error, "ORA-24374: define not done before fetch or execute and fetch");
-    server.Executed.push_back(statement->Text);
+    constexpr uint32_t kDescribeOnly = 0x10;
+    server.Executed.push_back((mode & kDescribeOnly ? "describe: " : "") + statement->Text);
     for (const standin::Answer& answer : server.Answers) {
         if (statement->Text.find(answer.SqlPart) != std::string::npos) {
             statement->Answer = &answer;

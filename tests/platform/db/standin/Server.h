@@ -37,7 +37,7 @@ struct Server {
     // When set, a large object comes in pieces of at most this many bytes, as a client may hand them over.
     size_t LobPieceBytes = 0;
 
-    std::vector<std::string> Executed;
+    std::vector<std::string> Executed;  // those only described begin with "describe: "
     unsigned Credentials = 0;
     unsigned Mode = 0;
     int Fetches = 0;
