@@ -43,6 +43,12 @@ void SetObjectSettings(TDataWriterProperties& properties, const TExportedObjectI
     }
 }
 
+// Replacing that file would lose the earlier object's rows, whatever "Delete files if exist" says.
+[[noreturn]] void RefuseWrittenFile(const QString& fileName) {
+    throw EExportEngineError(Format(
+        "Another object of this export has written the file '%s'. Give the objects different file names.", fileName));
+}
+
 }  // namespace
 
 TExportThread::TExportThread(TExportEngine& engine) : engine_(engine) {}
@@ -153,12 +159,12 @@ void TExportThread::LockOutputFile() {
         std::this_thread::sleep_for(100ms);
     }
     WaitForFile(name);
-    // "Delete files if exist" is about the files from before the run: what an earlier object wrote is kept.
-    if (file->DropExistingFile && engine_.HasWritten(name)) {
+    // "Delete files if exist" is about the files from before the run: what an earlier object wrote is kept, so only
+    // other names help, whether the option is on or off.
+    if (engine_.HasWritten(name)) {
         const auto* fileWriter = dynamic_cast<const TFileDataWriter*>(writer_.get());
         if (!fileWriter || !fileWriter->AddsToExistingFile())
-            throw EExportEngineError(
-                Format("Another object of this export has written the file '%s'.", file->FileName));
+            RefuseWrittenFile(file->FileName);
         file->DropExistingFile = false;
     }
 }
@@ -180,7 +186,7 @@ void TExportThread::TakeFile(const QString& fileName) {
         return Post(TExportStatus::FileOpened, 0, fileName);
     WaitForFile(name);
     if (engine_.HasWritten(name))
-        throw EExportEngineError(Format("Another object of this export has written the file '%s'.", fileName));
+        RefuseWrittenFile(fileName);
     Post(TExportStatus::FileOpened, 0, fileName);
 }
 

@@ -140,18 +140,23 @@ TEST_F(TEngineTest, WorkersShareTheQueueAndTakeTurnsOnOneFile) {
     std::rotate(Project.ExportTables.begin(), Project.ExportTables.end() - 2, Project.ExportTables.end());
     EXPECT_FALSE(Run());
 
-    EXPECT_THAT(Errors().split(u'\n'), testing::ElementsAre(HasText("already exists")));
+    EXPECT_THAT(Errors().split(u'\n'), testing::ElementsAre(HasText("Give the objects different file names.")));
     EXPECT_EQ(Folder.Files().size(), 7);
     for (const QString& name : Folder.Files())
         EXPECT_EQ(Read(name).count('\n'), 20000) << name;
 }
 
-TEST_F(TEngineTest, AFileOfAnEarlierObjectIsNotReplacedByALaterOne) {
+TEST_F(TEngineTest, AFileOfAnEarlierObjectIsNotReplacedByALaterOneWhateverTheDeleteOptionSays) {
     AddTable("T").FileName = "same.csv";
     AddQuery("Q", "select 1").FileName = "same.csv";
-    EXPECT_FALSE(Run());
-    EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "same.csv" + "'.");
-    EXPECT_EQ(Read("same.csv"), "1,x,30\r\n2,y,20\r\n3,z,10\r\n");
+    for (const bool deletes : {true, false}) {
+        Project.DeleteExistingExportFiles = deletes;
+        QFile::remove(Folder / "same.csv");
+        EXPECT_FALSE(Run());
+        EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "same.csv" +
+                                "'. Give the objects different file names.");
+        EXPECT_EQ(Read("same.csv"), "1,x,30\r\n2,y,20\r\n3,z,10\r\n");
+    }
 }
 
 TEST_F(TEngineTest, ALaterPartOfASplitObjectDoesNotReplaceTheFileOfAnEarlierOne) {
@@ -161,7 +166,8 @@ TEST_F(TEngineTest, ALaterPartOfASplitObjectDoesNotReplaceTheFileOfAnEarlierOne)
     query.UseMultipleFiles = true;
     query.RecordsPerFile = 1;
     EXPECT_FALSE(Run());
-    EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "part_2.csv" + "'.");
+    EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "part_2.csv" +
+                            "'. Give the objects different file names.");
     EXPECT_EQ(Read("part_2.csv"), "1,x,30\r\n2,y,20\r\n3,z,10\r\n");
     EXPECT_FALSE(QFile::exists(Folder / "part.csv"));
 }
@@ -175,7 +181,8 @@ TEST_F(TEngineTest, ALaterPartOfASplitObjectWaitsForTheWorkerThatWritesItsFile) 
     AddTable("BIG").FileName = "part_2.csv";
     // Whichever comes first keeps the file; the other is refused, however the two workers meet.
     EXPECT_FALSE(Run());
-    EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "part_2.csv" + "'.");
+    EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "part_2.csv" +
+                            "'. Give the objects different file names.");
     EXPECT_EQ(Read("part_2.csv").count('\n'), KindsOf(0).back() == 7 ? 5000 : 20000);
 }
 
