@@ -84,7 +84,8 @@ QByteArray ReadWholeFile(const QString& fileName) {
 
 QString TryDeleteFile(const QString& fileName) {
     const QByteArray name = QFile::encodeName(fileName);
-    return unlink(name) == 0 || errno == ENOENT ? QString() : SysErrorMessage(errno);
+    // Below a name that is no folder no file can be.
+    return unlink(name) == 0 || errno == ENOENT || errno == ENOTDIR ? QString() : SysErrorMessage(errno);
 }
 
 QString GetAppFolder() {

@@ -240,6 +240,20 @@ TEST_F(TEngineTest, StartsNothingWhenTheOneFileOfTheRunCannotBeDeleted) {
     EXPECT_EQ(Folder.Files(), QStringList{"all.xml/kept"});
 }
 
+TEST(SingleFile, InAFolderThatCannotBeMadeFailsEachObjectAsAFileOfItsOwnDoes) {
+    for (const TExportType type : {TExportType::Access, TExportType::XML, TExportType::CSV}) {
+        TTestExport test(type, kScript);
+        test.Project.UseSingleExportFile = true;
+        WriteFile(test.Folder / "file", "");
+        test.Project.ExportFile = test.Folder / ("file/all" + GetExportTypeFileExt(type));
+        for (int object = 0; object < 2; ++object)
+            test.AddTable("T").FileName = test.Project.ExportFile;
+        EXPECT_FALSE(test.Run());
+        const QString error = "Cannot create the folder '" + test.Folder / "file/'. File exists";
+        EXPECT_EQ(test.Errors(), error + u'\n' + error) << GetExportTypeName(type);
+    }
+}
+
 TEST_F(TEngineTest, TimesOutAfterWholeMinutes) {
     Project.PerformanceOptions = {.UseExportTimeout = true, .ExportTimeout = 1};
     TExportEngine engine;
