@@ -4,6 +4,7 @@
 
 #include "engine/ExportEngine.h"
 #include "framework/Texts.h"
+#include "platform/system/SystemFunx.h"
 
 namespace {
 
@@ -55,9 +56,8 @@ QString FormatDuration(int64_t ms) {
 void UpdateMruList(const QString& entry, QStringList& list) {
     constexpr qsizetype kMaxEntries = 10;
     const QString trimmed = TrimBlanks(entry);
-    const auto old = std::ranges::find_if(list, [&](const QString& line) { return SameText(line, trimmed); });
+    const auto old = std::ranges::find_if(list, [&](const QString& line) { return SameFileName(line, trimmed); });
     if (!trimmed.isEmpty()) {
-        // Also over the first line: names that differ in case are different folders here.
         if (old != list.end())
             list.erase(old);
         list.prepend(trimmed);

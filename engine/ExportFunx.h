@@ -10,7 +10,7 @@ class TExportEngine;
 QString BuildExportSummary(const TExportEngine& engine, bool timedOut, int64_t elapsedMs);
 QString FormatDuration(int64_t ms);
 
-// Puts an entry at the top of a list of the ten most recently used ones.
+// Puts a file or folder at the top of a list of the ten most recently used ones.
 void UpdateMruList(const QString& entry, QStringList& list);
 
 // Among the program's object images; -1 for none.

@@ -65,6 +65,10 @@ QString CanonicalFileName(const QString& fileName) {
     return QFile::decodeName(std::filesystem::weakly_canonical(path, ignored).c_str());
 }
 
+bool SameFileName(QStringView a, QStringView b) {
+    return a == b;
+}
+
 void ForceDirectories(const QString& folder) {
     if (folder.isEmpty())
         return;

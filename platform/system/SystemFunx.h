@@ -15,6 +15,8 @@ QString ReplacePathDelimiters(const QString& text);
 QString MakePathComponent(const QString& name);
 // The same for every spelling of one file's name, whether the file exists or not.
 QString CanonicalFileName(const QString& fileName);
+// Whether two names, as they are written, name one file: letter case counts on this system.
+bool SameFileName(QStringView a, QStringView b);
 
 // These raise EFileError. An empty folder is the current one.
 void ForceDirectories(const QString& folder);

@@ -113,10 +113,18 @@ TEST(Summary, SpellsDurations) {
 
 TEST(RecentList, KeepsTenWithTheNewestFirst) {
     QStringList list = QString("a b c d e f g h i j").split(u' ');
-    UpdateMruList(" C ", list);
+    UpdateMruList(" c ", list);
     UpdateMruList("k", list);
     UpdateMruList(" ", list);
-    EXPECT_EQ(list.join(u' '), "k C a b d e f g h i");
+    EXPECT_EQ(list.join(u' '), "k c a b d e f g h i");
+}
+
+TEST(RecentList, KeepsFoldersThatDifferInCaseApart) {
+    QStringList list{"/data/out", "/tmp"};
+    UpdateMruList("/data/Out", list);
+    EXPECT_EQ(list, (QStringList{"/data/Out", "/data/out", "/tmp"}));
+    UpdateMruList("/data/out", list);
+    EXPECT_EQ(list, (QStringList{"/data/out", "/data/Out", "/tmp"}));
 }
 
 TEST(RunProject, ExportsTheSampleAndFailsOnABrokenProject) {
