@@ -47,7 +47,7 @@ std::unique_ptr<Node> ParseOrRaise(TvqBaseParser parser, std::unique_ptr<Node> (
                                    const QString& text, const QString& message) {
     std::unique_ptr<Node> node = (parser.*parse)(text);
     if (!node)
-        throw EvqSQLError::CreateAtToken(message, parser.ErrorToken());
+        throw parser.Error(message);
     return node;
 }
 

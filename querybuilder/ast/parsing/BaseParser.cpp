@@ -25,7 +25,14 @@ std::unique_ptr<T> TvqBaseParser::Parse(TvqEntry entry, const QString& text) {
         builder.Fill(node, &tree.Root());
     }
     errorToken_ = tokens[recognition.ErrorTokenIndex];
+    tooDeep_ = recognition.TooDeep;
     return node;
+}
+
+EvqSQLError TvqBaseParser::Error(const QString& text) const {
+    // The outermost part is the first of its kind.
+    return tooDeep_ ? EvqSQLError::CreateTooDeep(text, errorToken_, kMaxNesting - 1)
+                    : EvqSQLError::CreateAtToken(text, errorToken_);
 }
 
 std::unique_ptr<TSQLSelectStatement> TvqBaseParser::ParseSelectStatement(const QString& text) {

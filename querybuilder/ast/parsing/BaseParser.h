@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "querybuilder/ast/parsing/ParserOptions.h"
+#include "querybuilder/ast/parsing/SQLError.h"
 #include "querybuilder/ast/parsing/Token.h"
 
 class TastTokenIdentifier;
@@ -37,6 +38,8 @@ public:
 
     // The token after the furthest one that any reading of the last text consumed.
     const TvqToken& ErrorToken() const { return errorToken_; }
+    // Why the last text could not be read, after the caller's text.
+    EvqSQLError Error(const QString& text) const;
 
     // The dialect's tokens of a text; the last is the end of the text.
     std::vector<TvqToken> Scan(const QString& text) const;
@@ -50,4 +53,5 @@ private:
     const TvqSyntax* syntax_;
     TvqBaseSQLContext* context_;
     TvqToken errorToken_;
+    bool tooDeep_ = false;
 };

@@ -56,7 +56,7 @@ public:
         try {
             Run(entry, 0);
         } catch (const TTooDeep& tooDeep) {
-            return {.ErrorTokenIndex = tooDeep.Token};
+            return {.ErrorTokenIndex = tooDeep.Token, .TooDeep = true};
         }
         for (const TWayPoint& point : points_) {
             if (KindAt(point) == kEndOfText)

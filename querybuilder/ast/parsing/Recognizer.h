@@ -15,6 +15,7 @@ struct TvqRecognition {
     // or left out, 1 before each repetition and 0 after the last. Nothing when no reading reaches the end of the text.
     std::optional<std::vector<int>> Decisions;
     int ErrorTokenIndex = 0;
+    bool TooDeep = false;  // a rule would have stood inside itself more than kMaxNesting times at that token
 };
 
 // Follows all readings of the tokens side by side. Among the complete ones the choice point that finished last

@@ -4,14 +4,29 @@
 #include "querybuilder/ast/Localizer.h"
 #include "querybuilder/ast/parsing/Token.h"
 
-EvqSQLError EvqSQLError::CreateAtToken(const QString& text, const TvqToken& token) {
-    const QString place = Localized("vqQBUnexpectedTokenAt", " Unexpected token \"%s\" at line %d, pos %d");
-    EvqSQLError error(text + "\r\n" + Format(place, token.Text, token.Line, token.Column));
+namespace {
+
+EvqSQLError AtToken(const QString& text, const TvqToken& token) {
+    EvqSQLError error(text);
     error.Position = token.Position;
     error.Column = token.Column;
     error.Line = token.Line;
     error.TokenText = token.Text;
     return error;
+}
+
+}  // namespace
+
+EvqSQLError EvqSQLError::CreateAtToken(const QString& text, const TvqToken& token) {
+    const QString place = Localized("vqQBUnexpectedTokenAt", " Unexpected token \"%s\" at line %d, pos %d");
+    return AtToken(text + "\r\n" + Format(place, token.Text, token.Line, token.Column), token);
+}
+
+EvqSQLError EvqSQLError::CreateTooDeep(const QString& text, const TvqToken& token, int deepest) {
+    const QString place = Localized("vqQBNestedTooDeeply",
+                                    " The statement is nested too deeply at line %d, pos %d: at most %d brackets, "
+                                    "sub-queries or other parts of one kind may stand inside one another.");
+    return AtToken(text + "\r\n" + Format(place, token.Line, token.Column, deepest), token);
 }
 
 EvqSQLError EvqSQLError::CreateForText(const QString& text, const QString& tokenText) {

@@ -10,6 +10,8 @@ public:
     explicit EvqSQLError(const QString& text) : Exception(text) {}
 
     static EvqSQLError CreateAtToken(const QString& text, const TvqToken& token);
+    // For a text whose parts stand inside one another more often than the parser follows.
+    static EvqSQLError CreateTooDeep(const QString& text, const TvqToken& token, int deepest);
     // For a text that parses but is not what the caller can take.
     static EvqSQLError CreateForText(const QString& text, const QString& tokenText);
 

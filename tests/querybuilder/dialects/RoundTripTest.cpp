@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "platform/system/StringFunx.h"
 #include "querybuilder/ast/nodes/NodeWalk.h"
 #include "querybuilder/ast/nodes/Statements.h"
 #include "querybuilder/ast/parsing/BaseParser.h"
@@ -170,8 +171,19 @@ TEST_P(RoundTrip, DeepNestingIsReadUpToALimitAndLongChainsWithoutOne) {
         return "select a from t where 1 = " + opening.repeated(levels) + "1" + QString(levels, ')');
     };
     for (const char* opening : {"(", "f(", "(select a from t where 1 = "}) {
-        EXPECT_EQ(bench_.Echo(nested(opening, 200)).count('('), 200) << opening;
-        EXPECT_THAT(bench_.Echo(nested(opening, 5000)), HasText("error at")) << opening;
+        EXPECT_EQ(bench_.Echo(nested(opening, 255)).count('('), 255) << opening;
+        // Reading stops behind the 256th bracket.
+        const QString tooDeep = nested(opening, 256);
+        qsizetype bracket = -1;
+        for (int count = 0; count < 256; ++count)
+            bracket = tooDeep.indexOf(u'(', bracket + 1);
+        for (const int levels : {256, 5000}) {
+            EXPECT_THAT(ErrorOf([&] { bench_.Context.ParseSelectStatement(nested(opening, levels)); }),
+                        HasText(Format("nested too deeply at line 1, pos %d: at most 255 brackets, sub-queries or "
+                                       "other parts of one kind may stand inside one another.",
+                                       bracket + 2)))
+                << opening;
+        }
     }
     for (const char* link : {" + b", " and b = 1", " union select b from t"})
         EXPECT_EQ(bench_.Echo("select a from t where a = 1" + QString(link).repeated(10'000)).count('b'), 10'000)
