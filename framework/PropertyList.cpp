@@ -22,8 +22,8 @@ void TPropertyList::operator()(const QString& name, int& value, const TIntRange&
         value = number;
         return;
     }
-    const QString fault = number < range.Min ? Format("is less than %d", range.Min)
-                                             : Format("is greater than %d", range.Max);
+    const QString fault =
+        number < range.Min ? Format("is less than %d", range.Min) : Format("is greater than %d", range.Max);
     if (!range.Fallback)
         return Refuse(PathOf(name), node->Text, fault);
     value = *range.Fallback;

@@ -53,9 +53,10 @@ TEST(Project, ACountOutOfItsRangeIsAnErrorOrWhereTheEngineHasAFallbackAWarning) 
     load("-5", "1");
     EXPECT_EQ(project.PerformanceOptions.ThreadCount, 1);
     EXPECT_EQ(project.ExportTables.at(0).RecordsPerFile, 1);
-    EXPECT_EQ(project.LoadWarnings(),
-              QStringList{R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is less than 0; 1 is taken )"
-                          "instead."});
+    EXPECT_EQ(
+        project.LoadWarnings(),
+        QStringList{R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is less than 0; 1 is taken )"
+                    "instead."});
     load("0", "10000");
     EXPECT_EQ(project.PerformanceOptions.ThreadCount, 0);
     EXPECT_TRUE(project.LoadWarnings().isEmpty());

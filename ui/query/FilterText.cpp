@@ -64,9 +64,9 @@ std::unique_ptr<TSQLExpressionItem> TFilterText::Parse(const QString& text) {
     TvqBaseParser parser = dialect_->CreateParser(context_);
     std::unique_ptr<TSQLExpressionItem> condition = parser.ParseCondition(text);
     if (!condition) {
-        throw Exception(GetLocalizedTextFmt(
-            "sFilterParseError", "Designer can't visualize the filter condition.\r\nParser error: %s",
-            parser.Error("Invalid condition.").Message()));
+        throw Exception(GetLocalizedTextFmt("sFilterParseError",
+                                            "Designer can't visualize the filter condition.\r\nParser error: %s",
+                                            parser.Error("Invalid condition.").Message()));
     }
     if (HasComment(text, database_.Kind))
         RefuseCondition();
