@@ -114,6 +114,23 @@ TEST_F(Projects, BrokenFileIsReportedAndNeverOfferedForSaving) {
     }
 }
 
+TEST_F(Projects, AValueThatIsReplacedWhenLoadingIsWarnedOf) {
+    const auto project = NewProject(TExportType::CSV, {"ORDERS"});
+    project->PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = -5};
+    project->SaveToFile(ProjectFile);
+    Dialogs.Expect([](QDialog& dialog) {
+        EXPECT_THAT(AllTextOf(dialog),
+                    HasText(R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is less than 0; 1 is )"
+                            "taken instead."));
+        Screenshot(dialog, "load-warning");
+        ClickButton(dialog, "OK");
+    });
+    ExpectGoto("Source Database");
+    Start({ProjectFile});
+    EXPECT_EQ(Find<QSpinBox>(Wizard(), "edMaxThreadCount").value(), 1);
+    Quit();
+}
+
 TEST_F(Projects, NextStartRemembersAllButThePassword) {
     const auto project = NewProject(TExportType::CSV, {"ORDERS"});
     project->DatabaseConnection.Login = "scott";
