@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QHash>
+#include <QSet>
 
 #include "platform/system/StringFunx.h"
 
@@ -42,8 +43,12 @@ std::vector<const TStorageNode*> TPropertyList::Items(const TStorageNode& list, 
     std::vector<const TStorageNode*> items;
     while (const TStorageNode* item = byName.value("item" + QString::number(items.size())))
         items.push_back(item);
+    // The items are distinct children, so when they are as many, every child is one.
+    if (items.size() == list.Children.size())
+        return items;
+    const QSet<const TStorageNode*> read(items.begin(), items.end());
     for (const TStorageNode& child : list.Children) {
-        if (std::ranges::find(items, &child) == items.end()) {
+        if (!read.contains(&child)) {
             report_->Errors << Format(
                 "The element \"%s/%s\" is not read: a list is read from item0 on, up to the first number missing, "
                 "and each number once.",

@@ -121,11 +121,11 @@ TEST(RecentList, KeepsTenWithTheNewestFirst) {
 }
 
 TEST(RecentList, KeepsFoldersThatDifferInCaseApart) {
-    QStringList list{"/data/out", "/tmp"};
+    QStringList list{"/data/out", "/srv/files"};
     UpdateMruList("/data/Out", list);
-    EXPECT_EQ(list, (QStringList{"/data/Out", "/data/out", "/tmp"}));
+    EXPECT_EQ(list, (QStringList{"/data/Out", "/data/out", "/srv/files"}));
     UpdateMruList("/data/out", list);
-    EXPECT_EQ(list, (QStringList{"/data/out", "/data/Out", "/tmp"}));
+    EXPECT_EQ(list, (QStringList{"/data/out", "/data/Out", "/srv/files"}));
 }
 
 TEST(RunProject, ExportsTheSampleAndFailsOnABrokenProject) {
