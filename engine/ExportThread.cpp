@@ -11,7 +11,9 @@
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 #include "writers/flat/Blob2FileDataWriter.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/TextFileWriterProperties.h"
+#include "writers/flat/XMLWriterProperties.h"
+#include "writers/flat/mdb/AccessWriterProperties.h"
 #include "writers/flat/xls/ExcelWriterProperties.h"
 
 using namespace std::chrono_literals;

@@ -4,7 +4,7 @@
 #include "engine/ExportFunx.h"
 #include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/mdb/AccessWriterProperties.h"
 #include "xbase/DBFWriterProperties.h"
 
 namespace {

@@ -13,7 +13,11 @@
 #include "ui/options/FilenameEdit.h"
 #include "ui/options/OptionsSheet.h"
 #include "ui/options/TableStyleControls.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/Blob2FileWriterProperties.h"
+#include "writers/flat/CSVWriterProperties.h"
+#include "writers/flat/RtfWriterProperties.h"
+#include "writers/flat/TextFileWriterProperties.h"
+#include "writers/flat/XMLWriterProperties.h"
 #include "writers/flat/mdb/AccessDataWriter.h"
 #include "xbase/DBFWriterProperties.h"
 

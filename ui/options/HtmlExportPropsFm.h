@@ -2,7 +2,7 @@
 
 #include "ui/options/OptionsSheet.h"
 #include "ui/options/TableStyleControls.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/HtmlWriterProperties.h"
 
 // The captions, fonts and colours of an HTML table.
 class THtmlExportPropsFrame : public TOptionsSheetOf<THtmlWriterProperties> {

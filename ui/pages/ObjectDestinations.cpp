@@ -3,7 +3,7 @@
 #include "framework/UniqueNames.h"
 #include "framework/source/CoreItems.h"
 #include "platform/system/SystemFunx.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/mdb/AccessWriterProperties.h"
 #include "xbase/DBFWriterProperties.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "ui/pages/SelectObjectsFm.h"
 #include "ui/query/QueryParametersDialogF.h"
 #include "ui/wizard/ExportWizardF.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/Blob2FileWriterProperties.h"
 
 namespace {
 

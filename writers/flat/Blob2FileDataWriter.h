@@ -2,7 +2,7 @@
 
 #include "framework/CoreDataWriter.h"
 #include "platform/db/FileRegister.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/Blob2FileWriterProperties.h"
 
 // Writes each large or binary value to a file of its own. The files of an object appear together, when it is closed.
 class TBlob2FileDataWriter : public TCoreDataWriter {

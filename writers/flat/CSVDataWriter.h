@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/FileDataWriter.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/CSVWriterProperties.h"
 
 // Delimited text in UTF-8.
 class TCSVDataWriter : public TFileDataWriter {

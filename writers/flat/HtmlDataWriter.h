@@ -2,7 +2,7 @@
 
 #include "framework/FileDataWriter.h"
 #include "framework/TextEscaper.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/HtmlWriterProperties.h"
 
 // An HTML document in UTF-8 with one table.
 class THtmlDataWriter : public TFileDataWriter {

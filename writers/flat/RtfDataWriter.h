@@ -2,7 +2,7 @@
 
 #include "framework/MeasuringDataWriter.h"
 #include "framework/TextEscaper.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/RtfWriterProperties.h"
 
 // A Rich Text document with one table. MS Word opens it under its own extension too.
 class TRtfDataWriter : public TMeasuringDataWriter {

@@ -2,7 +2,7 @@
 
 #include "framework/MeasuringDataWriter.h"
 #include "framework/TextEscaper.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/TextFileWriterProperties.h"
 
 // Text in UTF-8 whose columns have fixed places, counted in characters.
 class TTextFileDataWriter : public TMeasuringDataWriter {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "framework/FileDataWriter.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "framework/UniqueNames.h"
 #include "writers/flat/XMLOutput.h"
 #include "writers/flat/XMLSchema.h"
+#include "writers/flat/XMLWriterProperties.h"
 
 // An XML document of one table or of all tables of a run, and its schema.
 class TXMLDataWriter : public TSingleFileDataWriter {

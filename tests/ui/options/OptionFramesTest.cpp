@@ -11,7 +11,8 @@
 #include "ui/options/ExportFileOptionsFm.h"
 #include "ui/options/ExportTypeOptionsFm.h"
 #include "ui/options/FilenameEdit.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/CSVWriterProperties.h"
+#include "writers/flat/RtfWriterProperties.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "tests/support/TestExport.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/CSVWriterProperties.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "tests/support/TestExport.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/HtmlWriterProperties.h"
+#include "writers/flat/RtfWriterProperties.h"
+#include "writers/flat/TextFileWriterProperties.h"
+#include "writers/flat/XMLWriterProperties.h"
 
 using testing::AllOf;
 using testing::Not;

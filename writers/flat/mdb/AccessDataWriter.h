@@ -2,7 +2,7 @@
 
 #include "framework/FileDataWriter.h"
 #include "framework/TableSurvey.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/mdb/AccessWriterProperties.h"
 #include "writers/flat/mdb/Database.h"
 
 // The objects of a run as the tables of one MS Access database.

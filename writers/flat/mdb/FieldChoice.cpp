@@ -6,7 +6,7 @@
 
 #include "framework/TableSurvey.h"
 #include "framework/UniqueNames.h"
-#include "writers/flat/FlatWriterProperties.h"
+#include "writers/flat/mdb/AccessWriterProperties.h"
 
 namespace jet {
 

@@ -1,0 +1,8 @@
+#include "writers/flat/CSVWriterProperties.h"
+
+void TCSVWriterProperties::Publish(TPropertyList& list) {
+    TDataWriterProperties::Publish(list);
+    list("TextProp", TextProp);
+    list("ColumnDelimiter", ColumnDelimiter);
+    list("RowDelimiter", RowDelimiter);
+}

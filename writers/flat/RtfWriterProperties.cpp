@@ -1,0 +1,49 @@
+#include "writers/flat/RtfWriterProperties.h"
+
+#include <algorithm>
+
+#include "platform/system/StringFunx.h"
+
+TEnumNames EnumNames(TPageSize) {
+    static constexpr const char* kNames[] = {"psA3", "psA4", "psA5", "psB4", "psB5", "psLetter", "psLegal", "psCustom"};
+    return kNames;
+}
+
+QStringList GetPageSizeList() {
+    return {"A3", "A4", "A5", "B4", "B5", "Letter", "Legal"};
+}
+
+QString PageSizeToStr(TPageSize size) {
+    return GetPageSizeList().value(static_cast<int>(size));
+}
+
+TPageSize StrToPageSize(const QString& text) {
+    const QStringList names = GetPageSizeList();
+    const auto found = std::ranges::find_if(names, [&](const QString& name) { return SameText(name, text); });
+    return found == names.end() ? TPageSize::psCustom : static_cast<TPageSize>(found - names.begin());
+}
+
+TEnumNames EnumNames(TPageOrientation) {
+    static constexpr const char* kNames[] = {"poPortrait", "poLandscape"};
+    return kNames;
+}
+
+void TRTFPageProperties::Publish(TPropertyList& list) {
+    list("PageSize", PageSize);
+    list("PageOrientation", PageOrientation);
+    list("LeftMargin", LeftMargin);
+    list("RightMargin", RightMargin);
+    list("TopMargin", TopMargin);
+    list("BottomMargin", BottomMargin);
+    list("PageWidth", PageWidth);
+    list("PageHeight", PageHeight);
+    list("HeaderText", HeaderText);
+    list("FooterText", FooterText);
+}
+
+void TRtfWriterProperties::Publish(TPropertyList& list) {
+    TDataWriterProperties::Publish(list);
+    PublishLook(list);
+    list("PageProp", PageProp);
+    list("AutofitColumns", AutofitColumns);
+}

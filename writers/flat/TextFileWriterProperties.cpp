@@ -1,0 +1,8 @@
+#include "writers/flat/TextFileWriterProperties.h"
+
+void TTextFileWriterProperties::Publish(TPropertyList& list) {
+    TDataWriterProperties::Publish(list);
+    list("TextProp", TextProp);
+    list("RowDelimiter", RowDelimiter);
+    list("ColumnSpacing", ColumnSpacing);
+}

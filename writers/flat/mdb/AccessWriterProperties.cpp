@@ -1,0 +1,10 @@
+#include "writers/flat/mdb/AccessWriterProperties.h"
+
+QString MakeAccessIdentifier(const QString& name, const TUsedNames& usedNames, const QString& prefix) {
+    constexpr int kMaxLength = 64;
+    QString legal = name;
+    legal.removeIf([](QChar c) { return c.unicode() < 32 || QStringView(u"!\"'.[]`").contains(c); });
+    while (legal.startsWith(u' '))
+        legal.remove(0, 1);
+    return usedNames.MakeUnique(legal.isEmpty() ? prefix + QString::number(usedNames.Count() + 1) : legal, kMaxLength);
+}
