@@ -58,3 +58,7 @@ TLayoutItem TOptionsSheet::DefaultsButton(const QString& name) {
     });
     return Row{Stretch, button};
 }
+
+TLayoutItem Narrow(const TLayoutItem& form) {
+    return Row{Grow(form), Stretch};
+}

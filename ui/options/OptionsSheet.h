@@ -65,3 +65,6 @@ public:
         TOptionsSheet::SaveToProject(project);
     }
 };
+
+// For fields of a few characters, which look lost across the whole sheet.
+TLayoutItem Narrow(const TLayoutItem& form);
