@@ -43,6 +43,16 @@ const TExportTypeInfo& InfoOf(TExportType type) {
 
 }  // namespace
 
+std::span<const TExportType> AllExportTypes() {
+    static const auto types = [] {
+        std::array<TExportType, kTypes.size() - 1> all{};
+        for (size_t code = 1; code < kTypes.size(); ++code)
+            all[code - 1] = static_cast<TExportType>(code);
+        return all;
+    }();
+    return types;
+}
+
 QString GetExportTypeName(TExportType type) {
     return InfoOf(type).Name;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <QString>
 
 enum class TExportType {
@@ -25,6 +27,9 @@ enum class TExportType {
 constexpr int kExportTypeCount = 16;
 
 enum class TConnectionType { ODBC = 0, OleDB = 1, ODBCFileDSN = 2, SQLServer = 3, MySQL = 4, Access = 5, Oracle = 6 };
+
+// Every type of the table, in the order of their numbers.
+std::span<const TExportType> AllExportTypes();
 
 QString GetExportTypeName(TExportType type);
 // Ignores case; None for a name of no type.

@@ -11,8 +11,7 @@ namespace {
 
 TEST(Project, EveryExportTypeLoadsAsItWasSaved) {
     const TTempFolder folder;
-    for (int code = 1; code <= kExportTypeCount; ++code) {
-        const auto type = static_cast<TExportType>(code);
+    for (const TExportType type : AllExportTypes()) {
         TProjectInfo saved;
         saved.SetExportTypeCode(type);
         saved.RecreateExportOptions();

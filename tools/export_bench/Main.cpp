@@ -1,5 +1,6 @@
-// export_bench [ROWS [TYPE...]]: exports generated rows from the embedded source in each of the fourteen formats, or in
-// those with the given numbers, and prints speed and peak memory. Each export runs in a process of its own.
+// export_bench [ROWS [TYPE...]]: exports generated rows from the embedded source in each file format of the export-type
+// table, or in those with the given numbers, and prints speed and peak memory. Each export runs in a process of its
+// own.
 
 #include <algorithm>
 #include <cstdio>
@@ -117,9 +118,10 @@ void RunBenchmark(int rows, const QStringList& chosenTypes) {
     std::printf("%-28s %9s %8s %10s %8s %9s %9s\n", "format", "rows", "seconds", "rows/s", "to CSV", "peak MiB",
                 "file MiB");
     double csvRate = 0;
-    for (int code = 1; code <= static_cast<int>(TExportType::Blob); ++code) {
-        const auto type = static_cast<TExportType>(code);
-        if (type != TExportType::CSV && !chosenTypes.isEmpty() && !chosenTypes.contains(QString::number(code)))
+    for (const TExportType type : AllExportTypes()) {
+        const QString code = QString::number(static_cast<int>(type));
+        if (IsExternalToolExport(type) ||
+            (type != TExportType::CSV && !chosenTypes.isEmpty() && !chosenTypes.contains(code)))
             continue;
         const TMeasurement best = Fastest(type, databaseName);
         const int count = IsBlobExport(type) ? (rows + kRowsAPicture - 1) / kRowsAPicture : rows;

@@ -101,14 +101,17 @@ const QStringList& TExportTypeFrame::FormatCaptions() {
     return captions;
 }
 
+QString TExportTypeFrame::FormatCaption(TExportType type) {
+    return FormatCaptions().value(static_cast<int>(type) - 1, GetExportTypeName(type));
+}
+
 void TExportTypeFrame::RefreshFormatList(TConnectionType connection) {
     types_.clear();
     QStringList captions;
-    for (int code = 1; code <= kExportTypeCount; ++code) {
-        const auto type = static_cast<TExportType>(code);
+    for (const TExportType type : AllExportTypes()) {
         if (IsExportTypeAllowed(type, connection)) {
             types_.push_back(type);
-            captions << FormatCaptions().value(code - 1, GetExportTypeName(type));
+            captions << FormatCaption(type);
         }
     }
     rgDataFormat->SetItems(captions);

@@ -24,6 +24,8 @@ public:
     TExportType GetExportType() const { return types_.at(rgDataFormat->ItemIndex()); }
     // A type that is not offered changes nothing.
     void SetExportType(TExportType type);
+    // What the radio button of the type says.
+    static QString FormatCaption(TExportType type);
 
     // Empty for the types that name their one file elsewhere.
     QString GetExportDir() const;

@@ -1,4 +1,3 @@
-#include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
 #include <QProgressBar>
@@ -8,6 +7,7 @@
 #include "tests/journeys/WizardDriver.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/pages/ExportProgressFm.h"
+#include "ui/pages/ExportTypeFm.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -96,14 +96,15 @@ TEST_F(Exporting, OneSessionWritesEveryFormatWithItsDefaults) {
     Start();
     EnterDatabase();
     ChooseTables({"SHOP.PRODUCTS"});
-    const QList<QAbstractButton*> formats = Find(Wizard(), "rgDataFormat").findChildren<QAbstractButton*>();
-    for (int code = 1; code <= static_cast<int>(TExportType::Blob); ++code) {
-        const QString ext = GetExportTypeFileExt(static_cast<TExportType>(code));
+    for (const TExportType type : AllExportTypes()) {
+        if (IsExternalToolExport(type))
+            continue;
+        const QString ext = GetExportTypeFileExt(type);
         SCOPED_TRACE(ext.toStdString());
-        ChooseFormat(formats[code - 1]->text());
+        ChooseFormat(TExportTypeFrame::FormatCaption(type));
         Export();
-        // A database file goes to the work folder.
-        EXPECT_THAT((ext == ".mdb" ? Home : Output).Files(), testing::Contains(HasText(ext)));
+        // The one file of a run goes to the work folder.
+        EXPECT_THAT((IsSingleFileExport(type) ? Home : Output).Files(), testing::Contains(HasText(ext)));
     }
 }
 

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <map>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QSpinBox>
@@ -76,7 +79,7 @@ bool Change(QWidget& control) {
 
 TEST_F(TypeOptions, EveryControlReachesTheProjectFileAndComesBack) {
     frame.LoadDefaults(options);
-    for (const TExportType type : {CSV, Text, Excel, XML, Access, DBF, Word, XLSX, HTML, Blob, MySQLDump, OraExport}) {
+    for (const TExportType type : AllExportTypes()) {
         SCOPED_TRACE(GetExportTypeName(type));
         QByteArray file = SavedFile(type);
         Screenshot(host, "options-" + GetExportTypeFileExt(type).mid(1));
@@ -120,12 +123,17 @@ TEST_F(TypeOptions, CsvDelimitersAreCaptionsOrTakenAsTyped) {
 }
 
 TEST_F(TypeOptions, EachSingleFileGetsItsOwnExtensionAndMustBeNamed) {
-    for (const auto& [type, editor] :
-         {std::pair{Access, "edAccessFileName"}, {MySQLDump, "edMySQLDumpFileName"}, {OraExport, "edFile"}}) {
+    const std::map<TExportType, QString> editors{
+        {Access, "edAccessFileName"}, {MySQLDump, "edMySQLDumpFileName"}, {OraExport, "edFile"}};
+    std::vector<TExportType> singleFileTypes;
+    std::ranges::copy_if(AllExportTypes(), std::back_inserter(singleFileTypes), IsSingleFileExport);
+    for (const TExportType type : singleFileTypes) {
+        SCOPED_TRACE(GetExportTypeName(type));
+        ASSERT_TRUE(editors.contains(type)) << "the test knows no editor of this type's file";
         frame.SetExportType(type);
         Dialogs.ExpectMessage("Export file name is empty!");
         EXPECT_FALSE(frame.ValidateOptions());
-        EXPECT_EQ(host.focusWidget()->objectName(), editor);
+        EXPECT_EQ(host.focusWidget()->objectName(), editors.at(type));
     }
     frame.SetExportType(XML);
     EXPECT_TRUE(frame.ValidateOptions());
@@ -136,8 +144,8 @@ TEST_F(TypeOptions, EachSingleFileGetsItsOwnExtensionAndMustBeNamed) {
 
     frame.SetExportType(Access);
     frame.SetDefaultFileName("/data/ORCL");
-    EXPECT_EQ(Saved(Access)->ExportFile, "/data/ORCL.mdb");
-    EXPECT_EQ(Saved(OraExport)->ExportFile, "/data/ORCL.dmp");
+    for (const TExportType type : singleFileTypes)
+        EXPECT_EQ(Saved(type)->ExportFile, "/data/ORCL" + GetExportTypeFileExt(type)) << GetExportTypeName(type);
     EXPECT_EQ(Saved(XML)->ExportFile, "mine.xml");
     EXPECT_TRUE(frame.ValidateOptions());
     EXPECT_THAT(ErrorOf([&] { frame.SaveToProject(*NewProject(CSV)); }), HasText("do not belong"));
