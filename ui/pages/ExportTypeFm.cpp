@@ -1,5 +1,8 @@
 #include "ui/pages/ExportTypeFm.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QDir>
 #include <QLabel>
 
@@ -12,6 +15,26 @@
 #include "platform/widgets/Layout.h"
 
 namespace {
+
+using TFormatCaption = std::pair<TExportType, const char*>;
+
+// What the radio buttons say; a type that is not here shows its name.
+constexpr TFormatCaption kFormatCaptions[] = {
+    {TExportType::CSV, "CSV (Comma-separated values)"},
+    {TExportType::Text, "Text file (Space delimited)"},
+    {TExportType::Excel, "MS Excel spreadsheet"},
+    {TExportType::XML, "XML file"},
+    {TExportType::Access, "MS Access database"},
+    {TExportType::DBF, "dBase (DBF)"},
+    {TExportType::RTF, "Rich Text Format (RTF)"},
+    {TExportType::Word, "MS Word"},
+    {TExportType::ODT, "OpenDocument Text"},
+    {TExportType::ODS, "OpenDocument Spreadsheet"},
+    {TExportType::DOCX, "MS Word 2007"},
+    {TExportType::XLSX, "MS Excel 2007"},
+    {TExportType::HTML, "HTML"},
+    {TExportType::Blob, "BLOB data to files"},
+};
 
 Column FolderChoice(QComboBox* folder, QPushButton* select) {
     return {LabelFor("2. Select default &directory to save result files", folder), Row{Grow(folder), select}};
@@ -84,25 +107,18 @@ void TExportTypeFrame::SetupBlobTemplate() {
 }
 
 const QStringList& TExportTypeFrame::FormatCaptions() {
-    static const QStringList captions{"CSV (Comma-separated values)",
-                                      "Text file (Space delimited)",
-                                      "MS Excel spreadsheet",
-                                      "XML file",
-                                      "MS Access database",
-                                      "dBase (DBF)",
-                                      "Rich Text Format (RTF)",
-                                      "MS Word",
-                                      "OpenDocument Text",
-                                      "OpenDocument Spreadsheet",
-                                      "MS Word 2007",
-                                      "MS Excel 2007",
-                                      "HTML",
-                                      "BLOB data to files"};
+    static const QStringList captions = [] {
+        QStringList all;
+        for (const auto& [type, caption] : kFormatCaptions)
+            all << caption;
+        return all;
+    }();
     return captions;
 }
 
 QString TExportTypeFrame::FormatCaption(TExportType type) {
-    return FormatCaptions().value(static_cast<int>(type) - 1, GetExportTypeName(type));
+    const auto found = std::ranges::find(kFormatCaptions, type, &TFormatCaption::first);
+    return found == std::end(kFormatCaptions) ? GetExportTypeName(type) : QString(found->second);
 }
 
 void TExportTypeFrame::RefreshFormatList(TConnectionType connection) {

@@ -49,7 +49,7 @@ private:
     TcxFilenameEdit* UtilityEdit(TExportType type) const;
     QWidget* PathPage(TExportType type) const;
     void DoChange() const;
-    // Of the export types 1 to 14.
+    // Of the types that have a caption of their own.
     static const QStringList& FormatCaptions();
 
     std::vector<TExportType> types_;  // of the radio buttons
