@@ -6,7 +6,23 @@
 
 namespace {
 
-enum TTrait { kObjectFile = 1, kSingleFile = 2, kDataFormats = 4, kSplits = 8, kDestTable = 16 };
+// What the wizard, the project and the engine ask of a type. A type without kObjectFile or kSingleFile writes files
+// that it names itself, as the BLOB files are.
+enum TTrait {
+    // Each object goes to a file of its own, its FileName: the fields page asks for the name, and the progress list and
+    // the closing dialog offer the files.
+    kObjectFile = 1,
+    // Every object goes to the one ExportFile that the type's sheet names; the engine runs a single worker on it.
+    kSingleFile = 2,
+    // The number, date and NULL formats apply: the wizard shows their tab, and the project file keeps them.
+    kDataFormats = 4,
+    // An object may be split into files of RecordsPerFile rows: the fields page offers it. The settings class must
+    // derive from IMultipleFileWritable, through which the engine hands the writer the object's choice.
+    kSplits = 8,
+    // Each object becomes a table or sheet, its DestTableName: the fields page asks for the name, and the wizard makes
+    // the names unique. The engine's SetObjectSettings hands it to the type's settings.
+    kDestTable = 16,
+};
 
 struct TExportTypeInfo {
     const char* Name;
