@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QShowEvent>
 
 #include "framework/Texts.h"
 #include "framework/widgets/MessageDialogs.h"
 #include "platform/system/HelpViewer.h"
 #include "platform/widgets/Guard.h"
+#include "platform/widgets/WindowPlacement.h"
 
 namespace {
 
@@ -76,5 +78,18 @@ void TfmBase::done(int result) {
 bool TfmBase::event(QEvent* event) {
     if (event->type() == QEvent::Polish)
         Guarded([this] { SetupHelpContexts(); });
+    // Only a window that has been activated has surely got its frame.
+    if (event->type() == QEvent::WindowActivate && !std::exchange(framed_, true))
+        KeepInsideScreen(*this, wantedSize_);
     return QDialog::event(event);
+}
+
+void TfmBase::showEvent(QShowEvent* event) {
+    // Where a dialog has been placed over its owner.
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        wantedSize_ = size();
+        KeepInsideScreen(*this);
+        framed_ = false;
+    }
 }

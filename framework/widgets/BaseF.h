@@ -39,6 +39,11 @@ protected:
 
     void done(int result) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     CONTROL(QAction, aShowHelp, "&Help");
+
+private:
+    bool framed_ = false;  // the window manager's frame is known
+    QSize wantedSize_;     // before it was shown
 };

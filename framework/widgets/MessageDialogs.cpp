@@ -8,6 +8,7 @@
 #include "framework/widgets/BaseDialogF.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/SvgIcon.h"
+#include "platform/widgets/WindowPlacement.h"
 
 namespace {
 
@@ -58,6 +59,12 @@ public:
                 return result;
         }
         return mrCancel;
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        KeepInsideScreen(*this);
     }
 };
 

@@ -232,12 +232,16 @@ SplitColumn::SplitColumn(std::initializer_list<TLayoutItem> items)
     : TLayoutItem(TLayoutBuilder::Splitter(Qt::Vertical, items)) {}
 
 TLayoutItem Scrolling(const TLayoutItem& item) {
+    return NewScrollArea(TLayoutBuilder::AsWidget(item));
+}
+
+QScrollArea* NewScrollArea(QWidget* content) {
     auto* area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
-    area->setWidget(TLayoutBuilder::AsWidget(item));
-    area->widget()->setAutoFillBackground(false);
+    area->setWidget(content);
+    content->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
     return area;
 }

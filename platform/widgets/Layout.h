@@ -7,6 +7,7 @@
 class QGroupBox;
 class QLabel;
 class QLayout;
+class QScrollArea;
 class QTabWidget;
 class QWidget;
 
@@ -140,3 +141,4 @@ struct SplitColumn : TLayoutItem {
 
 // The item in a frameless area that scrolls when the window is too small for it.
 TLayoutItem Scrolling(const TLayoutItem& item);
+QScrollArea* NewScrollArea(QWidget* content);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 
@@ -30,6 +31,10 @@ TWizardJourney::~TWizardJourney() = default;
 void TWizardJourney::Start(const QStringList& arguments) {
     wizard_.reset();
     wizard_ = std::make_unique<TfmOraExportWizard>(arguments);
+    if (Screen) {
+        wizard_->setScreen(Screen);
+        wizard_->move(Screen->availableGeometry().topLeft() + QPoint(40, 40));
+    }
     wizard_->show();
     QCoreApplication::processEvents();
 }
@@ -128,6 +133,13 @@ QStringList TWizardJourney::FieldRows() const {
     for (const auto* row : static_cast<TPropertyRow*>(Grid().topLevelItem(Grid().topLevelItemCount() - 1))->Children())
         names << row->Caption();
     return names;
+}
+
+void TWizardJourney::OpenRowDialog(const QString& row, const std::function<void(QDialog&)>& work) {
+    ClickRow(Grid(), row);
+    Dialogs.Expect(work);
+    Click(Grid(), "aValueButton");
+    WaitForDialogs();
 }
 
 void TWizardJourney::ExpectResult(const QString& text) {

@@ -5,6 +5,7 @@
 #include "engine/ProjectClasses.h"
 #include "tests/support/Windows.h"
 
+class QScreen;
 class TPropertyGrid;
 class TfmOraExportWizard;
 
@@ -43,6 +44,8 @@ protected:
     void TypeInRow(const QString& row, const QString& text);
     void ToggleRow(const QString& row);
     QStringList FieldRows() const;
+    // Clicks the button of the row; the dialog that it opens is worked and must close.
+    void OpenRowDialog(const QString& row, const std::function<void(QDialog&)>& work);
 
     // Scripts the dialogs at the end of a run: the result, which must hold the text, and the offer to save.
     void ExpectResult(const QString& text);
@@ -56,6 +59,8 @@ protected:
     std::unique_ptr<TProjectInfo> NewProject(TExportType type, const QStringList& tables) const;
     static void AddQuery(TProjectInfo& project, const QString& name, const QString& sql);
 
+    // Where the wizard opens; the first screen when null.
+    QScreen* Screen = nullptr;
     TTempFolder Home;
     TTempFolder Output;
     const QString Database = Home / "SHOP.sqlite";

@@ -1,7 +1,11 @@
 #include "ui/wizard/BaseWizardF.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScopeGuard>
+#include <QScrollArea>
 
 #include "framework/BaseAppConsts.h"
 #include "framework/Texts.h"
@@ -94,10 +98,10 @@ void TfmBaseWizard::BuildLayout() {
     const Column side{new TImage(TdmBase::WizardLogo(), TdmBase::kWizardLogoSize), Stretch};
     const Column pages{wipHeader, Grow(Column{pcWizard}.Margins(kPageMargin, 14, kPageMargin, 14))};
     const Row buttons{bOptions, bHelp, Stretch, bBack, bNext, Space{8}, bCancel};
-    Column{
-        Grow(Row{side.Margins(0, 24, 0, 0).In(paLogo), Rule(Qt::Vertical), Grow(pages.Spacing(0).In(paPages))}.Spacing(
-            0)),
-        Rule(), buttons.Spacing(8).Margins(kPageMargin, 11, kPageMargin, 11).In(paButtons)}
+    Column{Grow(Row{Row{side.Margins(0, 24, 0, 0), Rule(Qt::Vertical)}.Spacing(0).In(paLogo),
+                    Grow(pages.Spacing(0).In(paPages))}
+                    .Spacing(0)),
+           Rule(), buttons.Spacing(8).Margins(kPageMargin, 11, kPageMargin, 11).In(paButtons)}
         .Spacing(0)
         .Margins(0)
         .AttachTo(this);
@@ -160,7 +164,20 @@ void TfmBaseWizard::AddPage(QWidget* sheet, const QString& caption, const QStrin
     SetHelpContext(sheet, helpContext);
     // Entering anew puts it behind the earlier pages in the tab order.
     sheet->setParent(nullptr);
-    pcWizard->addWidget(sheet);
+    // On a small screen a page scrolls, where its lists cannot shrink further, and the buttons stay in sight.
+    pcWizard->addWidget(NewScrollArea(sheet));
+}
+
+QWidget* TfmBaseWizard::ActivePage() const {
+    const int index = pcWizard->currentIndex();
+    return index < 0 ? nullptr : pages_[index].Sheet;
+}
+
+int TfmBaseWizard::IndexOf(const QWidget* sheet) const {
+    const auto page = std::ranges::find(pages_, sheet, &TPage::Sheet);
+    if (page == pages_.end())
+        throw Exception("The wizard has no such page");
+    return static_cast<int>(page - pages_.begin());
 }
 
 QString TfmBaseWizard::StepCaption(int number, const QString& caption) {
@@ -208,6 +225,15 @@ void TfmBaseWizard::TurnPage(int step) {
     while (!pages_.at(index).Visible)
         index += step;
     pcWizard->setCurrentIndex(index);
+}
+
+void TfmBaseWizard::resizeEvent(QResizeEvent* event) {
+    TfmBase::resizeEvent(event);
+    // On a narrow screen the pages need the room of the picture more than the window needs the picture.
+    int widest = 0;
+    for (const TPage& page : pages_)
+        widest = std::max(widest, page.Sheet->minimumSizeHint().width());
+    paLogo->setVisible(event->size().width() - paLogo->sizeHint().width() - 2 * kPageMargin >= widest);
 }
 
 bool TfmBaseWizard::CloseQuery(DialogCode) {

@@ -61,9 +61,9 @@ protected:
 
     void AddPage(QWidget* sheet, const QString& caption, const QString& comment, int helpContext);
     const std::vector<TPage>& Pages() const { return pages_; }
-    void SetPageVisible(QWidget* sheet, bool visible) { pages_[pcWizard->indexOf(sheet)].Visible = visible; }
-    QWidget* ActivePage() const { return pcWizard->currentWidget(); }
-    void SetActivePage(QWidget* sheet) { pcWizard->setCurrentWidget(sheet); }
+    void SetPageVisible(QWidget* sheet, bool visible) { pages_[IndexOf(sheet)].Visible = visible; }
+    QWidget* ActivePage() const;
+    void SetActivePage(QWidget* sheet) { pcWizard->setCurrentIndex(IndexOf(sheet)); }
     void FocusPage();
     static QString StepCaption(int number, const QString& caption);
 
@@ -85,6 +85,7 @@ protected:
 
     bool CloseQuery(DialogCode result) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     CONTROL(QWidget, tsSummary);
@@ -96,6 +97,7 @@ protected:
     CONTROL(TActionButton, bNext, aNext);
 
 private:
+    int IndexOf(const QWidget* sheet) const;
     void BuildLayout();
     void BuildMenu();
 

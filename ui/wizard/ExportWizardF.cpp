@@ -95,9 +95,11 @@ TExportType TfmExportWizard::GetExportType() const {
 void TfmExportWizard::InitPages() {
     const QString server = AppConsts().GetDBMSName();
     Column{Group{Format(" %s Database ", server), &GetConnectFrame()}, Stretch}.In(tsSourceDatabaseConnection);
+    // Each tab scrolls on its own, so that the tallest does not make the others scroll.
     Tabs{pcExportOptions, Tab{"Output Format Options", ExportTypeOptionsFrame},
-         Tab{"Data Formatting Options", DataFormatFrame}, Tab{"Performance Options", PerformanceOptionsFrame},
-         Tab{"Result File Options", ExportFileOptionsFrame}};
+         Tab{"Data Formatting Options", DataFormatFrame},
+         Tab{"Performance Options", Scrolling(PerformanceOptionsFrame)},
+         Tab{"Result File Options", Scrolling(ExportFileOptionsFrame)}};
     Column{ExportProgressFrame}.In(tsFinish);
 
     AddPage(tsSourceDatabaseConnection, "Source Database",

@@ -25,13 +25,6 @@ protected:
         ClickButton(Wizard(), "New query");
     }
 
-    void OpenRowDialog(const QString& row, const std::function<void(QDialog&)>& work) {
-        ClickRow(Grid(), row);
-        Dialogs.Expect(work);
-        Click(Grid(), "aValueButton");
-        WaitForDialogs();
-    }
-
     // Without captions and quotes, and with "|" between the cells.
     QStringList ExportedRows(const QString& file) const {
         return QString(ReadFile(Output / file))

@@ -1,0 +1,108 @@
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QTabWidget>
+
+#include "tests/journeys/WizardDriver.h"
+
+namespace {
+
+std::string TextOf(const QRect& rect) {
+    return QString("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y()).toStdString();
+}
+
+// The smallest screen there is; the tests have one of 800 x 500, at twice the density.
+QScreen* SmallestScreen() {
+    const QList<QScreen*> screens = QApplication::screens();
+    return *std::ranges::min_element(screens, {}, [](const QScreen* screen) {
+        return screen->availableGeometry().width() * screen->availableGeometry().height();
+    });
+}
+
+class SmallScreen : public TWizardJourney {
+protected:
+    SmallScreen() { Screen = SmallestScreen(); }
+
+    // The window lies, frame and all, within what the screen leaves to windows, and these controls within the window.
+    void ExpectFits(QWidget& window, const QString& picture, const QStringList& controls = {}) const {
+        QCoreApplication::processEvents();
+        const QRect room = Screen->availableGeometry();
+        EXPECT_EQ(window.screen(), Screen) << picture.toStdString();
+        EXPECT_TRUE(room.contains(window.frameGeometry()))
+            << picture.toStdString() << ": " << TextOf(window.frameGeometry()) << " within " << TextOf(room);
+        for (const QString& name : controls) {
+            const QWidget& control = Find(window, name);
+            EXPECT_TRUE(control.isVisible()) << name.toStdString();
+            EXPECT_TRUE(window.rect().contains(QRect(control.mapTo(&window, QPoint()), control.size())))
+                << picture.toStdString() << ": " << name.toStdString();
+        }
+        Screenshot(window, "small-" + picture);
+    }
+
+    void ExpectPageFits(const QString& picture) const { ExpectFits(Wizard(), picture, {"bBack", "bNext", "bCancel"}); }
+
+    void ExpectDialogFits(const QString& picture) {
+        Dialogs.Expect([=, this](QDialog& dialog) {
+            ExpectFits(dialog, picture);
+            dialog.reject();
+        });
+    }
+};
+
+TEST_F(SmallScreen, EveryPageAndDialogFitsWithTheButtonsInSight) {
+    ASSERT_LE(Screen->availableGeometry().height(), 500);
+    const auto project = NewProject(TExportType::CSV, {"CUSTOMERS"});
+    AddQuery(*project, "Broken", "select * from NOWHERE");
+    project->SaveToFile(ProjectFile);
+    Dialogs.Expect([&](QDialog& dialog) {
+        ExpectFits(dialog, "goto");
+        dialog.reject();
+    });
+    Start({ProjectFile});
+    ExpectPageFits("welcome");
+    ExpectDialogFits("preferences");
+    Click(Wizard(), "aPreferences");
+    ExpectDialogFits("about");
+    Click(Wizard(), "aAbout");
+
+    EnterDatabase();
+    ExpectPageFits("source");
+    ChooseFormat("BLOB data to files");
+    ExpectPageFits("type-blob");
+    ChooseFormat("CSV (Comma-separated values)");
+    ExpectPageFits("type");
+    GoTo("Objects to export data");
+    ExpectPageFits("objects");
+    Find<QTabWidget>(Wizard(), "pcSourceObjectsToExport").setCurrentIndex(2);
+    ExpectPageFits("objects-queries");
+    ExpectDialogFits("query-builder");
+    ClickButton(Wizard(), "New query");
+
+    GoTo("Fields to Export");
+    ExpectPageFits("fields");
+    OpenRowDialog("Filter", [&](QDialog& dialog) {
+        ExpectFits(dialog, "filter");
+        dialog.reject();
+    });
+    OpenRowDialog("Sorting", [&](QDialog& dialog) {
+        ExpectFits(dialog, "order");
+        dialog.reject();
+    });
+    GoTo("Data Export Options");
+    auto& tabs = Find<QTabWidget>(Wizard(), "pcExportOptions");
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+        if (!tabs.isTabVisible(tab))
+            continue;
+        tabs.setCurrentIndex(tab);
+        ExpectPageFits("options-" + QString::number(tab));
+    }
+    GoTo("Summary");
+    ExpectPageFits("summary");
+    ExpectDialogFits("completed");
+    Dialogs.ExpectMessage("Save Current Project", "Cancel");
+    Next();
+    WaitForDialogs();
+    ExpectPageFits("progress");
+}
+
+}  // namespace
