@@ -112,8 +112,9 @@ void TfmExportWizard::InitPages() {
             "Select fields to export, set order of exported fields and specify destination file.", 50);
     AddPage(pcExportOptions, "Data Export Options", "Specify data export options.", 60);
     AddPage(tsSummary, "Summary",
-            "All required settings to export data are successfully set. Please review the selections below and click "
-            "the Finish button to start data exporting process.",
+            Format("All required settings to export data are successfully set. Please review the selections below and "
+                   "click the %s button to start data exporting process.",
+                   QString(aFinish->text()).remove(u'&')),
             70);
     AddPage(tsFinish, "Data Export Progress", "Export Data Progress", 70);
 

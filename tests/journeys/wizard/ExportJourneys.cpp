@@ -75,6 +75,8 @@ TEST_F(Exporting, ChosenFieldsInChosenOrder) {
 
     GoTo("Summary");
     Screenshot(Wizard(), "summary");
+    EXPECT_THAT(TextOf(Wizard(), "laComment"), HasText("click the Start Export button"));
+    EXPECT_EQ(TextOf(Wizard(), "bNext"), "&Start Export");
     EXPECT_THAT(TextOf(Wizard(), "reSummary"),
                 HasText("\n\nExported objects\n    SHOP.CUSTOMERS  ->  SHOP.CUSTOMERS.csv"));
     Export("2 of 2 object(s)");
