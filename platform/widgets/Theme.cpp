@@ -53,3 +53,7 @@ void ApplyTheme(TTheme theme) {
     QApplication::setStyle(new TFlatStyle);
     QApplication::setPalette(palette);
 }
+
+QColor FailureColor() {
+    return CurrentTheme() == TTheme::Dark ? 0xB3261E : 0xC62828;
+}

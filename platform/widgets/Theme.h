@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 enum class TTheme { Light, Dark };
 
 // The kind of the application's palette; before ApplyTheme() that is the desktop's choice.
@@ -7,3 +9,6 @@ TTheme CurrentTheme();
 
 // Gives the application its style and its light or dark palette.
 void ApplyTheme(TTheme theme = CurrentTheme());
+
+// Of what has failed, as the ground of a highlighted text.
+QColor FailureColor();

@@ -11,6 +11,7 @@
 #include "platform/widgets/FileDialog.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
+#include "platform/widgets/Theme.h"
 #include "ui/pages/TreeListExportFunx.h"
 
 namespace {
@@ -45,7 +46,8 @@ void TExportProgressFrame::PrepareProgressPage(TExportType type, const std::vect
     reLogProgress->clear();
     tlProgress->Fill(objects, UsesObjectFileName(type));
     pbTotalProgress->setMaximum(static_cast<int>(objects.size()));
-    ShowTotal(0);
+    ended_.clear();
+    ShowTotal();
 }
 
 void TExportProgressFrame::SetRunning(bool running) {
@@ -65,15 +67,19 @@ void TExportProgressFrame::HandleProgressMessage(const TProgressMessage& message
         return AddToLog(message);
     TExpTableProgressData* node = tlProgress->Node(static_cast<int>(message.ObjectIndex));
     // An object can fail after it was completed, and must count once.
-    const bool hadEnded = node->HasEnded();
+    const std::optional<TExportStatus> hadEnded = node->HasEnded() ? std::optional(node->Status()) : std::nullopt;
     node->Take(message);
     if (message.Status == TExportStatus::Started) {
         lastStarted_ = node;
         if (!FollowTimer->isActive())
             FollowTimer->start(kFollowInterval);
     }
-    if (node->HasEnded() && !hadEnded)
-        ShowTotal(pbTotalProgress->value() + 1);
+    if (node->HasEnded() && hadEnded != node->Status()) {
+        if (hadEnded)
+            --ended_[*hadEnded];
+        ++ended_[node->Status()];
+        ShowTotal();
+    }
 }
 
 QStringList TExportProgressFrame::WrittenFiles() const {
@@ -96,10 +102,29 @@ void TExportProgressFrame::AddToLog(const TProgressMessage& message) {
     reLogProgress->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
 }
 
-void TExportProgressFrame::ShowTotal(int ended) {
-    pbTotalProgress->setValue(ended);
-    pbTotalProgress->setFormat(
-        GetLocalizedTextFmt("sExportedTabled", "Objects exported: %d of %d", ended, pbTotalProgress->maximum()));
+int TExportProgressFrame::CountOf(TExportStatus status) const {
+    const auto count = ended_.find(status);
+    return count == ended_.end() ? 0 : count->second;
+}
+
+// The bar shows how many objects have ended, but its text counts as exported only those that were, and its colour
+// turns to that of an error once one has failed.
+void TExportProgressFrame::ShowTotal() {
+    using enum TExportStatus;
+    const int failed = CountOf(Failed);
+    const int aborted = CountOf(Aborted);
+    pbTotalProgress->setValue(CountOf(Completed) + failed + aborted);
+    QString text = GetLocalizedTextFmt("sExportedTabled", "Objects exported: %d of %d", CountOf(Completed),
+                                       pbTotalProgress->maximum());
+    if (failed)
+        text += GetLocalizedTextFmt("sObjectsFailed", ", failed: %d", failed);
+    if (aborted)
+        text += GetLocalizedTextFmt("sObjectsAborted", ", aborted: %d", aborted);
+    pbTotalProgress->setFormat(text);
+    QPalette palette;
+    if (failed)
+        palette.setColor(QPalette::Highlight, FailureColor());
+    pbTotalProgress->setPalette(palette);
 }
 
 void TExportProgressFrame::FocusLastStarted() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QAction>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -21,13 +23,15 @@ public:
     void HandleProgressMessage(const TProgressMessage& message);
     // Of the objects that were completed.
     QStringList WrittenFiles() const;
+    // Of the objects that ended so.
+    int CountOf(TExportStatus status) const;
 
     CONTROL(QAction, aSaveProjectAfterDone, "Save &Project...");
 
 private:
     bool ShowsLog() const { return pcExportProgress->currentWidget() == reLogProgress; }
     void AddToLog(const TProgressMessage& message);
-    void ShowTotal(int ended);
+    void ShowTotal();
     void FocusLastStarted();
     void UpdateTimes();
     void UpdateActions();
@@ -45,4 +49,5 @@ private:
     CONTROL(QTimer, ProgressTimer);
     CONTROL(QTimer, FollowTimer);
     TExpTableProgressData* lastStarted_ = nullptr;  // until it has got the focus
+    std::map<TExportStatus, int> ended_;            // objects by the status with which they ended
 };

@@ -13,11 +13,13 @@ namespace {
 
 class TfmExportCompletedDialog : public TfmBaseDialog {
 public:
-    TfmExportCompletedDialog(const QString& text, bool offerFiles) : TfmBaseDialog("Information") {
+    TfmExportCompletedDialog(const QString& text, bool offerFiles, bool hadErrors)
+        : TfmBaseDialog(hadErrors ? "Warning" : "Information") {
         setObjectName("fmExportCompletedDialog");
         laExportStatus->setText(text);
-        Row{Column{new TImage(SvgIcon("message-information"), {36, 36}), Stretch},
-            Column{laExportStatus, Space{6}, cbOpenFolder, cbOpenFiles}.Spacing(6)}
+        const char* look = hadErrors ? "message-warning" : "message-information";
+        auto* icon = NewControl<TImage>(this, look, SvgIcon(look), QSize(36, 36));
+        Row{Column{icon, Stretch}, Column{laExportStatus, Space{6}, cbOpenFolder, cbOpenFiles}.Spacing(6)}
             .Spacing(16)
             .Margins(16, 16, 24, 14)
             .AttachTo(paDialog);
@@ -38,10 +40,10 @@ private:
 
 }  // namespace
 
-TOpenResults ShowExportCompletedDialog(const QString& text) {
-    return TfmExportCompletedDialog(text, true).Execute();
+TOpenResults ShowExportCompletedDialog(const QString& text, bool hadErrors) {
+    return TfmExportCompletedDialog(text, true, hadErrors).Execute();
 }
 
-TOpenResults ShowExportCompletedFolderDialog(const QString& text) {
-    return TfmExportCompletedDialog(text, false).Execute();
+TOpenResults ShowExportCompletedFolderDialog(const QString& text, bool hadErrors) {
+    return TfmExportCompletedDialog(text, false, hadErrors).Execute();
 }

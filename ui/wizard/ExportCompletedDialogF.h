@@ -8,6 +8,7 @@ struct TOpenResults {
     bool Files = false;
 };
 
-TOpenResults ShowExportCompletedDialog(const QString& text);
+// A run that had errors is told with a warning.
+TOpenResults ShowExportCompletedDialog(const QString& text, bool hadErrors);
 // Offers only the folder.
-TOpenResults ShowExportCompletedFolderDialog(const QString& text);
+TOpenResults ShowExportCompletedFolderDialog(const QString& text, bool hadErrors);

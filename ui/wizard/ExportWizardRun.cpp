@@ -72,11 +72,15 @@ void TfmExportWizard::ShowCompletion(const TExportRun& run) {
     const TExportEngine& engine = run.Engine;
     const TExportType type = run.Project.GetExportTypeCode();
     const QString text = BuildExportSummary(engine, run.TimedOut, run.Clock.elapsed());
+    // A stop by the user is no error, unless something had failed before it.
+    const bool stoppedByUser = engine.Aborted() && !run.TimedOut;
+    const bool hadErrors = run.TimedOut || ExportProgressFrame->CountOf(TExportStatus::Failed) > 0 ||
+                           (IsExternalToolExport(type) && !stoppedByUser && !engine.Succeeded());
     if (engine.SucceededCount() == 0 && !(IsExternalToolExport(type) && engine.Succeeded()))
-        return ShowInformation(text);
+        return hadErrors ? ShowWarning(text) : ShowInformation(text);
 
-    const TOpenResults open =
-        UsesObjectFileName(type) ? ShowExportCompletedDialog(text) : ShowExportCompletedFolderDialog(text);
+    const TOpenResults open = UsesObjectFileName(type) ? ShowExportCompletedDialog(text, hadErrors)
+                                                       : ShowExportCompletedFolderDialog(text, hadErrors);
     if (open.Folder)
         ShellOpen(engine.IsSingleFileMode() ? QFileInfo(engine.SingleFileName()).path() : run.Project.ExportDir);
     for (const QString& file : open.Files ? ExportProgressFrame->WrittenFiles() : QStringList()) {

@@ -1,3 +1,5 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QProgressBar>
@@ -133,8 +135,18 @@ TEST_F(Exporting, OneFailingObjectOfThree) {
     AddQuery(*project, "Broken", "select * from NOWHERE");
     AddQuery(*project, "Empty", "select * from ORDERS where 1 = 0");
     StartWith(*project, "Summary");
-    Export("with error(s)!\r\n2 of 3 object(s)");
+    GoTo("Summary");
+    Dialogs.Expect([](QDialog& dialog) {
+        EXPECT_THAT(AllTextOf(dialog), HasText("with error(s)!\r\n2 of 3 object(s)"));
+        EXPECT_EQ(dialog.windowTitle(), "Warning");
+        EXPECT_TRUE(Find(dialog, "message-warning").isVisible());
+        Click(dialog, "bOk");
+    });
+    Dialogs.ExpectMessage("Save Current Project", "Cancel");
+    Next();
+    WaitForDialogs();
     Screenshot(Wizard(), "progress-failed");
+    EXPECT_EQ(Find<QProgressBar>(Wizard(), "pbTotalProgress").text(), "Objects exported: 2 of 3, failed: 1");
     EXPECT_THAT(Statuses(), ElementsAre("SHOP.CUSTOMERS|Completed", "Broken|Failed", "Empty|Completed"));
     EXPECT_THAT(Output.Files(), ElementsAre("SHOP.CUSTOMERS.csv"));
 
@@ -150,6 +162,32 @@ TEST_F(Exporting, OneFailingObjectOfThree) {
     EXPECT_THAT(log[3], HasText("Recordset is empty"));
 }
 
+// Every object fails to write its file, which would lie in a folder that is a file.
+TEST_F(Exporting, RunWhereEveryObjectFailsCountsThemAndWarns) {
+    WriteFile(Output / "blocker", "not a folder");
+    auto project = NewProject(TExportType::CSV, {"CUSTOMERS", "ORDERS", "ORDER_ITEMS", "PRODUCTS"});
+    AddQuery(*project, "Totals", "select count(*) from ORDERS");
+    for (TExportedObjectInfo& object : project->ExportTables)
+        object.FileName = Output / "blocker/" + object.TableName + ".csv";
+    StartWith(*project, "Summary");
+    GoTo("Summary");
+    Dialogs.Expect([](QDialog& dialog) {
+        EXPECT_THAT(AllTextOf(dialog), HasText("with error(s)!\r\n0 of 5 object(s)"));
+        EXPECT_EQ(dialog.windowTitle(), "Warning");
+        dialog.accept();
+    });
+    Dialogs.ExpectMessage("Save Current Project", "Cancel");
+    Next();
+    WaitForDialogs();
+    Screenshot(Wizard(), "progress-all-failed");
+    for (const QString& status : Statuses())
+        EXPECT_TRUE(status.endsWith("|Failed")) << status.toStdString();
+    const auto& bar = Find<QProgressBar>(Wizard(), "pbTotalProgress");
+    EXPECT_EQ(bar.text(), "Objects exported: 0 of 5, failed: 5");
+    EXPECT_EQ(bar.value(), bar.maximum());
+    EXPECT_NE(bar.palette().color(QPalette::Highlight), QApplication::palette().color(QPalette::Highlight));
+}
+
 TEST_F(Exporting, StopDuringALongExport) {
     StartLongExport();
     EXPECT_FALSE(Find(Wizard(), "bBack").isEnabled());
@@ -159,6 +197,7 @@ TEST_F(Exporting, StopDuringALongExport) {
     ClickButton(Wizard(), "Stop");
     WaitForDialogs();
     EXPECT_THAT(Statuses(), ElementsAre("SHOP.CUSTOMERS|Completed", "Long|Aborted", "Last|"));
+    EXPECT_EQ(Find<QProgressBar>(Wizard(), "pbTotalProgress").text(), "Objects exported: 1 of 3, aborted: 1");
     EXPECT_THAT(Output.Files(), ElementsAre("SHOP.CUSTOMERS.csv"));
     EXPECT_EQ(TextOf(Wizard(), "bNext"), "&Start Export");
 }
@@ -220,7 +259,7 @@ TEST_F(Exporting, ProgressCountsBeyond32BitsAndEachObjectOnce) {
     const QStringList cells = RowsOf(Find<QAbstractItemView>(page, "tlProgress")).first().split(u'|');
     EXPECT_EQ(cells[4], "5000000000000");
     EXPECT_GT(cells[5].toLongLong(), 5'000'000'000);
-    EXPECT_EQ(Find<QProgressBar>(page, "pbTotalProgress").text(), "Objects exported: 1 of 2");
+    EXPECT_EQ(Find<QProgressBar>(page, "pbTotalProgress").text(), "Objects exported: 0 of 2, failed: 1");
 }
 
 }  // namespace
