@@ -51,6 +51,19 @@ void SetObjectSettings(TDataWriterProperties& properties, const TExportedObjectI
         "Another object of this export has written the file '%s'. Give the objects different file names.", fileName));
 }
 
+// A statement that the server refuses may owe that to the object's own filter or sorting, which the server's message
+// does not name.
+QString FailureText(const std::exception& error, const TExportedObjectInfo& object) {
+    QString text = MessageOf(error);
+    if (object.IsQuery() || !dynamic_cast<const EDatabaseError*>(&error))
+        return text;
+    if (HasNonBlankText(object.FilterSql))
+        text += "\r\n" + Format("The object has a filter of its own: %s", TrimBlanks(object.FilterSql));
+    if (HasNonBlankText(object.OrderSql))
+        text += "\r\n" + Format("The object has a sorting of its own: %s", TrimBlanks(object.OrderSql));
+    return text;
+}
+
 }  // namespace
 
 TExportThread::TExportThread(TExportEngine& engine) : engine_(engine) {}
@@ -80,7 +93,7 @@ void TExportThread::Execute(std::stop_token stop) {
         } catch (const std::exception& error) {
             const bool interrupted = stop_.stop_requested() && dynamic_cast<const EDatabaseError*>(&error);
             outcome.Status = interrupted ? TExportStatus::Aborted : TExportStatus::Failed;
-            outcome.Text = interrupted ? QString() : MessageOf(error);
+            outcome.Text = interrupted ? QString() : FailureText(error, CurrentObject());
         }
         engine_.Release(objectFiles_);
         objectFiles_.clear();

@@ -129,6 +129,30 @@ TEST_F(TEngineTest, AFailingObjectDoesNotStopTheOthers) {
               "6 object(s) has been failed.\r\nExport time: 0msec");
 }
 
+TEST_F(TEngineTest, AStatementThatFailsNamesTheFilterAndSortingOfItsObject) {
+    WriteFile(Folder / "file", "");
+    AddTable("T").FilterSql = "A = ";
+    TExportedObjectInfo& sorted = AddTable("T");
+    sorted.FilterSql = " A > 1\n";
+    sorted.OrderSql = "B desc desc";
+    // The file, not the statement, fails.
+    TExportedObjectInfo& unwritable = AddTable("T");
+    unwritable.FileName = Folder / "file/T.csv";
+    unwritable.FilterSql = "A > 1";
+    EXPECT_FALSE(Run());
+
+    std::map<size_t, QString> failures;
+    for (const TProgressMessage& message : Messages) {
+        if (message.Status == TExportStatus::Failed)
+            failures[message.ObjectIndex] = message.Text;
+    }
+    ASSERT_EQ(failures.size(), 3);
+    EXPECT_THAT(failures[0], HasText("incomplete input\r\nThe object has a filter of its own: A ="));
+    EXPECT_THAT(failures[1], HasText("\r\nThe object has a filter of its own: A > 1\r\n"
+                                     "The object has a sorting of its own: B desc desc"));
+    EXPECT_THAT(failures[2], testing::AllOf(HasText("Cannot create the folder"), testing::Not(HasText("filter"))));
+}
+
 TEST_F(TEngineTest, WorkersShareTheQueueAndTakeTurnsOnOneFile) {
     UseThreads(4);
     for (int i = 0; i < 6; ++i)
