@@ -19,6 +19,7 @@
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/SvgIcon.h"
 #include "ui/pages/ObjectFields.h"
+#include "ui/query/ClauseSyntax.h"
 #include "ui/query/DataFilterBuilderF.h"
 #include "ui/query/OrderBuilderF.h"
 
@@ -53,6 +54,18 @@ bool ConfirmNoFields(const TObject& object) {
     return ConfirmYesNo(GetLocalizedTextFmt(
         "sTableWithoutSelectedFields",
         "Exported fields are not defined for the table '%s'.\r\nDo you wish to continue?", object.TableName));
+}
+
+// A filter or sorting typed into its row is caught when the page is left.
+bool KeepsItsClauses(const TObject& object, TDatabaseKind kind) {
+    if (object.IsQuery())
+        return true;
+    const QString name = object.TableName + ":\r\n";
+    if (const std::optional<QString> error = FilterSyntaxError(kind, object.FilterSql);
+        error && !WarningYesNo(name + KeepFilterQuestion(*error)))
+        return false;
+    const std::optional<QString> error = OrderSyntaxError(kind, object.OrderSql);
+    return !error || WarningYesNo(name + KeepOrderQuestion(*error));
 }
 
 }  // namespace
@@ -147,7 +160,7 @@ bool TExportedFieldsFrame::Validate() {
         const QString problem = FindObjectProblem(*object, type_);
         if (!problem.isEmpty())
             ShowWarning(problem);
-        else if (ConfirmNoFields(*object))
+        else if (ConfirmNoFields(*object) && KeepsItsClauses(*object, database_->Kind))
             continue;
         tlExportedObjects->setCurrentItem(*node, 0, QItemSelectionModel::ClearAndSelect);
         return false;

@@ -36,6 +36,14 @@ bool TfmClauseBuilder::Execute(QString& text) {
     return true;
 }
 
+// A text that is no clause is caught here, where it was typed, and not when the export of its object fails.
+bool TfmClauseBuilder::CloseQuery(DialogCode result) {
+    if (result != Accepted)
+        return true;
+    const std::optional<QString> question = KeepQuestion(Text());
+    return !question || WarningYesNo(*question);
+}
+
 QString TfmClauseBuilder::Text() const {
     return pcPages->currentWidget() == tsSqlView ? TrimRightBlanks(SQLEditFrame->Text()) : DesignToText();
 }

@@ -19,6 +19,10 @@ protected:
     virtual QString DesignToText() const = 0;
     // Raises for a text that cannot be shown exactly.
     virtual void TextToDesign(const QString& text) = 0;
+    // Whether to keep a text that the server's dialect cannot read, with what is wrong with it; none for one that
+    // reads.
+    virtual std::optional<QString> KeepQuestion(const QString& text) const = 0;
+    bool CloseQuery(DialogCode result) override;
     // That of the current view.
     QString Text() const;
 

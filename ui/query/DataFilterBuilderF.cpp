@@ -7,6 +7,7 @@
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/Waiting.h"
+#include "ui/query/ClauseSyntax.h"
 #include "ui/query/FilterText.h"
 
 namespace {
@@ -84,4 +85,9 @@ void TfmDataFilterBuilder::CheckFilter() {
         return ShowError(GetLocalizedText("sFilterError", "Unable to check the filter!"));
     ShowInformation(GetLocalizedTextFmt("sFilterSuccessfullyApplied",
                                         "The filter has been successfully applied: %d records filtered.", *count));
+}
+
+std::optional<QString> TfmDataFilterBuilder::KeepQuestion(const QString& text) const {
+    const std::optional<QString> error = FilterSyntaxError(database_.Kind, text);
+    return error ? std::optional(KeepFilterQuestion(*error)) : std::nullopt;
 }

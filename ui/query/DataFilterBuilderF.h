@@ -17,6 +17,7 @@ private:
     void PutButtonsOnTheRight();
     QString DesignToText() const override;
     void TextToDesign(const QString& text) override;
+    std::optional<QString> KeepQuestion(const QString& text) const override;
     void ClearFilter();
     void CheckFilter();
 

@@ -4,6 +4,7 @@
 #include "framework/source/Tokenizer.h"
 #include "framework/widgets/BaseDM.h"
 #include "platform/widgets/Layout.h"
+#include "ui/query/ClauseSyntax.h"
 
 namespace {
 
@@ -97,4 +98,9 @@ void TfmOrderBuilder::FillAvailableFields() {
     for (const TCoreField& field : source_.GetFields())
         items.push_back({field.Name, TdmBase::ObjectImage(kImageField)});
     dlOrder->SetItems(std::move(items));
+}
+
+std::optional<QString> TfmOrderBuilder::KeepQuestion(const QString& text) const {
+    const std::optional<QString> error = OrderSyntaxError(database_.Kind, text);
+    return error ? std::optional(KeepOrderQuestion(*error)) : std::nullopt;
 }

@@ -13,6 +13,7 @@ private:
 
     QString DesignToText() const override;
     void TextToDesign(const QString& text) override;
+    std::optional<QString> KeepQuestion(const QString& text) const override;
     void FillAvailableFields();
 
     CONTROL(TOrderedDualList, dlOrder, "Available Fields", "Order By Fields");

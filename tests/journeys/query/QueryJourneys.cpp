@@ -172,6 +172,7 @@ TEST_F(Querying, EveryFilterAndOrderSelectsTheSameRowsAfterItsDialog) {
         const char* Row;
         QString Text;
         bool Designable;
+        bool IsClause = true;  // else it is kept after a warning
     };
     const TCase cases[] = {
         {"Filter", "ID != 2", true},
@@ -185,7 +186,7 @@ TEST_F(Querying, EveryFilterAndOrderSelectsTheSameRowsAfterItsDialog) {
         {"Filter", "'Lyon' like CITY", false},
         {"Filter", "NAME like '%!%' escape '!' or id = 1", false},
         {"Filter", "ID > 2 -- the newer ones", false},
-        {"Filter", "ID > 2 group by COUNTRY", false},
+        {"Filter", "ID > 2 group by COUNTRY", false, false},
         {"Sorting", "COUNTRY desc, \"NAME\"", true},
         {"Sorting", "EMAIL desc nulls first", false},
         {"Sorting", "2 desc", false},
@@ -197,10 +198,10 @@ TEST_F(Querying, EveryFilterAndOrderSelectsTheSameRowsAfterItsDialog) {
     ChooseObjects();
     ChooseTables({"SHOP.CUSTOMERS"});
     Next();
-    for (const auto& [row, text, designable] : cases) {
+    for (const auto& [row, text, designable, isClause] : cases) {
         SCOPED_TRACE(text.toStdString());
         TypeInRow(row, text);
-        OpenRowDialog(row, [&, designable = designable](QDialog& dialog) {
+        OpenRowDialog(row, [&, designable = designable, isClause = isClause](QDialog& dialog) {
             EXPECT_EQ(Find(dialog, "tsDesignView").isVisible(), designable);
             if (designable)  // what the design writes, it reads back
                 Choose(dialog, "pcPages", "SQL View");
@@ -208,6 +209,8 @@ TEST_F(Querying, EveryFilterAndOrderSelectsTheSameRowsAfterItsDialog) {
                 Dialogs.ExpectMessage("");
             Choose(dialog, "pcPages", "Design View");
             EXPECT_EQ(Find(dialog, "tsDesignView").isVisible(), designable);
+            if (!isClause)
+                Dialogs.ExpectMessage("Keep the filter as it is?", "Yes");
             Click(dialog, "bOk");
         });
         const QString confirmed = FindRow(Grid(), row).siblingAtColumn(1).data().toString();
@@ -216,6 +219,45 @@ TEST_F(Querying, EveryFilterAndOrderSelectsTheSameRowsAfterItsDialog) {
         EXPECT_EQ(SelectRows(database, select + confirmed), SelectRows(database, select + text)) << confirmed;
         EXPECT_EQ(confirmed != text, designable) << confirmed;
     }
+}
+
+TEST_F(Querying, AFilterOrSortingThatIsNoClauseIsCaughtWhereItIsTyped) {
+    ChooseObjects();
+    ChooseTables({"SHOP.CUSTOMERS"});
+    Next();
+    OpenRowDialog("Filter", [&](QDialog& dialog) {
+        Choose(dialog, "pcPages", "SQL View");
+        Type(dialog, "seSQLEdit", "NAME = ");
+        Dialogs.ExpectMessage("The filter is not a condition.\r\n Unexpected token \"EOF\" at line 1, pos 7", "No");
+        Click(dialog, "bOk");
+        EXPECT_TRUE(dialog.isVisible());
+        Type(dialog, "seSQLEdit", "NAME <> 'Harbour Tea Rooms'");
+        Click(dialog, "bOk");
+    });
+    OpenRowDialog("Sorting", [&](QDialog& dialog) {
+        Choose(dialog, "pcPages", "SQL View");
+        Type(dialog, "seSQLEdit", "CITY,\nNAME desc desc");
+        Dialogs.ExpectMessage(
+            "The sorting is not a list of columns or expressions.\r\n Unexpected token \"desc\" at "
+            "line 2, pos 11",
+            "Yes");
+        Click(dialog, "bOk");
+    });
+    EXPECT_EQ(FindRow(Grid(), "Sorting").siblingAtColumn(1).data().toString(), "CITY, NAME desc desc");
+
+    // Typed into its row, it is caught when the page is left.
+    Dialogs.ExpectMessage("SHOP.CUSTOMERS:\r\nThe sorting is not a list", "No");
+    Next();
+    EXPECT_EQ(Page(), "Fields to Export");
+    TypeInRow("Sorting", "NAME desc");
+    TypeInRow("Filter", "NAME = ");
+    Dialogs.ExpectMessage("SHOP.CUSTOMERS:\r\nThe filter is not a condition.", "Yes");
+    Next();
+    Export("with error(s)!");
+    const QString row = RowsOf(Find<QAbstractItemView>(Wizard(), "tlProgress")).first();
+    EXPECT_THAT(row, HasText("|Failed|"));
+    EXPECT_THAT(row, HasText("\r\nThe object has a filter of its own: NAME =\r\n"
+                             "The object has a sorting of its own: NAME desc|"));
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "framework/source/DatabaseKind.h"
+
+// What keeps a table's or view's own filter from being read as the condition after WHERE, and its own sorting as the
+// list after ORDER BY, in the server's dialect; nothing for a text that reads, or that is blank.
+std::optional<QString> FilterSyntaxError(TDatabaseKind kind, const QString& filter);
+std::optional<QString> OrderSyntaxError(TDatabaseKind kind, const QString& orderBy);
+
+// The question whether to keep such a filter or sorting, with what is wrong with it.
+QString KeepFilterQuestion(const QString& error);
+QString KeepOrderQuestion(const QString& error);
