@@ -9,15 +9,18 @@
 
 namespace {
 
+// The frame that the window manager has given the window; none until it has framed it.
+QMargins KnownFrameOf(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle && window.isVisible() ? handle->frameMargins() : QMargins();
+}
+
 // Until the window manager has framed a window its frame is not known; that of another window is the best guess, and
 // without one a title bar of two lines of text.
-QMargins FrameOf(const QWidget& window) {
-    if (const QWindow* handle = window.windowHandle(); handle && !handle->frameMargins().isNull())
-        return handle->frameMargins();
+QMargins GuessedFrameOf(const QWidget& window) {
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other != &window && other->isVisible() && other->windowHandle() &&
-            !other->windowHandle()->frameMargins().isNull())
-            return other->windowHandle()->frameMargins();
+        if (other != &window && other->isVisible() && !KnownFrameOf(*other).isNull())
+            return KnownFrameOf(*other);
     }
     const int side = 4;
     return {side, 2 * window.fontMetrics().height() + side, side, side};
@@ -37,16 +40,23 @@ void KeepInsideScreen(QWidget& window, QSize wanted) {
     if (!screen)
         return;
     const QRect room = screen->availableGeometry();
-    const QMargins frame = FrameOf(window);
+    const QMargins known = KnownFrameOf(window);
+    const QMargins frame = known.isNull() ? GuessedFrameOf(window) : known;
     const QSize most = room.size().shrunkBy(frame);
     const QSize size = (wanted.isValid() ? wanted : window.size()).boundedTo(most).expandedTo(window.minimumSize());
     if (size != window.size())
         window.resize(size);
 
-    const QRect client = window.geometry();
-    const QRect outer(client.topLeft() - QPoint(frame.left(), frame.top()), size.grownBy(frame));
+    const QPoint inset(frame.left(), frame.top());
+    const QRect outer(window.geometry().topLeft() - inset, size.grownBy(frame));
     const QPoint corner(Within(outer.left(), outer.width(), room.left(), room.width()),
                         Within(outer.top(), outer.height(), room.top(), room.height()));
-    if (corner != outer.topLeft())
-        window.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size));
+    if (corner == outer.topLeft())
+        return;
+    // Where a window manager puts a window that has been given a position before it framed the window is its own
+    // choice: some take it for the corner of the frame, others for that of the window.
+    if (known.isNull())
+        window.setGeometry(QRect(corner + inset, size));
+    else
+        window.windowHandle()->setFramePosition(corner);
 }

@@ -25,11 +25,12 @@ protected:
 
     // The window lies, frame and all, within what the screen leaves to windows, and these controls within the window.
     void ExpectFits(QWidget& window, const QString& picture, const QStringList& controls = {}) const {
-        QCoreApplication::processEvents();
         const QRect room = Screen->availableGeometry();
+        // A window manager takes its time to move a window.
+        const bool fits = WaitUntil([&] { return room.contains(window.frameGeometry()); }, 3000);
         EXPECT_EQ(window.screen(), Screen) << picture.toStdString();
-        EXPECT_TRUE(room.contains(window.frameGeometry()))
-            << picture.toStdString() << ": " << TextOf(window.frameGeometry()) << " within " << TextOf(room);
+        EXPECT_TRUE(fits) << picture.toStdString() << ": " << TextOf(window.frameGeometry()) << " within "
+                          << TextOf(room);
         for (const QString& name : controls) {
             const QWidget& control = Find(window, name);
             EXPECT_TRUE(control.isVisible()) << name.toStdString();
@@ -50,7 +51,8 @@ protected:
 };
 
 TEST_F(SmallScreen, EveryPageAndDialogFitsWithTheButtonsInSight) {
-    ASSERT_LE(Screen->availableGeometry().height(), 500);
+    // Too small for the wizard as it would open.
+    ASSERT_LT(Screen->availableGeometry().height(), 620);
     const auto project = NewProject(TExportType::CSV, {"CUSTOMERS"});
     AddQuery(*project, "Broken", "select * from NOWHERE");
     project->SaveToFile(ProjectFile);
