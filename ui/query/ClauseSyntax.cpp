@@ -29,7 +29,8 @@ std::optional<QString> ErrorOf(TDatabaseKind kind, const QString& text, const QS
         return std::nullopt;
     TvqToken token = parser.ErrorToken();
     token.Line = std::max(1, token.Line - linesBefore);
-    return EvqSQLError::CreateAtToken(invalid, token).Message();
+    // The parser's own message sets its second line in by a blank.
+    return QString(EvqSQLError::CreateAtToken(invalid, token).Message()).replace("\r\n ", "\r\n");
 }
 
 }  // namespace

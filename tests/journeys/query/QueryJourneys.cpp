@@ -228,7 +228,7 @@ TEST_F(Querying, AFilterOrSortingThatIsNoClauseIsCaughtWhereItIsTyped) {
     OpenRowDialog("Filter", [&](QDialog& dialog) {
         Choose(dialog, "pcPages", "SQL View");
         Type(dialog, "seSQLEdit", "NAME = ");
-        Dialogs.ExpectMessage("The filter is not a condition.\r\n Unexpected token \"EOF\" at line 1, pos 7", "No");
+        Dialogs.ExpectMessage("The filter is not a condition.\r\nUnexpected token \"EOF\" at line 1, pos 7", "No");
         Click(dialog, "bOk");
         EXPECT_TRUE(dialog.isVisible());
         Type(dialog, "seSQLEdit", "NAME <> 'Harbour Tea Rooms'");
@@ -238,7 +238,7 @@ TEST_F(Querying, AFilterOrSortingThatIsNoClauseIsCaughtWhereItIsTyped) {
         Choose(dialog, "pcPages", "SQL View");
         Type(dialog, "seSQLEdit", "CITY,\nNAME desc desc");
         Dialogs.ExpectMessage(
-            "The sorting is not a list of columns or expressions.\r\n Unexpected token \"desc\" at "
+            "The sorting is not a list of columns or expressions.\r\nUnexpected token \"desc\" at "
             "line 2, pos 11",
             "Yes");
         Click(dialog, "bOk");

@@ -62,6 +62,8 @@ TEST_F(SmallScreen, EveryPageAndDialogFitsWithTheButtonsInSight) {
     });
     Start({ProjectFile});
     ExpectPageFits("welcome");
+    ExpectDialogFits("select-project");
+    Click(Wizard(), "aLoadProject");
     ExpectDialogFits("preferences");
     Click(Wizard(), "aPreferences");
     ExpectDialogFits("about");
@@ -73,6 +75,8 @@ TEST_F(SmallScreen, EveryPageAndDialogFitsWithTheButtonsInSight) {
     ExpectPageFits("type-blob");
     ChooseFormat("CSV (Comma-separated values)");
     ExpectPageFits("type");
+    ExpectDialogFits("folder");
+    Click(Wizard(), "buSelectExportDir");
     GoTo("Objects to export data");
     ExpectPageFits("objects");
     Find<QTabWidget>(Wizard(), "pcSourceObjectsToExport").setCurrentIndex(2);
@@ -84,6 +88,13 @@ TEST_F(SmallScreen, EveryPageAndDialogFitsWithTheButtonsInSight) {
     ExpectPageFits("fields");
     OpenRowDialog("Filter", [&](QDialog& dialog) {
         ExpectFits(dialog, "filter");
+        Choose(dialog, "pcPages", "SQL View");
+        Type(dialog, "seSQLEdit", "NAME = ");
+        Dialogs.Expect([&](QDialog& message) {
+            ExpectFits(message, "filter-question");
+            ClickButton(message, "No");
+        });
+        Click(dialog, "bOk");
         dialog.reject();
     });
     OpenRowDialog("Sorting", [&](QDialog& dialog) {
@@ -101,7 +112,7 @@ TEST_F(SmallScreen, EveryPageAndDialogFitsWithTheButtonsInSight) {
     GoTo("Summary");
     ExpectPageFits("summary");
     ExpectDialogFits("completed");
-    Dialogs.ExpectMessage("Save Current Project", "Cancel");
+    ExpectDialogFits("save-project");
     Next();
     WaitForDialogs();
     ExpectPageFits("progress");
