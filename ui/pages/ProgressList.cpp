@@ -78,6 +78,9 @@ protected:
             option->text = "n\\a ";
         else if (index.column() == kError)
             option->palette.setBrush(QPalette::Text, option->palette.placeholderText());
+        // What a failed or stopped object wrote was taken back: its records and files are shown as not exported.
+        if ((index.column() == kExportedRecs || index.column() == kFile) && list_.Node(index.row())->FailedOrStopped())
+            option->palette.setBrush(QPalette::Text, option->palette.placeholderText());
         else if (index.column() == kFile)
             option->textElideMode = Qt::ElideLeft;
         // Keeps a figure off the text of the next column.

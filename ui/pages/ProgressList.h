@@ -17,6 +17,7 @@ public:
 
     TExportStatus Status() const { return status_; }
     bool HasEnded() const;
+    bool FailedOrStopped() const { return status_ == TExportStatus::Failed || status_ == TExportStatus::Aborted; }
     // From 0 to 1; 0 while the total is unknown.
     double Share() const { return total_ > 0 ? std::min(1.0, static_cast<double>(done_) / total_) : 0; }
     const QStringList& Files() const { return files_; }
