@@ -41,7 +41,9 @@ void ExpandAll(QTreeWidgetItem& row) {
 
 }  // namespace
 
-TPropertyRow::TPropertyRow(TKind kind, const QString& caption) : QTreeWidgetItem(QStringList{caption}), kind_(kind) {
+// Both columns, so that a change of the value repaints its cell too, and not only the caption.
+TPropertyRow::TPropertyRow(TKind kind, const QString& caption)
+    : QTreeWidgetItem(QStringList{caption, QString()}), kind_(kind) {
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
 }
 

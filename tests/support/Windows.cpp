@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -169,6 +170,24 @@ QString AllTextOf(const QWidget& window) {
             texts << label->text();
     }
     return texts.join('\n');
+}
+
+QRegion Repainted(QWidget& widget, const std::function<void()>& action) {
+    struct TRecorder : QObject {
+        QRegion Region;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                Region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } recorder;
+    // What was pending before is not the action's.
+    QTest::qWait(50);
+    widget.installEventFilter(&recorder);
+    action();
+    QTest::qWait(50);
+    widget.removeEventFilter(&recorder);
+    return recorder.Region;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {

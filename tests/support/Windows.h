@@ -50,6 +50,9 @@ QString TextOf(const QObject& root, const QString& name);
 // The window's title and the texts of its visible labels, one a line.
 QString AllTextOf(const QWidget& window);
 
+// The part of the widget that was painted anew while the action ran, and the event loop after it.
+QRegion Repainted(QWidget& widget, const std::function<void()>& action);
+
 // Runs the event loop until the condition holds; false when the time ran out.
 [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 30000);
 

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -345,6 +346,28 @@ TEST_F(TreesTest, TheAddObjectDialogFiltersLinksAndAsksForArguments) {
     });
     DoubleClickAt(NodeOf("MetadataTree", "REPORT"));
     EXPECT_EQ(SQL(), "Select * From REPORT(10, 'A') REPORT_");
+}
+
+}  // namespace
+
+namespace {
+
+// A key must show its tick at once, also while the row stays selected and the mouse is elsewhere.
+TEST_F(WorkAreaTest, ATickByKeyShowsAtOnce) {
+    Load("select emp.id from emp");
+    auto& fields = Find<QListWidget>(WindowOf("EMP"), "FieldsList");
+    ClickAt(FieldOf("EMP", "NAME"));
+    for (const Qt::CheckState state : {Qt::Checked, Qt::Unchecked}) {
+        const QRegion painted = Repainted(*fields.viewport(), [] { Press(Qt::Key_Space); });
+        EXPECT_EQ(fields.currentItem()->checkState(), state);
+        EXPECT_TRUE(painted.contains(fields.visualItemRect(fields.currentItem())));
+    }
+    ClickAt(CellOf(0, "Expression"));
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Left);
+    const QRect output = Grid().visualRect(Grid().currentIndex());
+    EXPECT_TRUE(Repainted(*Grid().viewport(), [] { Press(Qt::Key_Space); }).contains(output));
+    EXPECT_EQ(SQL(), "Select * From emp");
 }
 
 }  // namespace
