@@ -130,6 +130,32 @@ void Press(const QKeySequence& keys) {
     QTest::keySequence(QApplication::focusWidget(), keys);
 }
 
+QStringList TabChain() {
+    const auto nameOf = [](const QWidget* control) {
+        if (!control->objectName().isEmpty() && !control->objectName().startsWith("qt_"))
+            return control->objectName();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control); button && !button->text().isEmpty())
+            return WithoutMnemonic(button->text());
+        const QWidget* named = control->parentWidget();
+        while (named && (named->objectName().isEmpty() || named->objectName().startsWith("qt_")))
+            named = named->parentWidget();
+        return (named ? named->objectName() : QString()) + "/" + control->metaObject()->className();
+    };
+    QApplication::processEvents();
+    QWidget* const first = QApplication::focusWidget();
+    if (!first)
+        throw Exception("No control has the keyboard");
+    QStringList names{nameOf(first)};
+    constexpr int kMostControls = 100;
+    while (names.size() < kMostControls) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == first)
+            return names;
+        names << nameOf(QApplication::focusWidget());
+    }
+    throw Exception("Tab does not come back to " + names.first() + ": " + names.join(", "));
+}
+
 QModelIndex FindRow(const QAbstractItemView& view, const QString& text) {
     const QAbstractItemModel& model = *view.model();
     const QModelIndexList rows =

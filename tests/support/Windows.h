@@ -37,6 +37,9 @@ void Type(const QObject& root, const QString& name, const QString& text);
 void Choose(const QObject& root, const QString& name, const QString& text);
 // Sends a key to the control that has the keyboard.
 void Press(const QKeySequence& keys);
+// The controls that Tab reaches, from the one that has the keyboard until it comes back there. Each is named by its
+// object name, else by its caption, else as "NAME/CLASS" by its nearest named parent.
+QStringList TabChain();
 
 // The row of a list or tree whose first cell has that text, at any depth.
 QModelIndex FindRow(const QAbstractItemView& view, const QString& text);

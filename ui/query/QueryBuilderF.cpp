@@ -101,6 +101,14 @@ public:
         return true;
     }
 
+protected:
+    void showEvent(QShowEvent* event) override {
+        TfmBaseDialog::showEvent(event);
+        // The designer lays out its trees only now.
+        if (InDesignView())
+            vqQueryBuilder->FocusStart();
+    }
+
 private:
     void SetUpToolBar() {
         const auto setUp = [](QAction* action, TMenuImage image, const QString& hint, std::function<void()> command) {
@@ -130,6 +138,36 @@ private:
         bmMain->setIconSize({16, 16});
         bmMain->addActions({aLoadQuery, aSaveQuery, NewSeparator(this), aExecute, NewSeparator(this)});
         bmMain->addWidget(bbViewType);
+        // A tool bar keeps its buttons out of the tab order; a click still leaves the keyboard where it was.
+        for (const auto& [action, name] :
+             {std::pair(aLoadQuery, "bbOpen"), {aSaveQuery, "bbSave"}, {aExecute, "bbExecute"}}) {
+            QWidget* button = bmMain->widgetForAction(action);
+            button->setObjectName(name);
+            button->setFocusPolicy(Qt::TabFocus);
+        }
+        bbViewType->setFocusPolicy(Qt::TabFocus);
+    }
+
+    // Reading order, which the order in which the designer makes its controls is not.
+    QList<QWidget*> TabOrder() const {
+        return QList<QWidget*>{bmMain->widgetForAction(aLoadQuery), bmMain->widgetForAction(aSaveQuery),
+                               bmMain->widgetForAction(aExecute), bbViewType, pcQueryBuilder->tabBar()} +
+               vqQueryBuilder->TabOrder() +
+               QList<QWidget*>{SQLEditFrame->Editor(), DataFrame->Grid(), bOk, bCancel, bHelp};
+    }
+
+    bool focusNextPrevChild(bool next) override {
+        QList<QWidget*> stops;
+        for (QWidget* control : TabOrder()) {
+            if (control->isVisible() && control->isEnabled() && control->focusPolicy() & Qt::TabFocus)
+                stops << control;
+        }
+        const qsizetype at = stops.indexOf(focusWidget());
+        if (at < 0)
+            return TfmBaseDialog::focusNextPrevChild(next);
+        stops[(at + (next ? 1 : stops.size() - 1)) % stops.size()]->setFocus(next ? Qt::TabFocusReason
+                                                                                  : Qt::BacktabFocusReason);
+        return true;
     }
 
     void SetUpDesigner(TCoreDatabase& database) {
@@ -183,7 +221,10 @@ private:
         bbViewType->setText(other->text());
         bbViewType->setIcon(other->icon());
         bbViewType->setToolTip(other->toolTip());
-        pcQuery->currentWidget()->setFocus();
+        if (design)
+            vqQueryBuilder->FocusStart();
+        else
+            pcQuery->currentWidget()->setFocus();
         UpdateActions();
     }
 

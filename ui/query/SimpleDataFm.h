@@ -21,6 +21,7 @@ public:
     // False when the user cancelled the parameters or stopped the query; the server's errors raise.
     bool Open(const QString& sql, TQueryParameters& parameters);
     void Close();
+    QWidget* Grid() const { return grMain; }
 
 private:
     void FitColumns();

@@ -17,6 +17,7 @@ public:
     QString Text() const { return seSQLEdit->Text(); }
     void SetText(const QString& text) { seSQLEdit->SetText(text); }
     void SetModified(bool value) { seSQLEdit->document()->setModified(value); }
+    QWidget* Editor() const { return seSQLEdit; }
     // Gives the editor the frame's context menu, which also opens and saves files, in place of the toolkit's.
     void UseContextMenu();
 

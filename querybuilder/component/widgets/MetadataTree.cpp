@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <QKeyEvent>
+
 #include "platform/widgets/Guard.h"
 #include "querybuilder/ast/Localizer.h"
 #include "querybuilder/ast/SyntaxProvider.h"
@@ -196,6 +198,15 @@ void TvqTreeViewMetadata::RefreshTree() {
 void TvqTreeViewMetadata::showEvent(QShowEvent* event) {
     TvqTreeViewBase::showEvent(event);
     Guarded([&] { RebuildIfStale(); });
+}
+
+void TvqTreeViewMetadata::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool isAdd = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Insert;
+    if (isAdd && !(event->modifiers() & ~Qt::KeypadModifier) && SelectedObject())
+        Guarded([this] { AddSelectedObjectAt({}); });
+    else
+        TvqTreeViewBase::keyPressEvent(event);
 }
 
 void TvqTreeViewMetadata::RebuildIfStale() {

@@ -19,6 +19,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter and Insert add the focused object, as a double click does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void RebuildIfStale();

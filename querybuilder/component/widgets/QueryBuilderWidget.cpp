@@ -1,6 +1,9 @@
 #include "querybuilder/component/widgets/QueryBuilderWidget.h"
 
+#include <algorithm>
+
 #include <QScopedValueRollback>
+#include <QTabBar>
 
 #include "platform/widgets/Layout.h"
 #include "querybuilder/ast/LanguageManager.h"
@@ -110,6 +113,27 @@ void TvqQueryBuilderWidget::SetDefColumnsPaneHeight(int value) {
 void TvqQueryBuilderWidget::CommitEditing() {
     if (IvqSelectListControl* const grid = queryBuilder_.ActiveUnionSubQuery().SelectList().Grid())
         static_cast<TvqQueryBuilderSelectListControl*>(grid)->CommitEditor();
+}
+
+QList<QWidget*> TvqQueryBuilderWidget::TabOrder() const {
+    QList<QWidget*> page;
+    for (QWidget* control : pageControl_->findChildren<QWidget*>()) {
+        if (control->focusPolicy() & Qt::TabFocus && !control->focusProxy() && control != pageControl_->tabBar())
+            page << control;
+    }
+    const auto place = [this](const QWidget* control) {
+        const QPoint corner = control->mapTo(pageControl_, QPoint());
+        return std::pair(corner.y(), corner.x());
+    };
+    std::ranges::stable_sort(page, {}, place);
+    return QList<QWidget*>{structureTree_, pageControl_->tabBar()} + page + QList<QWidget*>{metadataTree_};
+}
+
+void TvqQueryBuilderWidget::FocusStart() {
+    if (queryBuilder_.TreeOptionsMetadata.TreeVisible)
+        metadataTree_->setFocus();
+    else
+        focusNextChild();
 }
 
 // The model's controls

@@ -35,6 +35,11 @@ public:
     // Writes what is being typed into a cell of the grid, for a command that reads the SQL without taking the keyboard.
     void CommitEditing();
     void ShowAddObjectForm() override;
+    // The controls in reading order, for Tab: the tree of the structure, the tabs of the sub-queries, the controls of
+    // the pages from the top left, and the tree of the objects. Hidden ones are among them.
+    QList<QWidget*> TabOrder() const;
+    // The tree of the objects has the keyboard, where a design begins.
+    void FocusStart();
 
     TvqAppearance Appearance;
 

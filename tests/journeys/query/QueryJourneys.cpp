@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include <QApplication>
 #include <QDialog>
 #include <QTabWidget>
 #include <QTableView>
@@ -258,6 +261,50 @@ TEST_F(Querying, AFilterOrSortingThatIsNoClauseIsCaughtWhereItIsTyped) {
     EXPECT_THAT(row, HasText("|Failed|"));
     EXPECT_THAT(row, HasText("\r\nThe object has a filter of its own: NAME =\r\n"
                              "The object has a sorting of its own: NAME desc|"));
+}
+
+}  // namespace
+
+namespace {
+
+}  // namespace
+
+namespace {
+
+// Tab goes round in reading order; the list begins with the first control.
+QStringList TabOrder() {
+    QStringList chain = TabChain();
+    std::rotate(chain.begin(), chain.begin() + std::max(0, int(chain.indexOf("bbOpen"))), chain.end());
+    return chain;
+}
+
+TEST_F(Querying, AQueryIsDesignedByKeyboardAlone) {
+    ChooseObjects();
+    NewQuery([&](QDialog& dialog) {
+        QTest::qWait(100);
+        ShowWindow(dialog);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "MetadataTree");
+        EXPECT_EQ(TabOrder(), QStringList({"bbOpen", "bbSave", "bbExecute", "bbViewType", "pcQueryBuilder/QTabBar",
+                                           "SubQueries/QTabBar", "SelectList", "MetadataTree", "bCancel", "bHelp"}));
+        for (const Qt::Key key :
+             {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down})
+            Press(key);
+        Press(Qt::Key_Insert);
+        EXPECT_EQ(TabOrder(), QStringList({"bbOpen", "bbSave", "bbExecute", "bbViewType", "pcQueryBuilder/QTabBar",
+                                           "SubQueries/QTabBar", "FieldsList", "FieldsList", "SelectList",
+                                           "MetadataTree", "bOk", "bCancel", "bHelp"}));
+        Screenshot(dialog, "query-keyboard");
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::SHIFT | Qt::Key_Backtab),
+              QKeySequence(Qt::Key_Down), QKeySequence(Qt::Key_Space)})
+            Press(keys);  // the first field of PRODUCTS, below its asterisk
+        Click(dialog, "aSQLView");
+        EXPECT_EQ(TabOrder(), QStringList({"bbOpen", "bbSave", "bbExecute", "bbViewType", "pcQueryBuilder/QTabBar",
+                                           "seSQLEdit", "bOk", "bCancel", "bHelp"}));
+        EXPECT_EQ(TextOf(dialog, "seSQLEdit").simplified(),
+                  "Select SHOP.PRODUCTS.ID From SHOP.CUSTOMERS, SHOP.PRODUCTS");
+        Click(dialog, "bOk");
+    });
 }
 
 }  // namespace
