@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "framework/Texts.h"
 #include "framework/source/CoreDatabase.h"
 #include "framework/widgets/BaseDM.h"
 #include "framework/widgets/BaseDialogF.h"
@@ -94,6 +95,7 @@ public:
 
     bool Execute(QString& sql) {
         SQLEditFrame->SetText(sql);
+        shownSQL_ = sql;
         ShowView(sql.isEmpty());
         if (!ShowModal())
             return false;
@@ -200,6 +202,7 @@ private:
     }
 
     void SwitchView(bool design) {
+        const bool wasChanged = IsChanged();
         try {
             if (design && !InDesignView())
                 vqQueryBuilder->QueryBuilder().SetSQL(SQLEditFrame->Text());
@@ -210,6 +213,31 @@ private:
             ShowView(InDesignView());
             ShowError(error.Message());
         }
+        // The other view writes the same query in its own way.
+        if (!wasChanged)
+            shownSQL_ = CurrentText();
+    }
+
+    // Differs from what the dialog was given, and could be kept with OK.
+    bool IsChanged() {
+        const QString text = GetSQL();
+        return text != shownSQL_ && HasNonBlankText(text);
+    }
+
+    // Esc, Cancel and the close button of the window: a changed query is thrown away only when the user says so.
+    void reject() override {
+        using enum TModalResult;
+        if (!executing_ && IsChanged()) {
+            const TModalResult answer =
+                MessageDlgEx(GetLocalizedText("sKeepQueryChanges",
+                                              "The query has been changed.\r\nDo you wish to keep the changes?"),
+                             TMsgDlgType::mtConfirmation, {mrYes, mrNo, mrCancel});
+            if (answer == mrYes)
+                return accept();
+            if (answer == mrCancel)
+                return;
+        }
+        TfmBaseDialog::reject();
     }
 
     // The button offers the other view.
@@ -254,6 +282,8 @@ private:
     const std::unique_ptr<TvqBaseSyntaxProvider> syntaxProvider_;
     TvqEventMetadataProvider metadataProvider_;
     TvqSQLBuilderPlainText plainText_;
+    // The query as the current view showed it before the user changed it.
+    QString shownSQL_;
     bool executing_ = false;
 
     CONTROL(QToolBar, bmMain);

@@ -267,6 +267,43 @@ TEST_F(Querying, AFilterOrSortingThatIsNoClauseIsCaughtWhereItIsTyped) {
 
 namespace {
 
+TEST_F(Querying, EscapeAsksBeforeAChangedQueryIsLost) {
+    ChooseObjects();
+    QAbstractItemView& queries = Find<QAbstractItemView>(Wizard(), "tlExportedQueries");
+    NewQuery([&](QDialog& dialog) {
+        Tick(dialog, Find<QTreeWidget>(dialog, "MetadataTree"), "CUSTOMERS");
+        Press(Qt::Key_Escape);  // nothing to lose
+    });
+    NewQuery([&](QDialog& dialog) {
+        ShowWindow(dialog);
+        AddTable(dialog, "CUSTOMERS");
+        Dialogs.ExpectMessage("The query has been changed.", "Cancel");
+        Press(Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
+        ShowWindow(dialog);
+        Dialogs.ExpectMessage("Do you wish to keep the changes?", "No");
+        Press(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(RowsOf(queries).isEmpty());
+    NewQuery([&](QDialog& dialog) {
+        ShowWindow(dialog);
+        AddTable(dialog, "CUSTOMERS");
+        Dialogs.ExpectMessage("The query has been changed.", "Yes");
+        Press(Qt::Key_Escape);
+    });
+    EXPECT_EQ(RowsOf(queries), QStringList{"Query 1"});
+
+    // The design writes the text in its own way, which is no change of the user's.
+    Dialogs.Expect([&](QDialog& dialog) {
+        ShowWindow(dialog);
+        Click(dialog, "aDesignView");
+        Click(dialog, "aSQLView");
+        Press(Qt::Key_Escape);
+    });
+    ClickButton(Wizard(), "Edit query");
+    WaitForDialogs();
+}
+
 }  // namespace
 
 namespace {
