@@ -1,6 +1,7 @@
 #include "framework/widgets/BaseF.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QShowEvent>
 
@@ -47,8 +48,20 @@ QWidget* FrontWindow() {
 
 TfmBase::TfmBase(QWidget* owner) : QDialog(owner) {
     aShowHelp->setShortcut(Qt::Key_F1);
-    addAction(aShowHelp);
+    aContextMenu->setShortcut(Qt::SHIFT | Qt::Key_F10);
+    addActions({aShowHelp, aContextMenu});
     WhenTriggered(aShowHelp, [this] { ShowHelp(); });
+    WhenTriggered(aContextMenu, [] { OpenContextMenu(); });
+}
+
+// Shift+F10 does what the menu key does: the focused control opens its menu at its current place.
+void TfmBase::OpenContextMenu() {
+    QWidget* control = QApplication::focusWidget();
+    if (!control || !control->isEnabled())
+        return;
+    const QPoint place = control->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, place, control->mapToGlobal(place));
+    QCoreApplication::sendEvent(control, &event);
 }
 
 int TfmBase::ActiveHelpContext() const {

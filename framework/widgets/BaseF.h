@@ -22,7 +22,7 @@ int HelpContextOf(const QWidget* control);
 // The window over which a dialog without an owner appears; null when none is open.
 QWidget* FrontWindow();
 
-// The base of the program's windows. F1 shows help.
+// The base of the program's windows. F1 shows help; Shift+F10 opens the menu of the focused control.
 class TfmBase : public QDialog {
 public:
     explicit TfmBase(QWidget* owner = nullptr);
@@ -44,6 +44,10 @@ protected:
     CONTROL(QAction, aShowHelp, "&Help");
 
 private:
+    static void OpenContextMenu();
+
+    CONTROL(QAction, aContextMenu);
+
     bool framed_ = false;  // the window manager's frame is known
     QSize wantedSize_;     // before it was shown
 };

@@ -27,11 +27,13 @@ namespace {
 
 using TObject = TExportedObjectInfo;
 
+// Reached by Tab after the grid, but a click leaves the keyboard in the grid, on the row that the button acts on.
 QToolButton* ToolButton(QAction* action) {
     auto* button = new QToolButton;
+    button->setObjectName("b" + action->objectName().mid(1));
     button->setDefaultAction(action);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
