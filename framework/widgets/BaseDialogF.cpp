@@ -22,7 +22,8 @@ TfmBaseDialog::TfmBaseDialog(const QString& caption, QWidget* owner) : TfmBase(o
 }
 
 void TfmBaseDialog::AddToButtons(QWidget* control) {
-    static_cast<QBoxLayout*>(paButtons->layout())->insertWidget(addedCount_++, control);
+    static_cast<QBoxLayout*>(paButtons->layout())->insertWidget(static_cast<int>(added_.size()), control);
+    added_ << control;
 }
 
 bool TfmBaseDialog::event(QEvent* event) {
@@ -30,6 +31,10 @@ bool TfmBaseDialog::event(QEvent* event) {
         // Entering the window anew puts the buttons behind the descendant's controls in the tab order.
         paButtons->setParent(nullptr);
         layout()->addWidget(paButtons);
+        // The controls put before the buttons were made after them.
+        const QList<QWidget*> row = added_ + QList<QWidget*>{bOk, bCancel, bHelp};
+        for (qsizetype index = 1; index < row.size(); ++index)
+            setTabOrder(row[index - 1], row[index]);
     }
     return TfmBase::event(event);
 }

@@ -28,5 +28,5 @@ protected:
     CONTROL(TActionButton, bHelp, aShowHelp);  // hidden at first
 
 private:
-    int addedCount_ = 0;
+    QList<QWidget*> added_;
 };
