@@ -45,18 +45,15 @@ QToolButton* NewRemoveButton(QWidget* member) {
     return button;
 }
 
-// New controls come last in the tab order, wherever they stand.
-QWidget* ChainTabOrder(const QLayout& layout, QWidget* previous) {
+// In the order of the layouts, which is the order in which they are read.
+void AddControls(const QLayout& layout, QList<QWidget*>& controls) {
     for (int i = 0; i < layout.count(); ++i) {
         QWidget* control = layout.itemAt(i)->widget();
-        if (const QLayout* inner = control ? control->layout() : layout.itemAt(i)->layout()) {
-            previous = ChainTabOrder(*inner, previous);
-        } else if (control && control->focusPolicy() != Qt::NoFocus) {
-            QWidget::setTabOrder(previous, control);
-            previous = control;
-        }
+        if (const QLayout* inner = control ? control->layout() : layout.itemAt(i)->layout())
+            AddControls(*inner, controls);
+        else if (control && control->focusPolicy() != Qt::NoFocus)
+            controls << control;
     }
-    return previous;
 }
 
 }  // namespace
@@ -134,7 +131,6 @@ private:
 
     void Enter(QWidget* member) {
         member->show();
-        ChainTabOrder(*control_.widget()->layout(), &control_);
         member->setFocus();
         // It has its place only after the layouts have run.
         Post(member, [this, member] { control_.ensureWidgetVisible(member); });
@@ -144,6 +140,13 @@ private:
     CONTROL(TComboList, cbBoolOperator, kBoolOperatorNames);
     CONTROL(QWidget, paMembers);
 };
+
+QList<QWidget*> TFilterControl::TabOrder() const {
+    QList<QWidget*> controls;
+    if (widget() && widget()->layout())
+        AddControls(*widget()->layout(), controls);
+    return controls;
+}
 
 TFilterControl::TFilterControl(QWidget* parent) : QScrollArea(parent), fields_(new QStringListModel(this)) {
     setWidgetResizable(true);
@@ -165,5 +168,4 @@ void TFilterControl::SetCriteria(const TFilterCriteriaList& criteria) {
     root_ = new TListBox(*this, criteria, true);
     Column{root_, Stretch}.AttachTo(sheet);
     setWidget(sheet);
-    ChainTabOrder(*sheet->layout(), this);
 }

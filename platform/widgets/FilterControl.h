@@ -17,6 +17,8 @@ public:
     TFilterCriteriaList Criteria() const;
     // Every item must name one of the fields.
     void SetCriteria(const TFilterCriteriaList& criteria);
+    // Its controls in reading order, which is not the order in which the conditions were added.
+    QList<QWidget*> TabOrder() const;
 
 private:
     class TItemRow;

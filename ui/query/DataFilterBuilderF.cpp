@@ -1,11 +1,13 @@
 #include "ui/query/DataFilterBuilderF.h"
 
 #include <QBoxLayout>
+#include <QTabBar>
 
 #include "framework/Texts.h"
 #include "framework/widgets/MessageDialogs.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
+#include "platform/widgets/TabOrder.h"
 #include "platform/widgets/Waiting.h"
 #include "ui/query/ClauseSyntax.h"
 #include "ui/query/FilterText.h"
@@ -67,6 +69,12 @@ QString TfmDataFilterBuilder::DesignToText() const {
 
 void TfmDataFilterBuilder::TextToDesign(const QString& text) {
     FilterControl->SetCriteria(filterText_->Read(text));
+}
+
+bool TfmDataFilterBuilder::focusNextPrevChild(bool next) {
+    const QList<QWidget*> order = QList<QWidget*>{pcPages->tabBar()} + FilterControl->TabOrder() +
+                                  QList<QWidget*>{SQLEditFrame->Editor(), buCheck, buClear, bOk, bCancel, bHelp};
+    return FocusNextInOrder(order, focusWidget(), next) || TfmClauseBuilder::focusNextPrevChild(next);
 }
 
 void TfmDataFilterBuilder::ClearFilter() {

@@ -18,6 +18,8 @@ private:
     QString DesignToText() const override;
     void TextToDesign(const QString& text) override;
     std::optional<QString> KeepQuestion(const QString& text) const override;
+    // The conditions are read from the top, whenever they were added; the buttons on the right come last.
+    bool focusNextPrevChild(bool next) override;
     void ClearFilter();
     void CheckFilter();
 

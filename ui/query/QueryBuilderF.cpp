@@ -16,6 +16,7 @@
 #include "platform/system/StringFunx.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
+#include "platform/widgets/TabOrder.h"
 #include "platform/widgets/Waiting.h"
 #include "querybuilder/ast/SyntaxProvider.h"
 #include "querybuilder/component/SQLBuilderPlainText.h"
@@ -159,17 +160,7 @@ private:
     }
 
     bool focusNextPrevChild(bool next) override {
-        QList<QWidget*> stops;
-        for (QWidget* control : TabOrder()) {
-            if (control->isVisible() && control->isEnabled() && control->focusPolicy() & Qt::TabFocus)
-                stops << control;
-        }
-        const qsizetype at = stops.indexOf(focusWidget());
-        if (at < 0)
-            return TfmBaseDialog::focusNextPrevChild(next);
-        stops[(at + (next ? 1 : stops.size() - 1)) % stops.size()]->setFocus(next ? Qt::TabFocusReason
-                                                                                  : Qt::BacktabFocusReason);
-        return true;
+        return FocusNextInOrder(TabOrder(), focusWidget(), next) || TfmBaseDialog::focusNextPrevChild(next);
     }
 
     void SetUpDesigner(TCoreDatabase& database) {
