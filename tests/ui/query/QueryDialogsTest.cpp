@@ -264,3 +264,24 @@ TEST_F(QueryDialogs, TheEditorFollowsLinksAndLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QueryDialogs, TabReadsTheParametersRowByRow) {
+    TQueryParameters parameters{{ftString, "CITY", "Lyon"}, {ftInteger, "LIMIT", "5"}};
+    const QStringList rows{"ScrollBox", "cbNull0", "edValue0", "cbNull1", "edValue1", "bOk", "bCancel"};
+    Dialogs.Expect([&](QDialog&) {
+        EXPECT_EQ(TabChain(), rows);
+        Press(Qt::Key_Escape);
+    });
+    ShowInputParamsDialog(parameters);
+    TExportObjectList objects{{TExportObjectType::eotQuery, "First"}, {TExportObjectType::eotQuery, "Second"}};
+    objects[0].QueryParams = objects[1].QueryParams = parameters;
+    Dialogs.Expect([&](QDialog&) {
+        EXPECT_EQ(TabChain(), QStringList{"tlQueries"} + rows);
+        Press(Qt::Key_Escape);
+    });
+    ShowQueryParametersDialog(objects);
+}
+
+}  // namespace
