@@ -248,8 +248,10 @@ bool TCodeEdit::RunCommand(QKeyCombination keys) {
     constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
     if (is(Qt::Key_Insert))
         setOverwriteMode(!overwriteMode());
-    else if (is(Qt::Key_Tab, kCtrl))
+    else if (is(Qt::Key_Tab, kCtrl) && selectionMode_ != TSelectionMode::Normal && HasSelection())
         ReplaceSelection("\t");
+    else if (is(Qt::Key_Tab, kCtrl))
+        insertPlainText("\t");
     else if (is(Qt::Key_Backspace, Qt::AltModifier))
         undo();
     else if (is(Qt::Key_Backspace, kShift | Qt::AltModifier) || is(Qt::Key_Z, kCtrl | kShift))

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTextBlock>
 
 #include "platform/widgets/AutoComplete.h"
@@ -74,6 +75,26 @@ TEST_F(CodeEdit, ShortcutCompletesOnlyATemplateAndNeverTypes) {
         Press(QKeySequence("Shift+Space"));
         EXPECT_EQ(edit.Text(), typed == QString("x(sel") ? "x(select" : typed);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Tab is no trap: it goes on to the next control, and Ctrl+Tab types the tab.
+TEST_F(CodeEdit, TabGoesOnAndCtrlTabTypesATab) {
+    QWidget window;
+    auto* edit = new TCodeEdit(&window);
+    auto* next = new QLineEdit(&window);
+    ShowWindow(window);
+    edit->setFocus();
+    Press(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    EXPECT_EQ(edit->Text(), "\t");
+    Press(QKeySequence(Qt::Key_Tab));
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    Press(QKeySequence(Qt::SHIFT | Qt::Key_Backtab));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->Text(), "\t");
 }
 
 }  // namespace
