@@ -36,7 +36,6 @@ TCodeEdit::TCodeEdit(QWidget* parent) : QPlainTextEdit(parent), gutter_(new QWid
     fixed.setPointSizeF(font().pointSizeF());
     setFont(fixed);
     setLineWrapMode(NoWrap);
-    setTabChangesFocus(true);
     setTabStopDistance(kTabColumns * QFontMetricsF(fixed).horizontalAdvance(u' '));
     gutter_->installEventFilter(this);
     Connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateGutter(); });
@@ -248,10 +247,10 @@ bool TCodeEdit::RunCommand(QKeyCombination keys) {
     constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
     if (is(Qt::Key_Insert))
         setOverwriteMode(!overwriteMode());
-    else if (is(Qt::Key_Tab, kCtrl) && selectionMode_ != TSelectionMode::Normal && HasSelection())
-        ReplaceSelection("\t");
     else if (is(Qt::Key_Tab, kCtrl))
-        insertPlainText("\t");
+        QWidget::focusNextPrevChild(true);
+    else if (is(Qt::Key_Backtab, kCtrl | kShift) || is(Qt::Key_Tab, kCtrl | kShift))
+        QWidget::focusNextPrevChild(false);
     else if (is(Qt::Key_Backspace, Qt::AltModifier))
         undo();
     else if (is(Qt::Key_Backspace, kShift | Qt::AltModifier) || is(Qt::Key_Z, kCtrl | kShift))
@@ -268,7 +267,7 @@ bool TCodeEdit::RunCommand(QKeyCombination keys) {
         BreakLine(false);
     else if (is(Qt::Key_I, kCtrl | kShift))
         ShiftLines(true);
-    else if (is(Qt::Key_U, kCtrl | kShift))
+    else if (is(Qt::Key_U, kCtrl | kShift) || keys.key() == Qt::Key_Backtab)
         ShiftLines(false);
     else if (is(Qt::Key_B, kCtrl | kShift))
         GoToMatchingBracket();

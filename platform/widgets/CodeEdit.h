@@ -10,9 +10,8 @@
 // the whole lines from one to the other.
 enum class TSelectionMode { Normal, Column, Line };
 
-// An editor for program text: fixed pitch, line numbers, ten bookmarks and the usual keys of such editors. Tab and
-// Shift+Tab go to the next and the previous control, as everywhere in a window, so that the keyboard never stays caught
-// in the editor; Ctrl+Tab types a tab, and Ctrl+Shift+I and Ctrl+Shift+U shift the lines.
+// An editor for program text: fixed pitch, line numbers, ten bookmarks and the usual keys of such editors. Tab types a
+// tab and Shift+Tab shifts the lines back, so Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous control.
 class TCodeEdit : public QPlainTextEdit {
 public:
     explicit TCodeEdit(QWidget* parent = nullptr);

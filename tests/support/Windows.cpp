@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -148,7 +149,11 @@ QStringList TabChain() {
     QStringList names{nameOf(first)};
     constexpr int kMostControls = 100;
     while (names.size() < kMostControls) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // An editor that takes Tab is left with Ctrl+Tab.
+        const auto* editor = qobject_cast<const QPlainTextEdit*>(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                        editor && !editor->tabChangesFocus() && !editor->isReadOnly() ? Qt::ControlModifier
+                                                                                       : Qt::NoModifier);
         if (QApplication::focusWidget() == first)
             return names;
         names << nameOf(QApplication::focusWidget());

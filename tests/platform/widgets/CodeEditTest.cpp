@@ -81,19 +81,21 @@ TEST_F(CodeEdit, ShortcutCompletesOnlyATemplateAndNeverTypes) {
 
 namespace {
 
-// Tab is no trap: it goes on to the next control, and Ctrl+Tab types the tab.
-TEST_F(CodeEdit, TabGoesOnAndCtrlTabTypesATab) {
+// The editor takes Tab, and Ctrl+Tab is the way out, so that the keyboard is never caught in it.
+TEST_F(CodeEdit, TabTypesATabAndCtrlTabGoesOn) {
     QWidget window;
     auto* edit = new TCodeEdit(&window);
     auto* next = new QLineEdit(&window);
     ShowWindow(window);
     edit->setFocus();
-    Press(QKeySequence(Qt::CTRL | Qt::Key_Tab));
-    EXPECT_EQ(edit->Text(), "\t");
     Press(QKeySequence(Qt::Key_Tab));
+    EXPECT_EQ(edit->Text(), "\t");
+    Press(QKeySequence(Qt::CTRL | Qt::Key_Tab));
     EXPECT_EQ(QApplication::focusWidget(), next);
-    Press(QKeySequence(Qt::SHIFT | Qt::Key_Backtab));
-    EXPECT_EQ(QApplication::focusWidget(), edit);
+    next->setFocus();
+    edit->setFocus();
+    Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
+    EXPECT_EQ(QApplication::focusWidget(), next);
     EXPECT_EQ(edit->Text(), "\t");
 }
 
