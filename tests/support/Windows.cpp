@@ -151,9 +151,9 @@ QStringList TabChain() {
     while (names.size() < kMostControls) {
         // An editor that takes Tab is left with Ctrl+Tab.
         const auto* editor = qobject_cast<const QPlainTextEdit*>(QApplication::focusWidget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
-                        editor && !editor->tabChangesFocus() && !editor->isReadOnly() ? Qt::ControlModifier
-                                                                                       : Qt::NoModifier);
+        QTest::keyClick(
+            QApplication::focusWidget(), Qt::Key_Tab,
+            editor && !editor->tabChangesFocus() && !editor->isReadOnly() ? Qt::ControlModifier : Qt::NoModifier);
         if (QApplication::focusWidget() == first)
             return names;
         names << nameOf(QApplication::focusWidget());
