@@ -10,7 +10,9 @@
 #include "framework/DateTimeFormat.h"
 #include "framework/Texts.h"
 #include "framework/source/CoreDatabase.h"
+#include "platform/system/FileCommit.h"
 #include "platform/system/SystemFunx.h"
+#include "writers/flat/Blob2FileWriterProperties.h"
 #include "writers/flat/mdb/AccessDataWriter.h"
 
 TExportEngine::~TExportEngine() {
@@ -27,6 +29,7 @@ void TExportEngine::Start(const TProjectInfo& project) {
     startTime_ = QDateTime::currentDateTime();
     startTick_ = std::chrono::steady_clock::now();
 
+    RecoverFolders();
     const bool runsUtility = IsExternalToolExport(project.GetExportTypeCode());
     // The lists first: when they cannot be read, the old file is still there.
     if (!runsUtility)
@@ -110,23 +113,45 @@ void TExportEngine::PrepareSingleFile() {
     if (project_->ExportFile.isEmpty())
         throw EExportEngineError("The project names no export file.");
     singleFileName_ = MakeExportFileName(project_->ExportFile);
-    // A name that the writer would refuse must not cost the user the file that has it.
     if (project_->GetExportTypeCode() == TExportType::Access)
         TAccessDataWriter::CheckFileName(singleFileName_);
-    // A dump takes the place of the earlier one only once the utility has succeeded.
-    if (IsExternalToolExport(project_->GetExportTypeCode())) {
-        if (!project_->DeleteExistingExportFiles && QFileInfo::exists(singleFileName_)) {
-            throw EExportEngineError(Format(
-                "The file '%s' already exists. To replace it, turn on \"Delete files if exist\".", singleFileName_));
-        }
-        return;
-    }
-    if (!project_->DeleteExistingExportFiles)
-        return;
-    if (const QString reason = TryDeleteFile(singleFileName_); !reason.isEmpty()) {
+    // The old file stays until the run has a new one: a writer builds it beside the old one and replaces that only at
+    // the end of a run in which an object was exported, and a dump takes the place of the earlier one only once the
+    // utility has succeeded.
+    if (IsExternalToolExport(project_->GetExportTypeCode()) && !project_->DeleteExistingExportFiles &&
+        QFileInfo::exists(singleFileName_)) {
         throw EExportEngineError(
-            GetLocalizedTextFmt("sUnableDeleteFileFmt", "Unable to delete the file '%s'. %s", singleFileName_, reason));
+            Format("The file '%s' already exists. To replace it, turn on \"Delete files if exist\".", singleFileName_));
     }
+}
+
+// A run that was killed may have left a commit unfinished and hidden files in the folders that this one writes to. They
+// are put right before anything else happens there; a folder comes before the folders in it.
+void TExportEngine::RecoverFolders() const {
+    std::set<QString> folders;
+    const auto add = [&](const QString& folder) { folders.insert(CanonicalFileName(JoinPath(folder, "."))); };
+    add(project_->ExportDir);
+    if (IsSingleFileMode())
+        add(ExtractFilePath(MakeExportFileName(project_->ExportFile)));
+    const auto* blob = dynamic_cast<const TBlob2FileWriterProperties*>(project_->ExportOptions.get());
+    const QString blobTemplate =
+        !blob || blob->FileNameTemplate.isEmpty() ? project_->BlobFileTemplate : blob->FileNameTemplate;
+    for (const TExportedObjectInfo& object : project_->ExportTables) {
+        if (!blob) {
+            if (!object.FileName.isEmpty())
+                add(ExtractFilePath(MakeExportFileName(object.FileName)));
+            continue;
+        }
+        const QString folder = object.ExportDir.isEmpty() ? project_->ExportDir : object.ExportDir;
+        add(folder);
+        // The folder of the template, where the object's name is all it depends on.
+        QString inner = ExtractFilePath(blobTemplate);
+        inner.replace("{table_name}", MakePathComponent(object.TableName), Qt::CaseInsensitive);
+        if (!inner.isEmpty() && !inner.contains(u'{'))
+            add(JoinPath(folder, inner));
+    }
+    for (const QString& folder : folders)
+        RecoverFolder(folder);
 }
 
 void TExportEngine::RefreshLists() {

@@ -67,6 +67,7 @@ private:
     bool TryTake(const QString& fileName);
     void Release(const std::vector<QString>& fileNames);
 
+    void RecoverFolders() const;
     void PrepareSingleFile();
     void RefreshLists();
     size_t WorkerCount() const;

@@ -98,7 +98,7 @@ void TExportThread::Execute(std::stop_token stop) {
         engine_.Release(objectFiles_);
         objectFiles_.clear();
         // The one file of a run stays locked until it is in place.
-        if (!singleFile_)
+        if (!engine_.IsSingleFileMode())
             fileLock_.reset();
         PostProgress(true);
         engine_.Post(outcome);
@@ -119,12 +119,12 @@ void TExportThread::ExportObject() {
         throw EAbort();
     Post(TExportStatus::RecordCount, recordCount_);
     if (recordCount_ == 0)
-        return;
+        return RemoveEarlierFiles();
 
     Post(TExportStatus::Opening);
     const std::unique_ptr<TDataSet> dataSet = OpenDataSet(BuildSelectSql(CurrentObject(), *connection_));
     if (dataSet->Eof())
-        return;
+        return RemoveEarlierFiles();
     Post(TExportStatus::Exporting);
     WriteRecords(*dataSet);
     if (!singleFile_) {
@@ -150,7 +150,7 @@ void TExportThread::ConfigureWriter() {
     TDataWriterProperties& properties = writer_->Properties();
     if (auto* file = dynamic_cast<IFileWritable*>(&properties)) {
         if (engine_.IsSingleFileMode())
-            *file = {engine_.SingleFileName(), false};  // the engine has deleted it, if it was to be
+            *file = {engine_.SingleFileName(), project.DeleteExistingExportFiles};
         else if (object.FileName.isEmpty())
             throw EExportEngineError("Destination file name is empty.");
         else
@@ -205,6 +205,17 @@ void TExportThread::TakeFile(const QString& fileName) {
     Post(TExportStatus::FileOpened, 0, fileName);
 }
 
+// An object without rows writes no file, and where existing files may be deleted it leaves none from before under its
+// name. In a single-file run that waits for the end of the run.
+void TExportThread::RemoveEarlierFiles() {
+    if (engine_.IsSingleFileMode())
+        return emptyObjects_.push_back(objectIndex_);
+    const auto* file = dynamic_cast<const IFileWritable*>(&writer_->Properties());
+    auto* fileWriter = dynamic_cast<TFileDataWriter*>(writer_.get());
+    if (file && fileWriter && file->DropExistingFile)
+        fileWriter->RemoveExistingFiles();
+}
+
 void TExportThread::Connect() {
     if (!connection_)
         connection_ = engine_.Database->Clone();
@@ -257,16 +268,30 @@ void TExportThread::WriteRecords(TDataSet& dataSet) {
         objectsInSingleFile_.push_back(objectIndex_);
 }
 
+// The file of a single-file run takes the place of the one from before at the end of the run, and only when an object
+// has been exported: with the objects that wrote into it or, when none of those did, as no file at all.
 void TExportThread::EndSingleFile() {
+    const auto fail = [this](const std::vector<size_t>& objects, const std::exception& error) {
+        // Without the file, none of the objects in it has been exported.
+        for (const size_t index : objects) {
+            engine_.DecSucceeded();
+            engine_.Post({index, TExportStatus::Failed, 0, MessageOf(error)});
+        }
+    };
     try {
         if (singleFile_)
             singleFile_->EndSingleFile();
     } catch (const std::exception& error) {
-        // Without the file, none of the objects in it has been exported.
-        for (const size_t index : objectsInSingleFile_) {
-            engine_.DecSucceeded();
-            engine_.Post({index, TExportStatus::Failed, 0, MessageOf(error)});
-        }
+        fail(objectsInSingleFile_, error);
+    }
+    const auto* file = writer_ ? dynamic_cast<const IFileWritable*>(&writer_->Properties()) : nullptr;
+    auto* fileWriter = dynamic_cast<TFileDataWriter*>(writer_.get());
+    if (!objectsInSingleFile_.empty() || emptyObjects_.empty() || !file || !fileWriter || !file->DropExistingFile)
+        return;
+    try {
+        fileWriter->RemoveExistingFiles();
+    } catch (const std::exception& error) {
+        fail(emptyObjects_, error);
     }
 }
 

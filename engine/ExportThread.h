@@ -32,6 +32,7 @@ private:
     void WaitForFile(const QString& canonicalName);
     // Each file that the writer begins, checked against what earlier objects of the run wrote.
     void TakeFile(const QString& fileName);
+    void RemoveEarlierFiles();
     void Connect();
     int64_t GetRecordCount();
     std::unique_ptr<TDataSet> CreateDataSet(const QString& sql);
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<TCoreDataWriter> writer_;
     ISingleFileWritable* singleFile_ = nullptr;  // set once that file is begun
     std::vector<size_t> objectsInSingleFile_;
+    std::vector<size_t> emptyObjects_;  // of a single-file run, completed without rows
 
     size_t objectIndex_ = 0;
     int64_t recordCount_ = -1;

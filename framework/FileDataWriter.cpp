@@ -50,10 +50,22 @@ void TFileDataWriter::Close() {
 
 void TFileDataWriter::Rollback() noexcept {
     DiscardTable();
-    if (singleFile_)
+    if (singleFile_) {
         Out().Truncate(tableStart_);
-    else
+    } else {
         files_.clear();
+        earlierCompanions_.clear();
+    }
+}
+
+void TFileDataWriter::RemoveExistingFiles() {
+    const QString fileName = FileSettings().FileName;
+    QStringList names;
+    for (const QString& name : QStringList{fileName} + CompanionFileNames(fileName)) {
+        if (QFileInfo(name).isFile())
+            names << name;
+    }
+    TOutputFile::CommitAll({}, names);
 }
 
 void TFileDataWriter::BeginSharedFile() {
@@ -65,6 +77,7 @@ void TFileDataWriter::BeginSharedFile() {
     } catch (...) {
         singleFile_ = false;
         files_.clear();
+        earlierCompanions_.clear();
         throw;
     }
 }
@@ -73,6 +86,7 @@ void TFileDataWriter::EndSharedFile() {
     const auto end = qScopeGuard([this] {
         singleFile_ = false;
         files_.clear();
+        earlierCompanions_.clear();
     });
     if (hasCompletedTable_) {
         FinishFile();
@@ -101,6 +115,13 @@ void TFileDataWriter::StartFile() {
     adding_ = !FileSettings().DropExistingFile && QFileInfo(fileName).isFile();
     if (adding_ && !AddsToExistingFile())
         RefuseExistingFile(fileName);
+    for (const QString& companion : CompanionFileNames(fileName)) {
+        if (!QFileInfo(companion).isFile())
+            continue;
+        if (!FileSettings().DropExistingFile)
+            RefuseExistingFile(companion);
+        earlierCompanions_ << companion;
+    }
     firstOpenFile_ = files_.size();
     out_ = files_.emplace_back(std::make_unique<TOutputFile>(fileName)).get();
     BeginFile();
@@ -114,6 +135,9 @@ void TFileDataWriter::FinishFile() {
 }
 
 void TFileDataWriter::CommitFiles() {
-    TOutputFile::CommitAll(files_);
+    for (const auto& file : files_)
+        earlierCompanions_.removeAll(file->FileName());
+    TOutputFile::CommitAll(files_, earlierCompanions_);
     files_.clear();
+    earlierCompanions_.clear();
 }

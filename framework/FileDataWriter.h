@@ -19,6 +19,9 @@ public:
     void Rollback() noexcept final;
     // Whether the format takes over the content of an existing file that may not be deleted, instead of failing.
     virtual bool AddsToExistingFile() const { return false; }
+    // Deletes the file that the settings name, and the files that belong to it, as an object without rows does where
+    // existing files may be deleted: it writes none, and none from before may look like its own.
+    void RemoveExistingFiles();
 
 protected:
     virtual void BeginFile() {}
@@ -37,6 +40,12 @@ protected:
     // A further file that stands or falls with Out(), such as a schema or a memo file. It is valid until EndFile
     // returns.
     TOutputFile& CreateCompanionFile(const QString& fileName);
+    // The names of the further files that a file of that name may have, whether this writer makes them or not. Those
+    // from before go with that file, so that it is never read together with a companion of another run.
+    virtual QStringList CompanionFileNames(const QString& fileName) const {
+        (void)fileName;
+        return {};
+    }
 
     void BeginSharedFile();
     void EndSharedFile();
@@ -51,6 +60,7 @@ private:
     void CommitFiles();
 
     std::vector<std::unique_ptr<TOutputFile>> files_;
+    QStringList earlierCompanions_;  // to be deleted with the commit, unless a file of files_ replaces them
     TOutputFile* out_ = nullptr;
     size_t firstOpenFile_ = 0;
     int fileNumber_ = 0;

@@ -76,6 +76,12 @@ void TDBFDataWriter::DiscardTable() noexcept {
     memos_.reset();
 }
 
+// A memo file of either kind beside a table passes for the table's own.
+QStringList TDBFDataWriter::CompanionFileNames(const QString& fileName) const {
+    return {dbf::MemoFileName(fileName, TDBFFileVersion::fvxBase3),
+            dbf::MemoFileName(fileName, TDBFFileVersion::fvxFoxPro)};
+}
+
 void TDBFDataWriter::PutValue(size_t column, const TValue& value, const dbf::TField& field, char* place) {
     switch (field.Type) {
     case dbf::TType::Numeric: return PutNumber(value, field, place);

@@ -19,6 +19,7 @@ private:
     void WriteRow(TRow row) override;
     void EndTable() override;
     void DiscardTable() noexcept override;
+    QStringList CompanionFileNames(const QString& fileName) const override;
 
     void PutValue(size_t column, const TValue& value, const dbf::TField& field, char* place);
     void PutMemo(size_t column, const TValue& value, const dbf::TField& field, char* place);

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/FileCommit.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
@@ -21,58 +21,19 @@ constexpr size_t kBufferSize = 256 * 1024;
 
 std::function<int()> faultInjector;
 
-int InjectedFault() {
-    return faultInjector ? faultInjector() : 0;
-}
-
 QByteArray Native(const QString& name) {
     return QFile::encodeName(name);
-}
-
-// Of a fixed length, so that it fits wherever the target's name does.
-QString HiddenNameBeside(const QString& fileName) {
-    const QString unique = QString::number(QRandomGenerator::system()->generate64(), 36);
-    return ExtractFilePath(fileName) + ".trallex-" + unique + ".part";
 }
 
 [[noreturn]] void FailToWrite(const QString& fileName, int code) {
     throw EFileError(Format("Cannot write the file '%s'. %s", fileName, SysErrorMessage(code)));
 }
 
-void PutInPlace(const TPendingFile& file) {
-    if (const int fault = InjectedFault())
-        FailToWrite(file.FileName, fault);
-    if (rename(Native(file.PendingName), Native(file.FileName)) != 0)
-        FailToWrite(file.FileName, errno);
-}
-
-// The file that a target held before it was replaced is kept until it is certain that it need not come back.
-QByteArray KeptName(const TPendingFile& file) {
-    return Native(file.PendingName + ".old");
-}
-
-void KeepPrevious(const TPendingFile& file) {
-    // A second link keeps the target in place meanwhile; not every file system has them.
-    const QByteArray target = Native(file.FileName);
-    const QByteArray kept = KeptName(file);
-    if (link(target, kept) != 0 && errno != ENOENT && rename(target, kept) != 0 && errno != ENOENT)
-        FailToWrite(file.FileName, errno);
-}
-
-void DropPrevious(const TPendingFile& file) {
-    unlink(KeptName(file));
-}
-
-void RestorePrevious(const TPendingFile& file, bool wasReplaced) {
-    const QByteArray target = Native(file.FileName);
-    const QByteArray kept = KeptName(file);
-    if (rename(kept, target) == 0)
-        DropPrevious(file);  // renaming one link onto another of the same file removes neither
-    else if (errno == ENOENT && wasReplaced)
-        unlink(target);
-}
-
 }  // namespace
+
+int InjectedFault() {
+    return faultInjector ? faultInjector() : 0;
+}
 
 TOutputFile::TOutputFile(QString fileName, TFileAccess access)
     : fileName_(std::move(fileName)),
@@ -179,21 +140,31 @@ void TOutputFile::Close() {
         Fail(errno);
 }
 
+void TOutputFile::Sync() {
+    Flush();
+    if (const int fault = InjectedFault())
+        Fail(fault);
+    if (fdatasync(descriptor_) != 0)
+        Fail(errno);
+}
+
 void TOutputFile::Commit() {
     Close();
-    PutInPlace({fileName_, pendingName_});
+    CommitFiles([this](const TPendingFileHandler& onFile) { onFile({fileName_, pendingName_}); });
     keep_ = true;
 }
 
-void TOutputFile::CommitAll(const std::vector<std::unique_ptr<TOutputFile>>& files) {
-    if (files.size() == 1)
-        return files.front()->Commit();
+void TOutputFile::CommitAll(const std::vector<std::unique_ptr<TOutputFile>>& files, const QStringList& removals) {
     for (const auto& file : files)
         file->Close();
-    CommitAll([&](const TPendingFileHandler& onFile) {
+    CommitFiles([&](const TPendingFileHandler& onFile) {
         for (const auto& file : files)
             onFile({file->fileName_, file->pendingName_});
+        for (const QString& fileName : removals)
+            onFile({fileName, {}});
     });
+    for (const auto& file : files)
+        file->keep_ = true;
 }
 
 void TOutputFile::LeavePending() {
@@ -201,19 +172,8 @@ void TOutputFile::LeavePending() {
     keep_ = true;
 }
 
-void TOutputFile::CommitAll(const std::function<void(const TPendingFileHandler&)>& forEachFile) {
-    int64_t inPlace = 0;
-    try {
-        forEachFile([&](const TPendingFile& file) {
-            KeepPrevious(file);
-            PutInPlace(file);
-            ++inPlace;
-        });
-    } catch (...) {
-        forEachFile([&](const TPendingFile& file) { RestorePrevious(file, inPlace-- > 0); });
-        throw;
-    }
-    forEachFile(DropPrevious);
+void TOutputFile::CommitAll(const std::function<void(const TPendingFileHandler&)>& forEachFile, const QString& folder) {
+    CommitFiles(forEachFile, folder);
 }
 
 void TOutputFile::SetFaultInjector(std::function<int()> injector) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include <QString>
+#include <QStringList>
 
 #include "platform/system/Exception.h"
 
@@ -19,7 +19,7 @@ public:
 
 enum class TFileAccess { Default, OwnerOnly };
 
-// A finished file that still lies under its hidden name.
+// A finished file that still lies under its hidden name; without a PendingName, a target that is to go.
 struct TPendingFile {
     QString FileName;
     QString PendingName;
@@ -27,7 +27,8 @@ struct TPendingFile {
 using TPendingFileHandler = std::function<void(const TPendingFile& file)>;
 
 // A buffered file that is written under a hidden name beside its target and takes the target's place only on Commit.
-// Without a Commit it is removed, which also makes it a scratch file. A missing folder is created.
+// Without a Commit it is removed, which also makes it a scratch file; after a kill the next run into its folder
+// removes it (FileCommit.h). A missing folder is created.
 class TOutputFile {
 public:
     explicit TOutputFile(QString fileName, TFileAccess access = TFileAccess::Default);
@@ -59,19 +60,24 @@ public:
     void Truncate(int64_t size);
 
     void Flush();
+    // Puts what has been written on the disk.
+    void Sync();
     // Finishes the content and gives up the buffer and the descriptor.
     void Close();
     void Commit();
-    // Commits all of the files or, when one cannot be, leaves every target as it was.
-    static void CommitAll(const std::vector<std::unique_ptr<TOutputFile>>& files);
+    // Commits all of the files and deletes the removals, or, when one of them cannot be, leaves every target as it
+    // was. That holds when the program is killed on the way, too, once the next run has been into the folder.
+    static void CommitAll(const std::vector<std::unique_ptr<TOutputFile>>& files, const QStringList& removals = {});
 
     // For more files than can be kept as objects: closes this one, and leaves it to the caller to commit or delete it.
     void LeavePending();
-    // The function goes through the files, each time in the same order.
-    static void CommitAll(const std::function<void(const TPendingFileHandler&)>& forEachFile);
+    // The function goes through the files, each time in the same order. The journal of the commit goes into the given
+    // folder, or into the innermost one that holds it and every file.
+    static void CommitAll(const std::function<void(const TPendingFileHandler&)>& forEachFile,
+                          const QString& folder = {});
 
-    // For tests: asked before every write to the disk and every rename; an answer other than 0 is the errno with which
-    // that fails. Set it only while no file is being written.
+    // For tests: asked before every write to the disk and every step of a commit; an answer other than 0 is the errno
+    // with which that fails. Set it only while no file is being written.
     static void SetFaultInjector(std::function<int()> injector);
 
 private:

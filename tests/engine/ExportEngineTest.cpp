@@ -248,19 +248,15 @@ TEST_F(TEngineTest, AbortInterruptsAStatementThatGivesNoRow) {
     EXPECT_EQ(KindsOf(0), (std::vector{1, 2, 3, 5, 8}));
 }
 
-TEST_F(TEngineTest, StartsNothingWhenTheOneFileOfTheRunCannotBeDeleted) {
+TEST_F(TEngineTest, AFolderUnderTheNameOfTheOneFileOfTheRunFailsItsObjectsAndStays) {
     Project.SetExportTypeCode(TExportType::XML);
     Project.RecreateExportOptions();
     Project.UseSingleExportFile = true;
     Project.ExportFile = "all.xml";
     AddTable("T");
     WriteFile(Folder / "all.xml/kept", "");
-    TExportEngine engine;
-    engine.Database = &Database;
-    EXPECT_EQ(ErrorOf([&] { engine.Start(Project); }),
-              "Unable to delete the file '" + Folder / "all.xml" + "'. Is a directory");
-    EXPECT_FALSE(engine.IsRunning());
-    EXPECT_EQ(engine.StartedCount(), 0);
+    EXPECT_FALSE(Run());
+    EXPECT_THAT(Errors(), HasText("Cannot create the file '" + Folder / "all.xml" + "'"));
     EXPECT_EQ(Folder.Files(), QStringList{"all.xml/kept"});
 }
 

@@ -38,7 +38,9 @@ void TBlob2FileDataWriter::DoWriteRecord(TRow row) {
 }
 
 void TBlob2FileDataWriter::Close() {
-    TOutputFile::CommitAll([this](const TPendingFileHandler& onFile) { files_->ForEachFile(owner_, onFile); });
+    // The next run into the output folder finds the journal there, wherever below it the template puts the files.
+    TOutputFile::CommitAll([this](const TPendingFileHandler& onFile) { files_->ForEachFile(owner_, onFile); },
+                           properties_.OutputFolder);
     owner_ = 0;
 }
 

@@ -206,6 +206,8 @@ TEST(Access, AFailingWriteCostsOnlyTheTablesThatAreReportedAsFailed) {
     std::set<QStringList> outcomes;
     for (int failing = 1, writes = 1; writes >= failing - 1; ++failing) {
         writes = 0;
+        const QStringList filesBefore = mdb.Folder.Files();
+        const QByteArray before = filesBefore.isEmpty() ? QByteArray() : mdb.Read(mdb.FileName);
         TOutputFile::SetFaultInjector([&] { return ++writes == failing ? ENOSPC : 0; });
         mdb.Run();
         QStringList tables{"A=" + sql, "B=" + sql};
@@ -214,9 +216,10 @@ TEST(Access, AFailingWriteCostsOnlyTheTablesThatAreReportedAsFailed) {
                 tables.removeOne(mdb.Project.ExportTables[message.ObjectIndex].TableName + u'=' + sql);
         }
         outcomes.insert(tables);
-        if (tables.isEmpty())
-            EXPECT_EQ(mdb.Folder.Files(), QStringList());
-        else
+        if (tables.isEmpty()) {  // the file from before stays as it was
+            EXPECT_EQ(mdb.Folder.Files(), filesBefore);
+            EXPECT_TRUE(filesBefore.isEmpty() || mdb.Read(mdb.FileName) == before);
+        } else
             EXPECT_EQ(mdb.Check(tables), "") << "failing write " << failing;
     }
     EXPECT_EQ(outcomes.size(), 4);
