@@ -274,6 +274,50 @@ TEST(SingleFile, InAFolderThatCannotBeMadeFailsEachObjectAsAFileOfItsOwnDoes) {
     }
 }
 
+TEST(SingleFileRun, KeepsTheFileFromBeforeUntilAnObjectHasBeenExported) {
+    for (const TExportType type : {TExportType::Access, TExportType::XML}) {
+        SCOPED_TRACE(GetExportTypeName(type));
+        TTestExport run(type, kScript);
+        run.Project.UseSingleExportFile = true;
+        const QString file = run.Project.ExportFile;
+        WriteFile(file, "from before");
+        run.AddQuery("BAD", "select A from NOWHERE");
+        EXPECT_FALSE(run.Run());
+        EXPECT_EQ(ReadFile(file), "from before");
+
+        run.AddTable("T");
+        EXPECT_FALSE(run.Run());
+        if (type == TExportType::Access)
+            EXPECT_EQ(RunProgram("mdb-tables", {"-1", file}).Output, "T\n");
+        else
+            EXPECT_EQ(RunProgram("xmllint", {"--xpath", "count(//*[name()='SHOP.T'])", file}).Output, "1\n");
+        EXPECT_EQ(run.Folder.Files().size(), 1);
+
+        // Objects without rows leave no file, and none from before.
+        run.Project.ExportTables.clear();
+        run.AddTable("EMPTY");
+        ASSERT_TRUE(run.Run()) << run.Errors();
+        EXPECT_EQ(run.Folder.Files(), QStringList());
+    }
+}
+
+TEST(EmptyObject, LeavesNoFileFromBeforeUnderItsNameWhereFilesMayBeDeleted) {
+    for (const auto& [type, names] : {std::pair(TExportType::CSV, QStringList{"EMPTY.csv"}),
+                                      std::pair(TExportType::DBF, QStringList{"EMPTY.dbf", "EMPTY.dbt"})}) {
+        SCOPED_TRACE(GetExportTypeName(type));
+        TTestExport run(type, kScript);
+        run.AddTable("EMPTY");
+        for (const QString& name : names)
+            WriteFile(run.Folder / name, "from before");
+        run.Project.DeleteExistingExportFiles = false;
+        ASSERT_TRUE(run.Run()) << run.Errors();
+        EXPECT_EQ(run.Folder.Files(), names);
+        run.Project.DeleteExistingExportFiles = true;
+        ASSERT_TRUE(run.Run()) << run.Errors();
+        EXPECT_EQ(run.Folder.Files(), QStringList());
+    }
+}
+
 TEST_F(TEngineTest, TimesOutAfterWholeMinutes) {
     Project.PerformanceOptions = {.UseExportTimeout = true, .ExportTimeout = 1};
     TExportEngine engine;

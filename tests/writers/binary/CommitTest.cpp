@@ -1,0 +1,114 @@
+#include <csignal>
+#include <map>
+
+#include <QScopeGuard>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/system/OutputFile.h"
+#include "tests/support/TestExport.h"
+
+namespace {
+
+const char* const kScript = "create table EMPTY (A number)";
+
+QString Numbers(int count, const QString& columns) {
+    return QString("with recursive S(N) as (select 1 union all select N + 1 from S where N < %1) select %2 from S")
+        .arg(count)
+        .arg(columns);
+}
+
+// Every file below the folder, hidden ones too.
+std::map<QString, QByteArray> ContentOf(const TTempFolder& folder) {
+    std::map<QString, QByteArray> content;
+    for (const QString& name : folder.Files())
+        content[name] = ReadFile(folder / name);
+    return content;
+}
+
+// Runs the project in a child process that is killed before its write or its step of a commit with that number,
+// counted from 1. False when the run ended before it got there.
+bool KilledAt(TTestExport& run, int step) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int steps = 0;
+        TOutputFile::SetFaultInjector([&] {
+            if (++steps == step)
+                raise(SIGKILL);
+            return 0;
+        });
+        run.Run();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+struct TKillCase {
+    const char* Name;
+    TExportType Type;
+    QString Columns;  // with the value in place of %1
+    bool Split = false;
+};
+
+void SetQuery(TTestExport& run, const TKillCase& test, const QString& sql) {
+    run.Project.ExportTables.clear();
+    TExportedObjectInfo& object = run.AddQuery("M", sql);
+    object.UseMultipleFiles = test.Split;
+    object.RecordsPerFile = 1;
+}
+
+TEST(Commit, AnObjectKilledAtAnyStepHasAllItsFilesFromBeforeOrAllNewOnceTheNextRunHasBeen) {
+    const TKillCase cases[] = {
+        {"table and memo file", TExportType::DBF, "N, '%1 ' || replace(hex(zeroblob(300)), '00', 'm') as M"},
+        {"parts", TExportType::CSV, "N, '%1' as V", true},
+        {"a file a value", TExportType::Blob, "N, cast('%1' || N as blob) as B"},
+    };
+    for (const TKillCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const QString before = Numbers(3, test.Columns.arg("before"));
+        const QString after = Numbers(3, test.Columns.arg("after"));
+        TTestExport expected(test.Type, kScript);
+        SetQuery(expected, test, after);
+        ASSERT_TRUE(expected.Run()) << expected.Errors();
+        const auto newFiles = ContentOf(expected.Folder);
+        ASSERT_EQ(newFiles.size(), test.Type == TExportType::DBF ? 2 : 3);
+
+        TTestExport run(test.Type, kScript);
+        int step = 1;
+        for (;; ++step) {
+            SetQuery(run, test, before);
+            ASSERT_TRUE(run.Run()) << run.Errors();
+            const auto earlierFiles = ContentOf(run.Folder);
+            SetQuery(run, test, after);
+            if (!KilledAt(run, step))
+                break;
+            // A run into the folder that writes nothing there.
+            SetQuery(run, test, "select A from NOWHERE");
+            EXPECT_FALSE(run.Run());
+            const auto left = ContentOf(run.Folder);
+            EXPECT_TRUE(left == earlierFiles || left == newFiles)
+                << "killed at step " << step << ": " << run.Folder.Files().join(", ");
+        }
+        EXPECT_GT(step, 8);
+        EXPECT_TRUE(ContentOf(run.Folder) == newFiles) << run.Folder.Files().join(", ");
+    }
+}
+
+TEST(Commit, ATableNeverStaysBesideAMemoFileFromBefore) {
+    TTestExport dbf(TExportType::DBF, kScript);
+    dbf.AddQuery("M", Numbers(2, "N"));
+    for (const QString name : {"M.dbt", "M.fpt"})
+        WriteFile(dbf.Folder / name, "memos from before");
+    dbf.Project.DeleteExistingExportFiles = false;
+    EXPECT_FALSE(dbf.Run());
+    EXPECT_THAT(dbf.Errors(), HasText("The file '" + dbf.Folder / "M.dbt" + "' already exists."));
+    dbf.Project.DeleteExistingExportFiles = true;
+    ASSERT_TRUE(dbf.Run()) << dbf.Errors();
+    EXPECT_EQ(dbf.Folder.Files(), QStringList{"M.dbf"});
+}
+
+}  // namespace
