@@ -1,0 +1,126 @@
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/system/FileCommit.h"
+#include "platform/system/OutputFile.h"
+#include "platform/system/SystemFunx.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// The prefix of the hidden files of a run that has ended: nobody holds the lock of its name.
+QString EndedRun() {
+    return ".trallex-" + QString::number(QRandomGenerator::global()->generate64(), 36).rightJustified(13, u'0') + u'-';
+}
+
+QByteArray Inode(const QString& fileName) {
+    struct stat file {};
+    EXPECT_EQ(stat(QFile::encodeName(fileName), &file), 0) << fileName;
+    return QByteArray::number(qulonglong(file.st_ino));
+}
+
+std::map<QString, QByteArray> ContentOf(const TTempFolder& folder) {
+    std::map<QString, QByteArray> content;
+    for (const QString& name : folder.Files())
+        content[name] = QFileInfo(folder / name).isSymLink() ? "link" : ReadFile(folder / name);
+    return content;
+}
+
+TEST(FileCommit, TheNextRunUndoesACommitThatWasCutShortAndRemovesTheHiddenFilesOfEndedRuns) {
+    const TTempFolder folder;
+    const QString ended = EndedRun();
+    // Replaced, removed, new, and not reached yet.
+    WriteFile(folder / "a", "new a");
+    WriteFile(folder / (ended + "j.0.old"), "a");
+    WriteFile(folder / (ended + "j.1.old"), "b");
+    WriteFile(folder / "sub/c", "new c");
+    WriteFile(folder / "d", "d");
+    WriteFile(folder / (ended + "d.part"), "new d");
+    WriteFile(folder / (ended + "j.3.old"), "d");
+    WriteFile(folder / (ended + "x.part"), "a file that was still being written");
+    WriteFile(folder / (ended + "j.journal"), "trallex commit 1\na " + ended.toUtf8() + "a.part " +
+                                                  Inode(folder / "a") + "\nb - 0\nsub%2Fc " + ended.toUtf8() +
+                                                  "c.part " + Inode(folder / "sub/c") + "\nd " + ended.toUtf8() +
+                                                  "d.part " + Inode(folder / (ended + "d.part")) + "\nend 4\n");
+    TOutputFile ours(folder / "e");
+    ours.Write("this run's own");
+    ours.Flush();
+
+    RecoverFolder(folder.Path());
+    EXPECT_EQ(folder.Files(), (QStringList{ExtractFileName(ours.PendingName()), "a", "b", "d"}));
+    EXPECT_EQ(ReadFile(folder / "a"), "a");
+    EXPECT_EQ(ReadFile(folder / "b"), "b");
+    EXPECT_EQ(ReadFile(folder / "d"), "d");
+}
+
+TEST(FileCommit, TheFilesOfARunThatStillGoesStay) {
+    const TTempFolder folder;
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        TOutputFile file(folder / "file");
+        file.Write("half");
+        file.Flush();
+        char byte = 0;
+        (void)!write(ready[1], &byte, 1);
+        (void)!read(done[0], &byte, 1);
+        _exit(0);  // as if killed: the file stays under its hidden name
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    RecoverFolder(folder.Path());
+    EXPECT_EQ(folder.Files().size(), 1);
+    ASSERT_EQ(write(done[1], &byte, 1), 1);
+    waitpid(child, nullptr, 0);
+    RecoverFolder(folder.Path());
+    EXPECT_EQ(folder.Files(), QStringList());
+    for (const int end : {ready[0], ready[1], done[0], done[1]})
+        close(end);
+}
+
+TEST(FileCommit, AJournalThatCannotBeFollowedIsReportedAndTouchesNothing) {
+    const TTempFolder outside;
+    WriteFile(outside / "x", "outside");
+    const QString ended = EndedRun();
+    const QByteArray pending = ended.toUtf8() + "p.part";
+    const struct {
+        QByteArray Journal;
+        QString Reason;
+    } cases[] = {
+        {"", "line 1 is cut off"},
+        {"trallex commit 2\nx - 0\nend 1\n", "it is not a journal of this version of the program"},
+        {"trallex commit 1\nx - 0\n", "line 3 is cut off"},
+        {"trallex commit 1\nx - 0\nend 2\n", "line 3 does not end it as it began"},
+        {"trallex commit 1\nx - 0\nend 1\nx - 0\n", "line 3 does not end it as it began"},
+        {"trallex commit 1\n..%2Fx - 0\nend 1\n", "line 2 is damaged"},
+        {"trallex commit 1\n%2Fx - 0\nend 1\n", "line 2 is damaged"},
+        {"trallex commit 1\nx " + EndedRun().toUtf8() + "p.part 1\nend 1\n", "line 2 is damaged"},
+        {"trallex commit 1\nx " + pending + "\nend 1\n", "line 2 is damaged"},
+        {"trallex commit 1\nout%2Fx - 0\nend 1\n", "line 2 names a file outside its folder"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Journal.toStdString());
+        const TTempFolder folder;
+        QFile::link(outside.Path(), folder / "out");
+        WriteFile(folder / "x", "current");
+        WriteFile(folder / (ended + "j.0.old"), "earlier");
+        WriteFile(folder / (ended + "j.journal"), test.Journal);
+        const auto before = ContentOf(folder);
+        EXPECT_EQ(ErrorOf([&] { RecoverFolder(folder.Path()); }),
+                  "The journal '" + folder / (ended + "j.journal") + "' cannot be followed: " + test.Reason +
+                      ". It records how an export that was cut short put its files in place. Check the files in that "
+                      "folder, then delete it.");
+        EXPECT_TRUE(ContentOf(folder) == before);
+        EXPECT_EQ(ReadFile(outside / "x"), "outside");
+    }
+}
+
+}  // namespace
