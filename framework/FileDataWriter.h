@@ -42,10 +42,7 @@ protected:
     TOutputFile& CreateCompanionFile(const QString& fileName);
     // The names of the further files that a file of that name may have, whether this writer makes them or not. Those
     // from before go with that file, so that it is never read together with a companion of another run.
-    virtual QStringList CompanionFileNames(const QString& fileName) const {
-        (void)fileName;
-        return {};
-    }
+    virtual QStringList CompanionFileNames([[maybe_unused]] const QString& fileName) const { return {}; }
 
     void BeginSharedFile();
     void EndSharedFile();

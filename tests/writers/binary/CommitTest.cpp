@@ -52,6 +52,7 @@ struct TKillCase {
     TExportType Type;
     QString Columns;  // with the value in place of %1
     bool Split = false;
+    QString BlobFileTemplate = {};
 };
 
 void SetQuery(TTestExport& run, const TKillCase& test, const QString& sql) {
@@ -66,18 +67,22 @@ TEST(Commit, AnObjectKilledAtAnyStepHasAllItsFilesFromBeforeOrAllNewOnceTheNextR
         {"table and memo file", TExportType::DBF, "N, '%1 ' || replace(hex(zeroblob(300)), '00', 'm') as M"},
         {"parts", TExportType::CSV, "N, '%1' as V", true},
         {"a file a value", TExportType::Blob, "N, cast('%1' || N as blob) as B"},
+        {"a file a value in a folder of the object's", TExportType::Blob, "N, cast('%1' || N as blob) as B", false,
+         "{table_name}/{field_name}{row_index}.dat"},
     };
     for (const TKillCase& test : cases) {
         SCOPED_TRACE(test.Name);
         const QString before = Numbers(3, test.Columns.arg("before"));
         const QString after = Numbers(3, test.Columns.arg("after"));
         TTestExport expected(test.Type, kScript);
+        expected.Project.BlobFileTemplate = test.BlobFileTemplate;
         SetQuery(expected, test, after);
         ASSERT_TRUE(expected.Run()) << expected.Errors();
         const auto newFiles = ContentOf(expected.Folder);
         ASSERT_EQ(newFiles.size(), test.Type == TExportType::DBF ? 2 : 3);
 
         TTestExport run(test.Type, kScript);
+        run.Project.BlobFileTemplate = test.BlobFileTemplate;
         int step = 1;
         for (;; ++step) {
             SetQuery(run, test, before);
