@@ -33,8 +33,14 @@ bool FitsSpreadsheetNumber(std::string_view plainNumber) {
     return digits.size() - static_cast<size_t>(std::ranges::count(digits, '.')) <= kMaxDigits;
 }
 
+bool FitsSpreadsheetNumber(const TValue& number, std::string_view plainNumber) {
+    return number.Kind == TValueKind::Float ? std::isfinite(number.Float) : FitsSpreadsheetNumber(plainNumber);
+}
+
 std::optional<double> SpreadsheetNumber(const TValue& number) {
     constexpr int64_t kFirstOfSixteenDigits = 1'000'000'000'000'000;
+    if (number.Kind == TValueKind::Float)
+        return std::isfinite(number.Float) ? std::optional(number.Float) : std::nullopt;
     if (number.Kind == TValueKind::Integer && number.Integer > -kFirstOfSixteenDigits &&
         number.Integer < kFirstOfSixteenDigits)
         return static_cast<double>(number.Integer);

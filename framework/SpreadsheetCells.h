@@ -14,6 +14,9 @@ constexpr size_t kMaxCellTextLength = 32'767;
 
 // Whether a result of PlainNumber is finite and has at most 15 significant digits.
 bool FitsSpreadsheetNumber(std::string_view plainNumber);
+// Whether a number value, spelt as PlainNumber spells it, can be a number cell. A cell holds a double exactly, so any
+// finite one fits; exact digits fit when programs show them all, which they do up to 15.
+bool FitsSpreadsheetNumber(const TValue& number, std::string_view plainNumber);
 // The same test for a number value, with the double that stands for it.
 std::optional<double> SpreadsheetNumber(const TValue& number);
 

@@ -51,6 +51,12 @@ TEST(SpreadsheetCells, HoldOnlyWhatNeedsNoRounding) {
     EXPECT_FALSE(DateSerial({1900, 2, 28}, TColumnType::Date));
     EXPECT_FALSE(DateSerial({9999, 12, 31, 23, 59, 59, false, 0, 999'999'999}, TColumnType::TimeStamp));
 
+    // A cell holds a double exactly, but exact digits only as far as programs show them.
+    for (const double number : {0.30000000000000004, 5e-324, -1.7976931348623157e308})
+        EXPECT_EQ(SpreadsheetNumber(TValue::OfFloat(number)), number);
+    EXPECT_FALSE(SpreadsheetNumber(TValue::OfFloat(NAN)));
+    EXPECT_FALSE(SpreadsheetNumber(TValue::OfDecimal("0.30000000000000004")));
+
     TUsedNames used;
     used.Add(QString(31, u'X'));
     EXPECT_EQ(MakeSheetName("'a[1]:b's'", used), "_a_1__b's_");

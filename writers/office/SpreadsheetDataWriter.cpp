@@ -10,11 +10,15 @@ using TKind = TCellStyle::TKind;
 
 constexpr int kRowsInFullSheet = 1'048'576;
 
-// The general format would show a long number rounded, so each gets a format with its own count of decimals.
+// The general format would show a long number rounded, so each gets a format with its own count of decimals. A double
+// with more digits than programs show gets the general format, which shows those that they can without padding them
+// with zeros.
 TCellStyle NumberStyle(TColumnType type, std::string_view plainNumber) {
     constexpr size_t kMostDecimals = 30;
     if (type == TColumnType::Currency)
         return {TKind::Currency};
+    if (!FitsSpreadsheetNumber(plainNumber))
+        return {TKind::General};
     const size_t point = plainNumber.find('.');
     const size_t decimals = point == plainNumber.npos ? 0 : plainNumber.size() - point - 1;
     if (decimals > kMostDecimals || plainNumber.find('e') != plainNumber.npos)
@@ -68,7 +72,7 @@ void TSpreadsheetDataWriter::WriteCell(size_t column, const TValue& value) {
     const TColumnType type = Columns()[column].Type;
     if (IsNumber(column, value)) {
         TNumberBuffer buffer;
-        if (const std::string_view number = PlainNumber(value, buffer); FitsSpreadsheetNumber(number))
+        if (const std::string_view number = PlainNumber(value, buffer); FitsSpreadsheetNumber(value, number))
             return WriteNumberCell(column, value, number, IndexOf(NumberStyle(type, number)));
     } else if (value.Kind == TValueKind::DateTime && HoldsMoment(value.DateTime, type)) {
         return WriteMomentCell(column, value, IndexOf(MomentStyle(column, value.DateTime)));

@@ -1,4 +1,5 @@
 #include "tests/support/TestExport.h"
+#include "writers/flat/xls/ExcelWriterProperties.h"
 #include "writers/office/OfficeWriterProperties.h"
 
 namespace {
@@ -9,6 +10,8 @@ protected:
 };
 
 class Spreadsheet : public Office {};
+// XLS too.
+class AnySpreadsheet : public Office {};
 
 std::string NameOfType(const testing::TestParamInfo<TExportType>& info) {
     return GetExportTypeFileExt(info.param).mid(1).toStdString();
@@ -75,6 +78,15 @@ TEST_P(Spreadsheet, AFullSheetContinuesOnTheNext) {
     EXPECT_EQ(run.Check("office/check_sheets.py", FileName("N")), "");
 }
 
+TEST_P(AnySpreadsheet, FloatingPointValuesAreExactNumbers) {
+    TTestExport run(GetParam(), "create table T (X binary_double);"
+                                "insert into T values (0.30000000000000004), (3.141592653589793), (5e-324),"
+                                "  (-1.797e308), (2.2250738585072014e-308), (123456.78901234567)");
+    run.AddTable("T");
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    EXPECT_EQ(run.Check("check_numbers.py", FileName("T"), {"select X from T"}), "");
+}
+
 TEST(OfficeLimits, WhatAFormatCannotHoldFailsOnlyItsObject) {
     TTestExport xlsx(TExportType::XLSX, "create table T (N)");
     // Two UTF-16 units for the face.
@@ -96,5 +108,7 @@ INSTANTIATE_TEST_SUITE_P(, Office,
                          testing::Values(TExportType::XLSX, TExportType::ODS, TExportType::DOCX, TExportType::ODT),
                          NameOfType);
 INSTANTIATE_TEST_SUITE_P(, Spreadsheet, testing::Values(TExportType::XLSX, TExportType::ODS), NameOfType);
+INSTANTIATE_TEST_SUITE_P(, AnySpreadsheet, testing::Values(TExportType::XLSX, TExportType::ODS, TExportType::Excel),
+                         NameOfType);
 
 }  // namespace
