@@ -49,11 +49,41 @@ std::optional<double> SpreadsheetNumber(const TValue& number) {
     return FitsSpreadsheetNumber(plain) ? std::optional(ToDouble(plain)) : std::nullopt;
 }
 
+TDateTimeValue CutToPrecision(TDateTimeValue moment, TMomentPrecision precision) {
+    using enum TMomentPrecision;
+    constexpr uint32_t kNanosecondsIn[] = {1'000'000'000, 100'000'000, 10'000'000, 1'000'000, 1};
+    if (precision < Hour)
+        moment.Hour = 0;
+    if (precision < Minute)
+        moment.Minute = 0;
+    if (precision < Second)
+        moment.Second = 0;
+    const size_t fraction = static_cast<size_t>(std::max(precision, Second)) - static_cast<size_t>(Second);
+    moment.Nanosecond -= moment.Nanosecond % kNanosecondsIn[fraction];
+    return moment;
+}
+
+TMomentPrecision PrecisionShown(std::span<const TDateTimeElement> look) {
+    using enum TDateTimeElement::TKind;
+    TMomentPrecision finest = TMomentPrecision::Day;
+    for (const TDateTimeElement& element : look) {
+        const TMomentPrecision shown = element.Kind == Millisecond ? TMomentPrecision::Millisecond
+                                       : element.Kind == Second    ? TMomentPrecision::Second
+                                       : element.Kind == Minute    ? TMomentPrecision::Minute
+                                       : element.Kind == Hour || element.Kind == Hour12 || element.Kind == Marker
+                                           ? TMomentPrecision::Hour
+                                           : TMomentPrecision::Day;
+        finest = std::max(finest, shown);
+    }
+    return finest;
+}
+
 std::optional<double> DateSerial(const TDateTimeValue& value, TColumnType type) {
     using namespace std::chrono;
     constexpr double kSecondsADay = 86'400;
     constexpr double kFirstOfMarch1900 = 61;
-    constexpr double kEndOf9999 = 2'958'466 - 0.5 / kSecondsADay;  // what is later is shown as the next day
+    // What is later is shown as the next day, even by a format with milliseconds.
+    constexpr double kEndOf9999 = 2'958'466 - 0.0005 / kSecondsADay;
 
     const double time = (value.Hour * 3600 + value.Minute * 60 + value.Second + value.Nanosecond / 1e9) / kSecondsADay;
     if (type == TColumnType::Time)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "framework/DateTimeFormat.h"
 #include "platform/db/DataSet.h"
 
 class TUsedNames;
@@ -19,6 +21,15 @@ bool FitsSpreadsheetNumber(std::string_view plainNumber);
 bool FitsSpreadsheetNumber(const TValue& number, std::string_view plainNumber);
 // The same test for a number value, with the double that stands for it.
 std::optional<double> SpreadsheetNumber(const TValue& number);
+
+// The finest part of a moment that a cell's format shows. Spreadsheet programs show a moment rounded to that, so
+// 23:59:59.9 under a format with seconds would be shown as the next day; a cell holds no more of it.
+enum class TMomentPrecision : uint8_t { Day, Hour, Minute, Second, Tenth, Hundredth, Millisecond, Exact };
+
+// Cut, as the text of a moment is cut to its pattern, never rounded.
+TDateTimeValue CutToPrecision(TDateTimeValue moment, TMomentPrecision precision);
+// What a spreadsheet's look of a pattern shows, in which a Millisecond stands for three decimals of the second.
+TMomentPrecision PrecisionShown(std::span<const TDateTimeElement> look);
 
 // Days since 1899-12-30, with the time of day as the fraction; in a Time column only that. Nothing before March 1900,
 // where programs disagree about the days, and nothing after the year 9999.

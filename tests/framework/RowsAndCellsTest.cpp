@@ -1,6 +1,7 @@
 #include "framework/RowSpool.h"
 #include "framework/SpreadsheetCells.h"
 #include "framework/UniqueNames.h"
+#include "platform/db/PlainDateTime.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -50,6 +51,7 @@ TEST(SpreadsheetCells, HoldOnlyWhatNeedsNoRounding) {
     EXPECT_EQ(DateSerial({.Hour = 6}, TColumnType::Time), 0.25);
     EXPECT_FALSE(DateSerial({1900, 2, 28}, TColumnType::Date));
     EXPECT_FALSE(DateSerial({9999, 12, 31, 23, 59, 59, false, 0, 999'999'999}, TColumnType::TimeStamp));
+    EXPECT_TRUE(DateSerial({9999, 12, 31, 23, 59, 59, false, 0, 999'000'000}, TColumnType::TimeStamp));
 
     // A cell holds a double exactly, but exact digits only as far as programs show them.
     for (const double number : {0.30000000000000004, 5e-324, -1.7976931348623157e308})
@@ -61,6 +63,23 @@ TEST(SpreadsheetCells, HoldOnlyWhatNeedsNoRounding) {
     used.Add(QString(31, u'X'));
     EXPECT_EQ(MakeSheetName("'a[1]:b's'", used), "_a_1__b's_");
     EXPECT_EQ(MakeSheetName(QString(40, u'x'), used), QString(29, u'x') + "_1");
+}
+
+TEST(SpreadsheetCells, AMomentIsCutToWhatItsPatternShows) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"dd.MM.yyyy", "2024-02-29 00:00:00"}, {"h AM/PM", "2024-02-29 23:00:00"},
+        {"yyyy hh:nn", "2024-02-29 23:59:00"}, {"c", "2024-02-29 23:59:59"},
+        {"nn:ss.zzz", "2024-02-29 23:59:59.987"},
+    };
+    for (const auto& [pattern, cut] : cases) {
+        const TDateTimePattern compiled(pattern);
+        const TDateTimeValue moment{2024, 2, 29, 23, 59, 59, false, 0, 987'654'321};
+        TDateTimeBuffer buffer;
+        EXPECT_EQ(PlainDateTime(CutToPrecision(moment, PrecisionShown(compiled.Elements())), TColumnType::DateTime,
+                                buffer),
+                  cut)
+            << pattern;
+    }
 }
 
 }  // namespace

@@ -51,13 +51,13 @@ bool TOdsDataWriter::HoldsMoment(const TDateTimeValue& moment, TColumnType type)
     return type == TColumnType::Time || (moment.Year > 1582 && moment.Year <= 9999);
 }
 
-void TOdsDataWriter::WriteMomentCell(size_t column, const TValue& value, size_t style) {
+void TOdsDataWriter::WriteMomentCell(size_t column, const TValue& value, const TDateTimeValue& moment, size_t style) {
     const bool isTime = Columns()[column].Type == TColumnType::Time;
     BeginCell(style);
     Zip().Write(isTime ? R"(" office:value-type="time" office:time-value=")"
                        : R"(" office:value-type="date" office:date-value=")");
-    Zip().Write((isTime ? timeValue_ : dateValue_).Text(value.DateTime));
-    WriteFraction(value.DateTime.Nanosecond);
+    Zip().Write((isTime ? timeValue_ : dateValue_).Text(moment));
+    WriteFraction(moment.Nanosecond);
     if (isTime)
         Zip().Write("S");
     EndCell(column, value);

@@ -12,7 +12,7 @@ private:
     void WriteTextCell(size_t column, const TValue& value, size_t style) override;
     void WriteNumberCell(size_t column, const TValue& value, std::string_view plainNumber, size_t style) override;
     bool HoldsMoment(const TDateTimeValue& moment, TColumnType type) const override;
-    void WriteMomentCell(size_t column, const TValue& value, size_t style) override;
+    void WriteMomentCell(size_t column, const TValue& value, const TDateTimeValue& moment, size_t style) override;
     void EndSheetRow() override { Zip().Write("</table:table-row>"); }
     void EndSheet() override { Zip().Write("</table:table>"); }
     void EndWorkbook() override;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/SpreadsheetCells.h"
-
 namespace {
 
 using TKind = TCellStyle::TKind;
@@ -26,12 +24,23 @@ TCellStyle NumberStyle(TColumnType type, std::string_view plainNumber) {
     return {TKind::Number, static_cast<int>(decimals)};
 }
 
+TKind MomentKind(TColumnType type) {
+    return type == TColumnType::Date ? TKind::Date : type == TColumnType::Time ? TKind::Time : TKind::DateTime;
+}
+
 }  // namespace
 
 void TSpreadsheetDataWriter::BeginRows() {
     sheetNames_.clear();
     usedSheetNames_ = {};
     styles_ = {{TKind::General}};
+    momentPrecisions_.clear();
+    for (const TColumn& column : Columns()) {
+        const auto precision = [&](bool atMidnight) {
+            return PrecisionShown(MomentLook({MomentKind(column.Type), 0, atMidnight}, Properties().DataFormats));
+        };
+        momentPrecisions_.push_back({precision(false), precision(true)});
+    }
     BeginWorkbook();
     StartSheet();
 }
@@ -74,19 +83,19 @@ void TSpreadsheetDataWriter::WriteCell(size_t column, const TValue& value) {
         TNumberBuffer buffer;
         if (const std::string_view number = PlainNumber(value, buffer); FitsSpreadsheetNumber(value, number))
             return WriteNumberCell(column, value, number, IndexOf(NumberStyle(type, number)));
-    } else if (value.Kind == TValueKind::DateTime && HoldsMoment(value.DateTime, type)) {
-        return WriteMomentCell(column, value, IndexOf(MomentStyle(column, value.DateTime)));
+    } else if (value.Kind == TValueKind::DateTime) {
+        const TCellStyle style = MomentStyle(column, value.DateTime);
+        const TDateTimeValue shown = CutToPrecision(value.DateTime, momentPrecisions_[column][style.AtMidnight]);
+        if (HoldsMoment(shown, type))
+            return WriteMomentCell(column, value, shown, IndexOf(style));
     }
     WriteTextCell(column, value, 0);
 }
 
 TCellStyle TSpreadsheetDataWriter::MomentStyle(size_t column, const TDateTimeValue& moment) {
-    const TColumnType type = Columns()[column].Type;
     const auto skips = [](const TDateTimeElement& e) { return e.Kind == TDateTimeElement::TKind::SkipAtMidnight; };
     return {
-        .Kind = type == TColumnType::Date   ? TKind::Date
-                : type == TColumnType::Time ? TKind::Time
-                                            : TKind::DateTime,
+        .Kind = MomentKind(Columns()[column].Type),
         .AtMidnight = moment.IsMidnight() && std::ranges::any_of(Formatter(column).DatePattern().Elements(), skips)};
 }
 

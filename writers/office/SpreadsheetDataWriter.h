@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/SpreadsheetCells.h"
 #include "framework/UniqueNames.h"
 #include "writers/office/CellStyle.h"
 #include "writers/office/OfficeDataWriter.h"
@@ -16,7 +17,8 @@ protected:
     virtual void WriteTextCell(size_t column, const TValue& value, size_t style) = 0;
     virtual void WriteNumberCell(size_t column, const TValue& value, std::string_view plainNumber, size_t style) = 0;
     virtual bool HoldsMoment(const TDateTimeValue& moment, TColumnType type) const = 0;
-    virtual void WriteMomentCell(size_t column, const TValue& value, size_t style) = 0;
+    // The moment is the value as far as the style shows it.
+    virtual void WriteMomentCell(size_t column, const TValue& value, const TDateTimeValue& moment, size_t style) = 0;
     virtual void EndSheetRow() = 0;
     virtual void EndSheet() = 0;
     virtual void EndWorkbook() = 0;
@@ -40,4 +42,6 @@ private:
     TUsedNames usedSheetNames_;
     int rowsInSheet_ = 0;
     std::vector<TCellStyle> styles_;
+    // Of each column, without and with the time left out at midnight.
+    std::vector<std::array<TMomentPrecision, 2>> momentPrecisions_;
 };

@@ -121,9 +121,9 @@ bool TXlsxDataWriter::HoldsMoment(const TDateTimeValue& moment, TColumnType type
     return DateSerial(moment, type).has_value();
 }
 
-void TXlsxDataWriter::WriteMomentCell(size_t column, const TValue& value, size_t style) {
+void TXlsxDataWriter::WriteMomentCell(size_t column, const TValue&, const TDateTimeValue& moment, size_t style) {
     TNumberBuffer buffer;
-    const TValue serial = TValue::OfFloat(*DateSerial(value.DateTime, Columns()[column].Type));
+    const TValue serial = TValue::OfFloat(*DateSerial(moment, Columns()[column].Type));
     WriteNumberCell(column, serial, PlainNumber(serial, buffer), style);
 }
 

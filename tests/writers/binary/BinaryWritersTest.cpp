@@ -9,6 +9,7 @@
 #include "tests/support/TestExport.h"
 #include "writers/flat/mdb/Header.h"
 #include "writers/flat/mdb/Indexes.h"
+#include "writers/flat/xls/CellStyles.h"
 #include "writers/flat/xls/ExcelWriterProperties.h"
 #include "xbase/DBFWriterProperties.h"
 
@@ -101,6 +102,18 @@ TEST(XLS, CellsHaveTheirFontsAndFormats) {
               (QStringList{"[T]", "1.0/0/Verdana 12iu", "2.0/0.00/Verdana 12iu", "3.5/0.0 \"€\"/Verdana 12iu",
                            "61.5/yyyy-mm-dd hh:mm:ss/Verdana 12iu", "0.25/h:mm/Verdana 12iu",
                            "True/General/Verdana 12iu", "[U]", "F/General/Arial 14bs", "2.0/0/MS Sans Serif 10"}));
+}
+
+TEST(XLS, ANumberFormatShowsAMomentToItsFinestCode) {
+    using enum TMomentPrecision;
+    const std::pair<const char*, TMomentPrecision> cases[] = {
+        {"yyyy-mm-dd hh:mm:ss", Second}, {"dd/mm/yy", Day},        {"mmm-yy hh", Hour},
+        {"h:mm AM/PM", Minute},          {"mm:ss.0", Tenth},       {"[h]:mm:ss.00", Hundredth},
+        {"[mm]", Minute},                {"ss.0000", Millisecond}, {R"([$-409][Red]d "hh" \s)", Day},
+        {"0.00E+00", Exact},             {"General", Exact},       {"mm;[ss]", Second},
+    };
+    for (const auto& [code, precision] : cases)
+        EXPECT_EQ(biff::PrecisionShown(code), precision) << code;
 }
 
 TEST(XLS, DroppingASheetTakesItsContinuationButNoNamesake) {

@@ -78,6 +78,33 @@ TEST_P(Spreadsheet, AFullSheetContinuesOnTheNext) {
     EXPECT_EQ(run.Check("office/check_sheets.py", FileName("N")), "");
 }
 
+// Spreadsheet programs show a moment rounded, so what a text cuts would show as the next day, or the year 10000.
+TEST_P(AnySpreadsheet, AMomentHoldsOnlyWhatItsFormatShows) {
+    struct TCase {
+        const char* Pattern;
+        const char* ExcelCode;
+        QStringList Shown;
+    };
+    const TCase cases[] = {
+        {"yyyy-MM-dd HH:nn:ss", "yyyy-mm-dd hh:mm:ss", {"1999-12-31 23:59:59", "9999-12-31 23:59:59"}},
+        {"dd.MM.yyyy", "dd.mm.yyyy", {"31.12.1999", "31.12.9999"}},
+        {"HH:nn:ss.zzz d.M.yyyy", "hh:mm:ss.000 d.m.yyyy", {"23:59:59.999 31.12.1999", "23:59:59.999 31.12.9999"}},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Pattern);
+        TTestExport run(GetParam(), "create table T (M timestamp);"
+                                    "insert into T values ('1999-12-31 23:59:59.999999'), ('9999-12-31 23:59:59.9999')");
+        run.AddTable("T");
+        if (GetParam() == TExportType::Excel) {
+            run.Options<TExcelWriterProperties>().ExcelFormats.DateTimeFormat = test.ExcelCode;
+        } else {
+            run.Project.ExportOptions->DataFormats.DateTimeFormat = test.Pattern;
+        }
+        ASSERT_TRUE(run.Run()) << run.Errors();
+        EXPECT_EQ(run.Check("office/check_shown.py", FileName("T"), QStringList{R"("M")"} + test.Shown), "");
+    }
+}
+
 TEST_P(AnySpreadsheet, FloatingPointValuesAreExactNumbers) {
     TTestExport run(GetParam(), "create table T (X binary_double);"
                                 "insert into T values (0.30000000000000004), (3.141592653589793), (5e-324),"

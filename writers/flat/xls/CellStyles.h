@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/SpreadsheetCells.h"
 #include "writers/flat/xls/Records.h"
 
 struct TExcelFont;
@@ -18,6 +19,8 @@ struct TCellStyle {
 };
 
 bool IsGeneralFormat(const QString& numberFormat);
+// How finely a number format shows a moment; exactly when it shows no part of one, as a plain number.
+TMomentPrecision PrecisionShown(const QString& numberFormat);
 TCellStyle MakeCellStyle(const TExcelFont& font, const QString& numberFormat = {});
 
 // The FONT, FORMAT and XF records of a workbook, without repetitions. A cell names its style by the index of an XF.

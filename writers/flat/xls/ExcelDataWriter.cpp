@@ -101,7 +101,7 @@ TExcelDataWriter::TSheetColumn TExcelDataWriter::MakeSheetColumn(const TColumn& 
     const TExcelDataFormats& formats = properties_.ExcelFormats;
     const QString dateFormat = DateFormatFor(column.Type, formats);
     return {xf(WholeNumberFormatFor(column, formats)), xf(FractionFormatFor(column, formats)), xf(dateFormat),
-            static_cast<size_t>(dateFormat.size())};
+            static_cast<size_t>(dateFormat.size()), biff::PrecisionShown(dateFormat)};
 }
 
 void TExcelDataWriter::BeginSheet() {
@@ -152,7 +152,9 @@ void TExcelDataWriter::WriteValue(size_t column, const TValue& value) {
         look.LargestNumber = std::max(look.LargestNumber, std::abs(*number));
         const bool whole = value.Kind == TValueKind::Integer;
         workbook_->AddNumber(Cell(column, whole ? look.WholeNumberXf : look.FractionXf), *number);
-    } else if (const auto day = value.Kind == TValueKind::DateTime ? DateSerial(value.DateTime, type) : std::nullopt) {
+    } else if (const auto day = value.Kind == TValueKind::DateTime
+                                    ? DateSerial(CutToPrecision(value.DateTime, look.DatePrecision), type)
+                                    : std::nullopt) {
         look.LongestText = std::max(look.LongestText, look.DateLength);
         workbook_->AddNumber(Cell(column, look.DateXf), *day);
     } else {

@@ -16,6 +16,7 @@ private:
         U16 FractionXf;
         U16 DateXf;
         size_t DateLength;
+        TMomentPrecision DatePrecision;
         // Of the sheet at hand, to make the column wide enough.
         size_t LongestText = 0;
         double LargestNumber = 0;
