@@ -6,10 +6,13 @@ database through Python's own sqlite3 module, in the plain data formats that a T
 import datetime
 import decimal
 import pathlib
+import re
 import sqlite3
 import subprocess
 import sys
 import tempfile
+
+from openpyxl.utils.cell import column_index_from_string
 
 FILE = pathlib.Path(sys.argv[1])
 ARGUMENTS = sys.argv[3:]
@@ -58,6 +61,21 @@ def expect_rows(read, wanted):
     for number, (read_row, wanted_row) in enumerate(zip(read, wanted, strict=True)):
         for got, value in zip(read_row, wanted_row, strict=True):
             assert got == value, f"row {number}: read {got!r:.200} instead of {value!r:.200}"
+
+
+def expect_xlsx_references(sheet, columns):
+    """The rows of the sheet's XML are numbered from 1, and each cell names its column and row. A row has cells in the
+    columns of its list of columns from 1, and in no others. Widely used readers refuse a sheet without these
+    references, though the format lets them be left out."""
+    rows = re.findall(rb"<row\b([^>]*)>(.*?)</row>", sheet, re.S)
+    assert [re.search(rb' r="(\d+)"', attributes)[1] for attributes, _ in rows] == [
+        b"%d" % number for number in range(1, len(rows) + 1)], "rows without their numbers"
+    assert len(rows) == len(columns), f"{len(rows)} rows"
+    for number, ((_, cells), wanted) in enumerate(zip(rows, columns), start=1):
+        references = [re.search(rb' r="([A-Z]+)(\d+)"', cell) for cell in re.findall(rb"<c\b[^>]*>", cells)]
+        assert all(references) and {int(found[2]) for found in references} <= {number}, f"cells of row {number}"
+        found = [column_index_from_string(found[1].decode()) for found in references]
+        assert found == list(wanted), f"cells in the columns {found} of row {number}"
 
 
 def through_libreoffice(target):

@@ -40,6 +40,13 @@ int RowHeight(const TFont& font) {
     return (font.Size * 4 + 2) / 3;
 }
 
+std::string ColumnName(size_t column) {
+    std::string name;
+    for (size_t rest = column + 1; rest > 0; rest = (rest - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (rest - 1) % 26));
+    return name;
+}
+
 QString SheetPartName(qsizetype number) {
     return Format("worksheets/sheet%d.xml", number);
 }
@@ -50,6 +57,9 @@ TXlsxDataWriter::TXlsxDataWriter() : escaper_(SpellForXlsx) {}
 
 void TXlsxDataWriter::BeginWorkbook() {
     firstCellFormat_ = FirstXlsxCellFormat(Properties());
+    columnNames_.clear();
+    for (size_t column = 0; column < Columns().size(); ++column)
+        columnNames_.push_back(ColumnName(column));
 }
 
 void TXlsxDataWriter::BeginSheet() {
@@ -65,25 +75,46 @@ void TXlsxDataWriter::BeginSheet() {
     WriteMarkup(kXmlDeclaration + Format(R"(<worksheet xmlns="%s"><sheetFormatPr defaultRowHeight="%d"/>)"
                                          "<cols>%s</cols><sheetData>",
                                          kSpreadsheetNamespace, RowHeight(DataStyle().Font), columns));
+    rowNumber_ = 0;
 }
 
 void TXlsxDataWriter::BeginCaptionRow() {
-    WriteMarkup(Format(R"(<row ht="%d" customHeight="1">)", RowHeight(CaptionStyle().Font)));
+    BeginRow(Format(R"( ht="%d" customHeight="1")", RowHeight(CaptionStyle().Font)).toStdString());
 }
 
-void TXlsxDataWriter::BeginCell(size_t style) {
-    const size_t format = firstCellFormat_ + style;
-    if (format == 0)
-        return Zip().Write("<c");
-    Zip().Write("<c s=\"");
-    Zip().Write(std::to_string(format));
+void TXlsxDataWriter::BeginSheetRow() {
+    BeginRow({});
+}
+
+void TXlsxDataWriter::BeginRow(std::string_view attributes) {
+    rowName_ = std::to_string(++rowNumber_);
+    Zip().Write("<row r=\"");
+    Zip().Write(rowName_);
+    Zip().Write("\"");
+    Zip().Write(attributes);
+    Zip().Write(">");
+}
+
+// The style goes before the reference, where the two together compress a good deal better.
+void TXlsxDataWriter::BeginCell(size_t column, size_t style) {
+    if (const size_t format = firstCellFormat_ + style; format == 0) {
+        Zip().Write("<c r=\"");
+    } else {
+        Zip().Write("<c s=\"");
+        Zip().Write(std::to_string(format));
+        Zip().Write("\" r=\"");
+    }
+    Zip().Write(columnNames_[column]);
+    Zip().Write(rowName_);
     Zip().Write("\"");
 }
 
 void TXlsxDataWriter::WriteTextCell(size_t column, const TValue& value, size_t style) {
     TZipArchive& out = Zip();
     std::string_view text = CellText(column, value);
-    BeginCell(style);
+    if (text.empty() && firstCellFormat_ + style == 0)
+        return;  // a cell without a value or a look of its own is no cell
+    BeginCell(column, style);
     if (text.empty())
         return out.Write("/>");
     out.Write(R"( t="inlineStr"><is><t)");
@@ -110,8 +141,8 @@ std::string_view TXlsxDataWriter::CellText(size_t column, const TValue& value) {
     return text_;
 }
 
-void TXlsxDataWriter::WriteNumberCell(size_t, const TValue&, std::string_view plainNumber, size_t style) {
-    BeginCell(style);
+void TXlsxDataWriter::WriteNumberCell(size_t column, const TValue&, std::string_view plainNumber, size_t style) {
+    BeginCell(column, style);
     Zip().Write("><v>");
     Zip().Write(plainNumber);
     Zip().Write("</v></c>");

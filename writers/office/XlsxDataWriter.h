@@ -3,8 +3,9 @@
 #include "framework/TextEscaper.h"
 #include "writers/office/SpreadsheetDataWriter.h"
 
-// An Office Open XML workbook. Texts stand in their cells, since a table of shared strings would grow with the rows;
-// the references of rows and cells, which are optional and compress badly, are left out.
+// An Office Open XML workbook. Texts stand in their cells, since a table of shared strings would grow with the rows.
+// Rows and cells carry their references: the format lets them be left out, but widely used readers refuse a sheet
+// without them.
 class TXlsxDataWriter : public TSpreadsheetDataWriter {
 public:
     TXlsxDataWriter();
@@ -13,7 +14,7 @@ private:
     void BeginWorkbook() override;
     void BeginSheet() override;
     void BeginCaptionRow() override;
-    void BeginSheetRow() override { Zip().Write("<row>"); }
+    void BeginSheetRow() override;
     void WriteTextCell(size_t column, const TValue& value, size_t style) override;
     void WriteNumberCell(size_t column, const TValue& value, std::string_view plainNumber, size_t style) override;
     bool HoldsMoment(const TDateTimeValue& moment, TColumnType type) const override;
@@ -22,12 +23,16 @@ private:
     void EndSheet() override;
     void EndWorkbook() override;
 
+    void BeginRow(std::string_view attributes);
     // Up to the end of its attributes.
-    void BeginCell(size_t style);
+    void BeginCell(size_t column, size_t style);
     std::string_view CellText(size_t column, const TValue& value);
     QString Workbook() const;
 
     TTextEscaper escaper_;
     size_t firstCellFormat_ = 0;
+    std::vector<std::string> columnNames_;  // "A", "B", ..., "AA"
+    uint32_t rowNumber_ = 0;                // in the sheet, from 1
+    std::string rowName_;
     std::string text_;
 };

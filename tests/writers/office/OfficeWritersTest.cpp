@@ -114,6 +114,25 @@ TEST_P(AnySpreadsheet, FloatingPointValuesAreExactNumbers) {
     EXPECT_EQ(run.Check("check_numbers.py", FileName("T"), {"select X from T"}), "");
 }
 
+// Up to the column AAA, where some are empty and have no cell.
+TEST(XLSX, EveryRowAndCellNamesItsPlace) {
+    TTestExport run(TExportType::XLSX, "create table T (N)");
+    QStringList columns, gaps, captions, values, shownGaps;
+    for (int number = 1; number <= 703; ++number) {
+        const bool gap = number % 26 < 2 || number == 703;
+        columns << QString("%1 as C%1").arg(number);
+        gaps << (gap ? "null" : QString::number(number));
+        captions << QString(R"("C%1")").arg(number);
+        values << QString::number(number);
+        shownGaps << (gap ? "" : QString::number(number));
+    }
+    run.AddQuery("WIDE", "select " + columns.join(", ") + " union all select " + gaps.join(", "));
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    EXPECT_EQ(run.Check("office/check_shown.py", "WIDE.xlsx",
+                        {captions.join(u'|'), values.join(u'|'), shownGaps.join(u'|')}),
+              "");
+}
+
 TEST(OfficeLimits, WhatAFormatCannotHoldFailsOnlyItsObject) {
     TTestExport xlsx(TExportType::XLSX, "create table T (N)");
     // Two UTF-16 units for the face.

@@ -7,10 +7,12 @@ import openpyxl
 from odf import opendocument, style, table, teletype, text
 from openpyxl.utils.escape import unescape
 
-from readers import FILE, as_cell, as_paragraph, expect_rows, source_table
+from readers import FILE, as_cell, as_paragraph, expect_rows, expect_xlsx_references, source_table
 
 
 def check_xlsx():
+    every_column = [range(1, len(row) + 1) for row in source_table()]  # the fill of the data makes every cell
+    expect_xlsx_references(zipfile.ZipFile(FILE).read("xl/worksheets/sheet1.xml"), every_column)
     sheet = openpyxl.load_workbook(FILE)["AWKWARD"]
     assert all(cell.data_type != "f" for row in sheet for cell in row)
     read = [[unescape(value) if isinstance(value, str) else "" if value is None else value for value in row]

@@ -2,7 +2,7 @@
 import re
 import zipfile
 
-from readers import FILE
+from readers import FILE, expect_xlsx_references
 
 archive = zipfile.ZipFile(FILE)
 if FILE.suffix == ".xlsx":
@@ -15,3 +15,5 @@ else:
 assert names == [b"N", b"N_2"], names
 for sheet, numbers in zip(sheets, (range(1, 1048576), (1048576, 1048577)), strict=True):
     assert re.findall(rb">(\w+)<", sheet) == [b"N"] + [b"%d" % number for number in numbers]
+    if FILE.suffix == ".xlsx":
+        expect_xlsx_references(sheet, [[1]] * (1 + len(numbers)))
