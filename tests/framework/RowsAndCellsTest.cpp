@@ -67,18 +67,15 @@ TEST(SpreadsheetCells, HoldOnlyWhatNeedsNoRounding) {
 
 TEST(SpreadsheetCells, AMomentIsCutToWhatItsPatternShows) {
     const std::pair<const char*, const char*> cases[] = {
-        {"dd.MM.yyyy", "2024-02-29 00:00:00"}, {"h AM/PM", "2024-02-29 23:00:00"},
-        {"yyyy hh:nn", "2024-02-29 23:59:00"}, {"c", "2024-02-29 23:59:59"},
+        {"dd.MM.yyyy", "2024-02-29 00:00:00"},    {"h AM/PM", "2024-02-29 23:00:00"},
+        {"yyyy hh:nn", "2024-02-29 23:59:00"},    {"c", "2024-02-29 23:59:59"},
         {"nn:ss.zzz", "2024-02-29 23:59:59.987"},
     };
+    const TDateTimeValue moment{2024, 2, 29, 23, 59, 59, false, 0, 987'654'321};
     for (const auto& [pattern, cut] : cases) {
-        const TDateTimePattern compiled(pattern);
-        const TDateTimeValue moment{2024, 2, 29, 23, 59, 59, false, 0, 987'654'321};
+        const TMomentPrecision precision = PrecisionShown(TDateTimePattern(pattern).Elements());
         TDateTimeBuffer buffer;
-        EXPECT_EQ(PlainDateTime(CutToPrecision(moment, PrecisionShown(compiled.Elements())), TColumnType::DateTime,
-                                buffer),
-                  cut)
-            << pattern;
+        EXPECT_EQ(PlainDateTime(CutToPrecision(moment, precision), TColumnType::DateTime, buffer), cut) << pattern;
     }
 }
 

@@ -107,10 +107,18 @@ TEST(XLS, CellsHaveTheirFontsAndFormats) {
 TEST(XLS, ANumberFormatShowsAMomentToItsFinestCode) {
     using enum TMomentPrecision;
     const std::pair<const char*, TMomentPrecision> cases[] = {
-        {"yyyy-mm-dd hh:mm:ss", Second}, {"dd/mm/yy", Day},        {"mmm-yy hh", Hour},
-        {"h:mm AM/PM", Minute},          {"mm:ss.0", Tenth},       {"[h]:mm:ss.00", Hundredth},
-        {"[mm]", Minute},                {"ss.0000", Millisecond}, {R"([$-409][Red]d "hh" \s)", Day},
-        {"0.00E+00", Exact},             {"General", Exact},       {"mm;[ss]", Second},
+        {"yyyy-mm-dd hh:mm:ss", Second},
+        {"dd/mm/yy", Day},
+        {"mmm-yy hh", Hour},
+        {"h:mm AM/PM", Minute},
+        {"mm:ss.0", Tenth},
+        {"[h]:mm:ss.00", Hundredth},
+        {"[mm]", Minute},
+        {"ss.0000", Millisecond},
+        {R"([$-409][Red]d "hh" \s)", Day},
+        {"0.00E+00", Exact},
+        {"General", Exact},
+        {"mm;[ss]", Second},
     };
     for (const auto& [code, precision] : cases)
         EXPECT_EQ(biff::PrecisionShown(code), precision) << code;

@@ -92,8 +92,9 @@ TEST_P(AnySpreadsheet, AMomentHoldsOnlyWhatItsFormatShows) {
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.Pattern);
-        TTestExport run(GetParam(), "create table T (M timestamp);"
-                                    "insert into T values ('1999-12-31 23:59:59.999999'), ('9999-12-31 23:59:59.9999')");
+        TTestExport run(GetParam(),
+                        "create table T (M timestamp);"
+                        "insert into T values ('1999-12-31 23:59:59.999999'), ('9999-12-31 23:59:59.9999')");
         run.AddTable("T");
         if (GetParam() == TExportType::Excel) {
             run.Options<TExcelWriterProperties>().ExcelFormats.DateTimeFormat = test.ExcelCode;
@@ -106,9 +107,10 @@ TEST_P(AnySpreadsheet, AMomentHoldsOnlyWhatItsFormatShows) {
 }
 
 TEST_P(AnySpreadsheet, FloatingPointValuesAreExactNumbers) {
-    TTestExport run(GetParam(), "create table T (X binary_double);"
-                                "insert into T values (0.30000000000000004), (3.141592653589793), (5e-324),"
-                                "  (-1.797e308), (2.2250738585072014e-308), (123456.78901234567)");
+    TTestExport run(GetParam(),
+                    "create table T (X binary_double);"
+                    "insert into T values (0.30000000000000004), (3.141592653589793), (5e-324),"
+                    "  (-1.797e308), (2.2250738585072014e-308), (123456.78901234567)");
     run.AddTable("T");
     ASSERT_TRUE(run.Run()) << run.Errors();
     EXPECT_EQ(run.Check("check_numbers.py", FileName("T"), {"select X from T"}), "");
@@ -128,9 +130,9 @@ TEST(XLSX, EveryRowAndCellNamesItsPlace) {
     }
     run.AddQuery("WIDE", "select " + columns.join(", ") + " union all select " + gaps.join(", "));
     ASSERT_TRUE(run.Run()) << run.Errors();
-    EXPECT_EQ(run.Check("office/check_shown.py", "WIDE.xlsx",
-                        {captions.join(u'|'), values.join(u'|'), shownGaps.join(u'|')}),
-              "");
+    EXPECT_EQ(
+        run.Check("office/check_shown.py", "WIDE.xlsx", {captions.join(u'|'), values.join(u'|'), shownGaps.join(u'|')}),
+        "");
 }
 
 TEST(OfficeLimits, WhatAFormatCannotHoldFailsOnlyItsObject) {
