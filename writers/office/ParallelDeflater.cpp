@@ -67,6 +67,10 @@ TParallelDeflater::TCompressedBlock TParallelDeflater::Compress(std::string bloc
     z_stream stream{};
     if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
+    // The top level follows a chain of up to 4,096 earlier places for every match. In the XML of a sheet, where each
+    // row and cell names its place, those beyond the 256th save about 3 bytes in 1,000 and take a third of the time.
+    constexpr int kGoodLength = 32, kMaxLazy = 258, kNiceLength = 258, kMaxChain = 256;
+    deflateTune(&stream, kGoodLength, kMaxLazy, kNiceLength, kMaxChain);
     const auto end = qScopeGuard([&] { deflateEnd(&stream); });
     deflateSetDictionary(&stream, AsBytes(block), static_cast<uInt>(primerSize));
 
