@@ -12,8 +12,6 @@ import subprocess
 import sys
 import tempfile
 
-from openpyxl.utils.cell import column_index_from_string
-
 FILE = pathlib.Path(sys.argv[1])
 ARGUMENTS = sys.argv[3:]
 
@@ -64,12 +62,14 @@ def expect_rows(read, wanted):
 
 
 def expect_xlsx_references(sheet, columns):
-    """The rows of the sheet's XML are numbered from 1, and each cell names its column and row. A row has cells in the
-    columns of its list of columns from 1, and in no others. Widely used readers refuse a sheet without these
-    references, though the format lets them be left out."""
+    """The rows of the sheet's XML are numbered from 1, each cell names its column and row, and row N has cells in
+    exactly the columns of columns[N - 1], counted from 1. Widely used readers refuse a sheet without these references,
+    though the format lets them be left out."""
+    from openpyxl.utils.cell import column_index_from_string
+
     rows = re.findall(rb"<row\b([^>]*)>(.*?)</row>", sheet, re.S)
-    assert [re.search(rb' r="(\d+)"', attributes)[1] for attributes, _ in rows] == [
-        b"%d" % number for number in range(1, len(rows) + 1)], "rows without their numbers"
+    numbers = [re.findall(rb' r="(\d+)"', attributes) for attributes, _ in rows]
+    assert numbers == [[b"%d" % number] for number in range(1, len(rows) + 1)], "rows without their numbers"
     assert len(rows) == len(columns), f"{len(rows)} rows"
     for number, ((_, cells), wanted) in enumerate(zip(rows, columns), start=1):
         references = [re.search(rb' r="([A-Z]+)(\d+)"', cell) for cell in re.findall(rb"<c\b[^>]*>", cells)]
