@@ -3,18 +3,23 @@
 #include <QScopeGuard>
 
 #include "framework/CoreDataWriter.h"
+#include "framework/RowPipeline.h"
 
 void TCoreDataExport::Execute(TDataSet& dataSet) {
     aborted_ = false;
     auto rollback = qScopeGuard([this] { writer_.Rollback(); });
+    // Its thread has stopped reading when Execute returns, so that the caller may close the data set.
+    TRowPipeline rows(dataSet);
     writer_.Open(dataSet.Columns());
-    for (int64_t count = 1; !dataSet.Eof(); ++count) {
-        writer_.WriteRecord(dataSet.Row());
-        if (OnProgress)
-            OnProgress(count, aborted_);
-        if (aborted_)
-            return;
-        dataSet.Next();
+    int64_t count = 0;
+    while (const TRowBatch* batch = rows.Next()) {
+        for (size_t i = 0; i < batch->RowCount(); ++i) {
+            writer_.WriteRecord(batch->Row(i));
+            if (OnProgress)
+                OnProgress(++count, aborted_);
+            if (aborted_)
+                return;
+        }
     }
     writer_.Close();
     rollback.dismiss();

@@ -6,7 +6,8 @@
 class TCoreDataWriter;
 class TDataSet;
 
-// The record loop: feeds the rows of an open data set to a writer.
+// The record loop: feeds the rows of an open data set to a writer. A thread of its own reads the rows a few batches
+// ahead, while the writer and OnProgress run in the caller's thread, row after row as before.
 class TCoreDataExport {
 public:
     explicit TCoreDataExport(TCoreDataWriter& writer) : writer_(writer) {}

@@ -60,6 +60,8 @@ public:
         Open();
         Close();
     }
+    // Whether Next has to wait for the server, because the rows at hand are used up.
+    virtual bool NextFetches() const { return false; }
 
     bool Active() const { return active_; }
     bool Eof() const { return eof_; }

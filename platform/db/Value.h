@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 // A date and time of day as the source holds it, on the proleptic Gregorian calendar. A time alone has the date

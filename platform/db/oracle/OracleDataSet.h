@@ -13,6 +13,7 @@ public:
     void Close() override;
     void Next() override;
     void Describe() override;
+    bool NextFetches() const override { return nextRow_ == fetchedRows_ && !lastBatch_; }
 
 private:
     void Execute(uint32_t mode);

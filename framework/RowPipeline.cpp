@@ -1,0 +1,88 @@
+#include "framework/RowPipeline.h"
+
+TRowPipeline::TRowPipeline(TDataSet& dataSet) : dataSet_(dataSet) {
+    for (TRowBatch& batch : batches_)
+        empty_.push_back(&batch);
+    reader_ = std::jthread([this](std::stop_token stop) { Read(stop); });
+}
+
+TRowPipeline::~TRowPipeline() {
+    reader_.request_stop();
+    reader_.join();
+}
+
+const TRowBatch* TRowPipeline::Next() {
+    std::unique_lock lock(mutex_);
+    if (writing_) {
+        empty_.push_back(std::exchange(writing_, nullptr));
+        changed_.notify_all();
+    }
+    changed_.wait(lock, [this] { return !filled_.empty() || ended_; });
+    if (filled_.empty()) {
+        if (error_)
+            std::rethrow_exception(std::exchange(error_, nullptr));
+        return nullptr;
+    }
+    writing_ = filled_.front();
+    filled_.pop_front();
+    return writing_;
+}
+
+void TRowPipeline::Read(const std::stop_token& stop) {
+    TRowBatch* batch = nullptr;
+    try {
+        while (!dataSet_.Eof()) {
+            if (!batch && !(batch = TakeEmpty(stop)))
+                return;
+            batch->Add(dataSet_.Row());
+            // Rows that are at hand go to the writer before a fetch that may keep them waiting.
+            if (batch->IsFull() || dataSet_.NextFetches()) {
+                const bool holdsView = batch->HoldsViewOfSource();
+                Hand(batch);
+                if (holdsView && !WaitUntilWritten(stop))
+                    return;
+            }
+            dataSet_.Next();
+        }
+        Hand(batch);
+        End(nullptr);
+    } catch (...) {
+        Hand(batch);
+        End(std::current_exception());
+    }
+}
+
+TRowBatch* TRowPipeline::TakeEmpty(const std::stop_token& stop) {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait(lock, stop, [this] { return !empty_.empty(); }))
+        return nullptr;
+    TRowBatch* batch = empty_.front();
+    empty_.pop_front();
+    lock.unlock();
+    batch->Clear(dataSet_.Columns().size());
+    return batch;
+}
+
+void TRowPipeline::Hand(TRowBatch*& batch) {
+    if (!batch)
+        return;
+    const std::scoped_lock lock(mutex_);
+    if (batch->IsEmpty())
+        empty_.push_back(batch);
+    else
+        filled_.push_back(batch);
+    batch = nullptr;
+    changed_.notify_all();
+}
+
+void TRowPipeline::End(std::exception_ptr error) {
+    const std::scoped_lock lock(mutex_);
+    ended_ = true;
+    error_ = std::move(error);
+    changed_.notify_all();
+}
+
+bool TRowPipeline::WaitUntilWritten(const std::stop_token& stop) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait(lock, stop, [this] { return empty_.size() == batches_.size(); });
+}

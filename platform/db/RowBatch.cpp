@@ -1,0 +1,50 @@
+#include "platform/db/RowBatch.h"
+
+#include <algorithm>
+#include <cstring>
+
+void TRowBatch::Clear(size_t columnCount) {
+    columnCount_ = std::max<size_t>(columnCount, 1);
+    if (const size_t needed = std::max(kMaxValues, columnCount_); capacity_ < needed) {
+        values_ = std::make_unique<TValue[]>(needed);
+        capacity_ = needed;
+    }
+    if (blocks_.empty())
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    rowCount_ = valueCount_ = 0;
+    block_ = used_ = kept_ = 0;
+    holdsView_ = false;
+}
+
+void TRowBatch::Add(std::span<const TValue> row) {
+    TValue* const first = values_.get() + valueCount_;
+    valueCount_ += row.size();
+    ++rowCount_;
+    if (std::ranges::any_of(row, [](const TValue& v) { return v.LargeObject || v.Data.size() > kBlockBytes; })) {
+        holdsView_ = true;
+        std::ranges::copy(row, first);
+        return;
+    }
+    for (TValue* value = first; const TValue& source : row) {
+        *value = source;
+        if (!source.Data.empty())
+            value->Data = Keep(source.Data);
+        ++value;
+    }
+}
+
+std::string_view TRowBatch::Keep(std::string_view bytes) {
+    if (bytes.size() > kBlockBytes - used_)
+        NextBlock();
+    char* const kept = blocks_[block_].get() + used_;
+    std::memcpy(kept, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    kept_ += bytes.size();
+    return {kept, bytes.size()};
+}
+
+void TRowBatch::NextBlock() {
+    if (++block_ == blocks_.size())
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    used_ = 0;
+}
