@@ -113,6 +113,16 @@ void TEmbeddedDataSet::ReadColumns() {
     }
     row_.assign(columns_.size(), {});
     digits_.resize(columns_.size());
+    storesUtf8_ = sqlite3_column_count(statement) > 0 && StoresUtf8();
+}
+
+bool TEmbeddedDataSet::StoresUtf8() const {
+    sqlite3_stmt* handle = nullptr;
+    if (sqlite3_prepare_v2(database_.get(), "pragma encoding", -1, &handle, nullptr) != SQLITE_OK)
+        return false;
+    const TStatement statement(handle, sqlite3_finalize);
+    const unsigned char* name = sqlite3_step(handle) == SQLITE_ROW ? sqlite3_column_text(handle, 0) : nullptr;
+    return name && std::string_view(reinterpret_cast<const char*>(name)) == "UTF-8";
 }
 
 void TEmbeddedDataSet::Step() {
@@ -151,7 +161,8 @@ void TEmbeddedDataSet::ReadValue(size_t index) {
             value = TValue::OfFloat(number);
         break;
     case SQLITE_TEXT: {
-        const std::string_view text = content(sqlite3_value_text(stored));
+        // As a blob, a text comes as stored, without the copy that would end it with a zero.
+        const std::string_view text = content(storesUtf8_ ? sqlite3_value_blob(stored) : sqlite3_value_text(stored));
         if (TDateTimeValue moment; HoldsDates(type) && ParseDateTimeText(text, type, moment))
             value = TValue::OfDateTime(moment);
         else

@@ -24,6 +24,7 @@ private:
 
     TStatement Prepare() const;
     void ReadColumns();
+    bool StoresUtf8() const;
     void Step();
     void ReadValue(size_t index);
 
@@ -31,4 +32,5 @@ private:
     std::string sql_;
     TStatement statement_;
     std::vector<TDecimalBuffer> digits_;
+    bool storesUtf8_ = false;
 };
