@@ -1,5 +1,9 @@
+#include <atomic>
+#include <thread>
+
 #include <QFileInfo>
 
+#include "engine/ExportFunx.h"
 #include "engine/ObjectSql.h"
 #include "platform/system/NamedLock.h"
 #include "tests/support/TestExport.h"
@@ -246,6 +250,39 @@ TEST_F(TEngineTest, AbortInterruptsAStatementThatGivesNoRow) {
     };
     EXPECT_FALSE(Run());
     EXPECT_EQ(KindsOf(0), (std::vector{1, 2, 3, 5, 8}));
+}
+
+TEST_F(TEngineTest, ATimeOutStopsAnObjectBetweenItsRowsAndLeavesNoPartialFile) {
+    Project.PerformanceOptions = {.UseExportTimeout = true, .ExportTimeout = 1};
+    AddQuery("Q", "select a.i from BIG a, BIG b where b.i <= 50");
+    WriteFile(Folder / "Q.csv", "old");
+    TExportEngine engine;
+    engine.Database = &Database;
+    std::atomic<bool> writing = false;
+    std::atomic<TExportStatus> last{};
+    engine.OnProgress = [&](const TProgressMessage& message) {
+        writing = writing || message.Status == TExportStatus::Progress;
+        last = message.Status;
+    };
+    engine.Start(Project);
+    // As the wizard polls, with the clock set on by two minutes once rows are being written.
+    while (engine.IsRunning()) {
+        if (writing && engine.IsTimedOut(std::chrono::steady_clock::now() + 2min))
+            engine.Abort();
+        std::this_thread::sleep_for(5ms);
+    }
+    engine.WaitFor();
+
+    EXPECT_EQ(last, TExportStatus::Aborted);
+    EXPECT_TRUE(BuildExportSummary(engine, true, 0).startsWith("Export has been aborted by timeout!"));
+    EXPECT_EQ(Folder.Files(), QStringList{"Q.csv"});
+    EXPECT_EQ(Read("Q.csv"), "old");
+}
+
+TEST_F(TEngineTest, AWriteThatFailsInTheMiddleOfABatchLeavesNoTrace) {
+    // Far more than the output file's buffer holds, so that its writes come between the rows of a batch.
+    AddQuery("Q", "select i, printf('%0120d', i) from BIG");
+    ExpectEveryFailingWriteToLeaveNoTrace();
 }
 
 TEST_F(TEngineTest, AFolderUnderTheNameOfTheOneFileOfTheRunFailsItsObjectsAndStays) {
