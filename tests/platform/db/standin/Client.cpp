@@ -2,6 +2,7 @@
 // here are a second reading of the interface, and it is as strict as the real one where a mistake would lose data.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "tests/platform/db/standin/Server.h"
 
@@ -338,6 +340,7 @@ int OCIStmtFetch2(Handle* statement, Handle* error, uint32_t rows, uint16_t orie
     if (orientation != 2 || statement->NextRow > answer.Rows.size())
         return Fail(error, "ORA-01002: fetch out of sequence");
     ++server.Fetches;
+    std::this_thread::sleep_for(std::chrono::microseconds(server.FetchWaitMicroseconds));
     for (statement->Fetched = 0; statement->Fetched < rows; ++statement->Fetched) {
         const size_t row = statement->NextRow++;
         if (row == answer.Rows.size())

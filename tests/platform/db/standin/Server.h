@@ -36,6 +36,7 @@ struct Server {
     std::string LogOnWarning;
     // When set, a large object comes in pieces of at most this many bytes, as a client may hand them over.
     size_t LobPieceBytes = 0;
+    int FetchWaitMicroseconds = 0;  // of every fetch, as for a round trip to the server
 
     std::vector<std::string> Executed;  // those only described begin with "describe: "
     unsigned Credentials = 0;
