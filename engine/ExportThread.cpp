@@ -1,5 +1,7 @@
 #include "engine/ExportThread.h"
 
+#include <algorithm>
+
 #include "engine/ExportEngine.h"
 #include "engine/ObjectSql.h"
 #include "engine/WriterFactory.h"
@@ -79,7 +81,9 @@ void TExportThread::Execute(std::stop_token stop) {
         objectIndex_ = *next;
         recordCount_ = -1;
         recordsDone_ = 0;
-        lastProgress_ = {};
+        lastProgress_ = lastClock_ = {};
+        rowsBetweenClocks_ = 1;
+        rowsBeforeClock_ = 0;
         engine_.IncStarted();
         Post(TExportStatus::Started);
 
@@ -304,9 +308,20 @@ void TExportThread::Post(TExportStatus status, int64_t count, const QString& tex
 }
 
 void TExportThread::PostProgress(bool force) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!force && recordsDone_ != recordCount_ && now - lastProgress_ <= 1s)
+    const bool due = force || recordsDone_ == recordCount_;
+    if (!due && --rowsBeforeClock_ > 0)
         return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!due) {
+        // Rows come a million a second or one a minute, so the clock is read as rarely as keeps about 10 ms apart.
+        constexpr int64_t kMostRowsBetween = 1024;
+        rowsBetweenClocks_ = now - lastClock_ < 10ms ? std::min(2 * rowsBetweenClocks_, kMostRowsBetween)
+                                                     : std::max<int64_t>(rowsBetweenClocks_ / 2, 1);
+        rowsBeforeClock_ = rowsBetweenClocks_;
+        lastClock_ = now;
+        if (now - lastProgress_ <= 1s)
+            return;
+    }
     lastProgress_ = now;
     Post(TExportStatus::Progress, recordsDone_);
 }
