@@ -3,12 +3,14 @@
 TRowPipeline::TRowPipeline(TDataSet& dataSet) : dataSet_(dataSet) {
     for (TRowBatch& batch : batches_)
         empty_.push_back(&batch);
+    dataSet_.SetReadingAhead(true);
     reader_ = std::jthread([this](std::stop_token stop) { Read(stop); });
 }
 
 TRowPipeline::~TRowPipeline() {
     reader_.request_stop();
     reader_.join();
+    dataSet_.SetReadingAhead(false);
 }
 
 const TRowBatch* TRowPipeline::Next() {
@@ -25,6 +27,8 @@ const TRowBatch* TRowPipeline::Next() {
     }
     writing_ = filled_.front();
     filled_.pop_front();
+    lock.unlock();
+    dataSet_.Finish(*writing_);
     return writing_;
 }
 

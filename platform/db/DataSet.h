@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "platform/db/RowBatch.h"
 #include "platform/db/Value.h"
 #include "platform/system/Exception.h"
 
@@ -63,6 +64,12 @@ public:
     // Whether Next has to wait for the server, because the rows at hand are used up.
     virtual bool NextFetches() const { return false; }
 
+    // For reading on one thread and writing on another. While it is set, Next may leave values as they are stored,
+    // which is quicker, and Finish, on the writing thread, makes of them what Row() holds otherwise. Finish looks at
+    // nothing but the columns and the batch, and keeps what it makes in the batch.
+    void SetReadingAhead(bool on) { readingAhead_ = on; }
+    virtual void Finish(TRowBatch&) const {}
+
     bool Active() const { return active_; }
     bool Eof() const { return eof_; }
     const std::vector<TColumn>& Columns() const { return columns_; }
@@ -76,6 +83,7 @@ protected:
     bool eof_ = true;
     std::vector<TColumn> columns_;
     std::vector<TValue> row_;
+    bool readingAhead_ = false;
 };
 
 // For catalog rows and display, not for the way of an exported row. NULL gives an empty text and 0; numbers have a

@@ -44,6 +44,16 @@ bool HoldsDates(TColumnType type) {
     return type == TColumnType::DateTime || type == TColumnType::TimeStamp || type == TColumnType::Time;
 }
 
+// This source keeps dates as texts and may keep exact numbers as doubles: those of columns declared so become what
+// they are. Digits go to the buffer.
+void Refine(TValue& value, TColumnType type, TDecimalBuffer& digits) {
+    TDateTimeValue moment;
+    if (value.Kind == TValueKind::Float && HoldsExactNumbers(type) && std::isfinite(value.Float))
+        value = TValue::OfDecimal(ShortestDecimal(value.Float, digits));
+    else if (value.Kind == TValueKind::Text && HoldsDates(type) && ParseDateTimeText(value.Data, type, moment))
+        value = TValue::OfDateTime(moment);
+}
+
 }  // namespace
 
 TEmbeddedDataSet::TEmbeddedDataSet(std::shared_ptr<sqlite3> database, const QString& sql)
@@ -153,23 +163,31 @@ void TEmbeddedDataSet::ReadValue(size_t index) {
     };
 
     switch (sqlite3_value_type(stored)) {
-    case SQLITE_INTEGER: value = TValue::OfInteger(sqlite3_value_int64(stored)); break;
-    case SQLITE_FLOAT:
-        if (const double number = sqlite3_value_double(stored); HoldsExactNumbers(type) && std::isfinite(number))
-            value = TValue::OfDecimal(ShortestDecimal(number, digits_[index]));
-        else
-            value = TValue::OfFloat(number);
+    case SQLITE_INTEGER: value = TValue::OfInteger(sqlite3_value_int64(stored)); return;
+    case SQLITE_FLOAT: value = TValue::OfFloat(sqlite3_value_double(stored)); break;
+    // As a blob, a text comes as stored, without the copy that would end it with a zero.
+    case SQLITE_TEXT:
+        value = TValue::OfText(content(storesUtf8_ ? sqlite3_value_blob(stored) : sqlite3_value_text(stored)));
         break;
-    case SQLITE_TEXT: {
-        // As a blob, a text comes as stored, without the copy that would end it with a zero.
-        const std::string_view text = content(storesUtf8_ ? sqlite3_value_blob(stored) : sqlite3_value_text(stored));
-        if (TDateTimeValue moment; HoldsDates(type) && ParseDateTimeText(text, type, moment))
-            value = TValue::OfDateTime(moment);
-        else
-            value = TValue::OfText(text);
-        break;
+    case SQLITE_BLOB: value = TValue::OfBytes(content(sqlite3_value_blob(stored))); return;
+    default: value = {}; return;
     }
-    case SQLITE_BLOB: value = TValue::OfBytes(content(sqlite3_value_blob(stored))); break;
-    default: value = {};
+    if (!readingAhead_)
+        Refine(value, type, digits_[index]);
+}
+
+void TEmbeddedDataSet::Finish(TRowBatch& batch) const {
+    TDecimalBuffer digits;
+    for (size_t column = 0; column < columns_.size(); ++column) {
+        const TColumnType type = columns_[column].Type;
+        if (!HoldsExactNumbers(type) && !HoldsDates(type))
+            continue;
+        for (size_t row = 0; row < batch.RowCount(); ++row) {
+            TValue& value = batch.Row(row)[column];
+            const TValueKind kind = value.Kind;
+            Refine(value, type, digits);
+            if (kind == TValueKind::Float && value.Kind == TValueKind::Decimal)
+                value.Data = batch.Keep(value.Data);
+        }
     }
 }

@@ -18,6 +18,7 @@ public:
     void Close() override;
     void Next() override;
     void Describe() override;
+    void Finish(TRowBatch& batch) const override;
 
 private:
     using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
