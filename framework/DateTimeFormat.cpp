@@ -146,6 +146,13 @@ private:
 };
 
 char* PutNumber(char* out, int number, int width) {
+    // Most parts of a date have two digits at most.
+    if (number >= 0 && number < 100 && width <= 2) {
+        if (number >= 10 || width == 2)
+            *out++ = static_cast<char>('0' + number / 10);
+        *out++ = static_cast<char>('0' + number % 10);
+        return out;
+    }
     if (number < 0) {
         *out++ = '-';
         number = -number;

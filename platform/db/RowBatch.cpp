@@ -33,16 +33,6 @@ void TRowBatch::Add(std::span<const TValue> row) {
     }
 }
 
-std::string_view TRowBatch::Keep(std::string_view bytes) {
-    if (bytes.size() > kBlockBytes - used_)
-        NextBlock();
-    char* const kept = blocks_[block_].get() + used_;
-    std::memcpy(kept, bytes.data(), bytes.size());
-    used_ += bytes.size();
-    kept_ += bytes.size();
-    return {kept, bytes.size()};
-}
-
 void TRowBatch::NextBlock() {
     if (++block_ == blocks_.size())
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));

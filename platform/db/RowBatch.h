@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,15 @@ public:
     // must then stay on that row until the batch has been written.
     void Add(std::span<const TValue> row);
     // Bytes that last as long as the batch's rows.
-    std::string_view Keep(std::string_view bytes);
+    std::string_view Keep(std::string_view bytes) {
+        if (bytes.size() > kBlockBytes - used_)
+            NextBlock();
+        char* const kept = blocks_[block_].get() + used_;
+        std::memcpy(kept, bytes.data(), bytes.size());
+        used_ += bytes.size();
+        kept_ += bytes.size();
+        return {kept, bytes.size()};
+    }
 
     bool IsEmpty() const { return rowCount_ == 0; }
     bool IsFull() const { return holdsView_ || valueCount_ + columnCount_ > kMaxValues || kept_ >= kMaxBytes; }
