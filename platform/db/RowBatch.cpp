@@ -18,19 +18,20 @@ void TRowBatch::Clear(size_t columnCount) {
 
 void TRowBatch::Add(std::span<const TValue> row) {
     TValue* const first = values_.get() + valueCount_;
-    valueCount_ += row.size();
-    ++rowCount_;
     if (std::ranges::any_of(row, [](const TValue& v) { return v.LargeObject || v.Data.size() > kBlockBytes; })) {
         holdsView_ = true;
         std::ranges::copy(row, first);
-        return;
+    } else {
+        for (TValue* value = first; const TValue& source : row) {
+            *value = source;
+            if (!source.Data.empty())
+                value->Data = Keep(source.Data);
+            ++value;
+        }
     }
-    for (TValue* value = first; const TValue& source : row) {
-        *value = source;
-        if (!source.Data.empty())
-            value->Data = Keep(source.Data);
-        ++value;
-    }
+    // Only now, so that a row that could not be kept is not there.
+    valueCount_ += row.size();
+    ++rowCount_;
 }
 
 void TRowBatch::NextBlock() {
