@@ -1,39 +1,8 @@
 #include "framework/RowPipeline.h"
 
-#include <chrono>
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
-namespace {
-
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-// Going to sleep and being woken takes longer than a batch on a busy machine, so the other side gets a moment first.
-template <typename Ready>
-void SpinBriefly(Ready ready) {
-    constexpr auto kMoment = std::chrono::microseconds(200);
-    constexpr int kPausesBetweenClocks = 64;
-    for (const auto end = std::chrono::steady_clock::now() + kMoment; !ready();) {
-        for (int i = 0; i < kPausesBetweenClocks; ++i)
-            Pause();
-        if (std::chrono::steady_clock::now() > end)
-            return;
-    }
-}
-
-}  // namespace
-
 TRowPipeline::TRowPipeline(TDataSet& dataSet) : dataSet_(dataSet) {
     for (TRowBatch& batch : batches_)
         empty_.push_back(&batch);
-    emptyCount_ = empty_.size();
     dataSet_.SetReadingAhead(true);
     reader_ = std::jthread([this](std::stop_token stop) { Read(stop); });
 }
@@ -45,14 +14,11 @@ TRowPipeline::~TRowPipeline() {
 }
 
 const TRowBatch* TRowPipeline::Next() {
+    std::unique_lock lock(mutex_);
     if (writing_) {
-        const std::scoped_lock lock(mutex_);
         empty_.push_back(std::exchange(writing_, nullptr));
-        emptyCount_ = empty_.size();
         changed_.notify_all();
     }
-    SpinBriefly([this] { return filledCount_ > 0 || hasEnded_; });
-    std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !filled_.empty() || ended_; });
     if (filled_.empty()) {
         if (error_)
@@ -61,7 +27,6 @@ const TRowBatch* TRowPipeline::Next() {
     }
     writing_ = filled_.front();
     filled_.pop_front();
-    filledCount_ = filled_.size();
     lock.unlock();
     dataSet_.Finish(*writing_);
     return writing_;
@@ -92,13 +57,11 @@ void TRowPipeline::Read(const std::stop_token& stop) {
 }
 
 TRowBatch* TRowPipeline::TakeEmpty(const std::stop_token& stop) {
-    SpinBriefly([this] { return emptyCount_ > 0; });
     std::unique_lock lock(mutex_);
     if (!changed_.wait(lock, stop, [this] { return !empty_.empty(); }))
         return nullptr;
     TRowBatch* batch = empty_.front();
     empty_.pop_front();
-    emptyCount_ = empty_.size();
     lock.unlock();
     batch->Clear(dataSet_.Columns().size());
     return batch;
@@ -112,15 +75,13 @@ void TRowPipeline::Hand(TRowBatch*& batch) {
         empty_.push_back(batch);
     else
         filled_.push_back(batch);
-    emptyCount_ = empty_.size();
-    filledCount_ = filled_.size();
     batch = nullptr;
     changed_.notify_all();
 }
 
 void TRowPipeline::End(std::exception_ptr error) {
     const std::scoped_lock lock(mutex_);
-    ended_ = hasEnded_ = true;
+    ended_ = true;
     error_ = std::move(error);
     changed_.notify_all();
 }

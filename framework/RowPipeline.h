@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -40,10 +39,6 @@ private:
     std::condition_variable_any changed_;
     std::deque<TRowBatch*> empty_;
     std::deque<TRowBatch*> filled_;
-    // Of the two above and ended_, to look at without the lock.
-    std::atomic<size_t> emptyCount_ = 0;
-    std::atomic<size_t> filledCount_ = 0;
-    std::atomic<bool> hasEnded_ = false;
     TRowBatch* writing_ = nullptr;
     bool ended_ = false;
     std::exception_ptr error_;
