@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         const int fetches = server()->Fetches / kRuns;
         const std::unique_ptr<TDataSet> fromServer = database.CreateQuery("select * from orders");
         const double exporting = Median([&] { return Export(*fromServer, fileName); });
-        std::printf("%d rows in %d fetches that wait %.1f ms each, medians of %d runs:\n", rows, fetches, waitMs,
+        std::printf("%d rows in %d fetches that wait %.2f ms each, medians of %d runs:\n", rows, fetches, waitMs,
                     kRuns);
         std::printf("  reading alone        %6.3f s\n", reading);
         std::printf("  writing from memory  %6.3f s\n", writing);
