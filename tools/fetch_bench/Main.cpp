@@ -98,8 +98,14 @@ double Median(Run run) {
 int main(int argc, char** argv) {
     const QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const int rows = arguments.value(1, "200000").toInt();
-    const double waitMs = arguments.value(2, "2").toDouble();
+    bool rowsRead = false;
+    bool waitRead = false;
+    const int rows = arguments.value(1, "200000").toInt(&rowsRead);
+    const double waitMs = arguments.value(2, "2").toDouble(&waitRead);
+    if (arguments.size() > 3 || !rowsRead || rows < 1 || !waitRead || waitMs < 0) {
+        std::fputs("fetch_bench [ROWS [WAIT_MS]]: ROWS a whole number from 1, WAIT_MS a number from 0\n", stderr);
+        return 2;
+    }
     try {
         qputenv("ORACLE_HOME", STAND_IN_HOME);
         auto* server = reinterpret_cast<decltype(&StandInServer)>(QLibrary::resolve(STAND_IN_LIBRARY, "StandInServer"));
