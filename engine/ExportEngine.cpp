@@ -7,6 +7,7 @@
 
 #include "engine/ExportExternalAppThread.h"
 #include "engine/ExportThread.h"
+#include "framework/CoreDataWriter.h"
 #include "framework/DateTimeFormat.h"
 #include "framework/Texts.h"
 #include "framework/source/CoreDatabase.h"
@@ -120,8 +121,7 @@ void TExportEngine::PrepareSingleFile() {
     // utility has succeeded.
     if (IsExternalToolExport(project_->GetExportTypeCode()) && !project_->DeleteExistingExportFiles &&
         QFileInfo::exists(singleFileName_)) {
-        throw EExportEngineError(
-            Format("The file '%s' already exists. To replace it, turn on \"Delete files if exist\".", singleFileName_));
+        throw EExportEngineError(ExistingFileText(singleFileName_));
     }
 }
 

@@ -40,7 +40,10 @@ void TCoreDataWriter::RefuseValue(size_t column, const QString& reason) const {
     throw EDataWriterError(Format("Column '%s', row %d: %s", columns_[column].Name, rowNumber_, reason));
 }
 
+QString ExistingFileText(const QString& fileName) {
+    return Format("The file '%s' already exists. To replace it, turn on \"Delete files if exist\".", fileName);
+}
+
 void TCoreDataWriter::RefuseExistingFile(const QString& fileName) {
-    throw EDataWriterError(
-        Format("The file '%s' already exists. To replace it, turn on \"Delete files if exist\".", fileName));
+    throw EDataWriterError(ExistingFileText(fileName));
 }

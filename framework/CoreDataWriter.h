@@ -15,6 +15,9 @@ public:
     using Exception::Exception;
 };
 
+// Why a file that is there may not be replaced, and what would let it be.
+QString ExistingFileText(const QString& fileName);
+
 // The names of the columns as a row of texts.
 class TCaptionRow {
 public:
