@@ -7,8 +7,9 @@
 #include "platform/db/Value.h"
 
 // Rows of a data set whose texts and bytes are copied into the batch, so that they outlive the data set's move to the
-// next row. Emptied and filled again, it keeps its memory.
-class TRowBatch {
+// next row. Emptied and filled again, it keeps its memory. Batches lie on cache lines of their own, since one thread
+// fills a batch while another reads the one beside it.
+class alignas(64) TRowBatch {
 public:
     // Values, not rows, so that a wide table does not make a large batch.
     static constexpr size_t kMaxValues = 4096;
