@@ -38,7 +38,9 @@ void TRowPipeline::Read(const std::stop_token& stop) {
         while (!dataSet_.Eof()) {
             if (!batch && !(batch = TakeEmpty(stop)))
                 return;
-            batch->Add(dataSet_.Row());
+            dataSet_.Fill(*batch);
+            if (dataSet_.Eof())
+                break;
             // Rows that are at hand go to the writer before a fetch that may keep them waiting.
             if (batch->IsFull() || dataSet_.NextFetches()) {
                 const bool holdsView = batch->HoldsViewOfSource();

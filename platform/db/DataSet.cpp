@@ -28,6 +28,14 @@ int TDataSet::FindColumn(QStringView name) const {
     return found == columns_.end() ? -1 : static_cast<int>(found - columns_.begin());
 }
 
+void TDataSet::Fill(TRowBatch& batch) {
+    for (batch.Add(Row()); !batch.IsFull() && !NextFetches(); batch.Add(Row())) {
+        Next();
+        if (Eof())
+            return;
+    }
+}
+
 QString AsString(const TValue& value) {
     switch (value.Kind) {
     case TValueKind::Null: break;

@@ -69,6 +69,9 @@ public:
     // nothing but the columns and the batch, and keeps what it makes in the batch.
     void SetReadingAhead(bool on) { readingAhead_ = on; }
     virtual void Finish(TRowBatch&) const {}
+    // Adds the current row and those after it to the batch until the batch is full or the next row would have to be
+    // fetched, and stands on the last row added, or at the end. Row() may then lag behind until Next.
+    virtual void Fill(TRowBatch& batch);
 
     bool Active() const { return active_; }
     bool Eof() const { return eof_; }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 void TRowBatch::Clear(size_t columnCount) {
-    columnCount_ = std::max<size_t>(columnCount, 1);
+    columnCount_ = columnCount;
     if (const size_t needed = std::max(kMaxValues, columnCount_); capacity_ < needed) {
         values_ = std::make_unique<TValue[]>(needed);
         capacity_ = needed;
@@ -16,17 +16,14 @@ void TRowBatch::Clear(size_t columnCount) {
     holdsView_ = false;
 }
 
-void TRowBatch::Add(std::span<const TValue> row) {
-    TValue* const first = values_.get() + valueCount_;
+void TRowBatch::AddNewRow() {
+    const std::span<TValue> row = NewRow();
     if (std::ranges::any_of(row, [](const TValue& v) { return v.LargeObject || v.Data.size() > kBlockBytes; })) {
         holdsView_ = true;
-        std::ranges::copy(row, first);
     } else {
-        for (TValue* value = first; const TValue& source : row) {
-            *value = source;
-            if (!source.Data.empty())
-                value->Data = Keep(source.Data);
-            ++value;
+        for (TValue& value : row) {
+            if (!value.Data.empty())
+                value.Data = Keep(value.Data);
         }
     }
     // Only now, so that a row that could not be kept is not there.

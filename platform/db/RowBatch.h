@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -20,7 +21,14 @@ public:
     void Clear(size_t columnCount);
     // A row with a large object or a value larger than a block is not copied. It remains a view of the data set, which
     // must then stay on that row until the batch has been written.
-    void Add(std::span<const TValue> row);
+    void Add(std::span<const TValue> row) {
+        std::ranges::copy(row, NewRow().begin());
+        AddNewRow();
+    }
+    // The place of the next row, for a data set to fill in before AddNewRow takes it as Add would. Only while the
+    // batch is not full.
+    std::span<TValue> NewRow() { return {values_.get() + valueCount_, columnCount_}; }
+    void AddNewRow();
     // Bytes that last as long as the batch's rows.
     std::string_view Keep(std::string_view bytes) {
         if (bytes.size() > kBlockBytes - used_)
@@ -33,7 +41,9 @@ public:
     }
 
     bool IsEmpty() const { return rowCount_ == 0; }
-    bool IsFull() const { return holdsView_ || valueCount_ + columnCount_ > kMaxValues || kept_ >= kMaxBytes; }
+    bool IsFull() const {
+        return holdsView_ || valueCount_ + columnCount_ > kMaxValues || rowCount_ == kMaxValues || kept_ >= kMaxBytes;
+    }
     bool HoldsViewOfSource() const { return holdsView_; }
     size_t RowCount() const { return rowCount_; }
     std::span<TValue> Row(size_t index) { return {values_.get() + index * columnCount_, columnCount_}; }

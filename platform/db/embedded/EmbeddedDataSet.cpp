@@ -136,25 +136,40 @@ bool TEmbeddedDataSet::StoresUtf8() const {
 }
 
 void TEmbeddedDataSet::Step() {
+    if (StepStatement()) {
+        for (size_t i = 0; i < row_.size(); ++i)
+            ReadValue(i, row_[i]);
+    }
+}
+
+// Whether there is a row; at the end, the row is emptied.
+bool TEmbeddedDataSet::StepStatement() {
     const int status = sqlite3_step(statement_.get());
     eof_ = status != SQLITE_ROW;
-    if (status == SQLITE_ROW) {
-        for (size_t i = 0; i < row_.size(); ++i)
-            ReadValue(i);
-    } else if (status == SQLITE_DONE) {
+    if (status == SQLITE_DONE) {
         row_.assign(row_.size(), {});
-    } else {
+    } else if (status != SQLITE_ROW) {
         const QString message = sqlite3_errmsg(database_.get());
         Close();
         throw EDatabaseError(message);
     }
+    return !eof_;
 }
 
-void TEmbeddedDataSet::ReadValue(size_t index) {
+// The statement stands on the data set's current row, so that the values go straight to the batch.
+void TEmbeddedDataSet::Fill(TRowBatch& batch) {
+    do {
+        const std::span<TValue> row = batch.NewRow();
+        for (size_t i = 0; i < row.size(); ++i)
+            ReadValue(i, row[i]);
+        batch.AddNewRow();
+    } while (!batch.IsFull() && StepStatement());
+}
+
+void TEmbeddedDataSet::ReadValue(size_t index, TValue& value) {
     // Reading the column's value object directly is allowed because no other thread uses the connection.
     sqlite3_value* stored = sqlite3_column_value(statement_.get(), static_cast<int>(index));
     const TColumnType type = columns_[index].Type;
-    TValue& value = row_[index];
     const auto content = [&](const void* data) {
         const auto size = static_cast<size_t>(sqlite3_value_bytes(stored));
         if (!data && size > 0)

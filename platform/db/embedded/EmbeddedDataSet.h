@@ -19,6 +19,7 @@ public:
     void Next() override;
     void Describe() override;
     void Finish(TRowBatch& batch) const override;
+    void Fill(TRowBatch& batch) override;
 
 private:
     using TStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
@@ -27,7 +28,8 @@ private:
     void ReadColumns();
     bool StoresUtf8() const;
     void Step();
-    void ReadValue(size_t index);
+    bool StepStatement();
+    void ReadValue(size_t index, TValue& value);
 
     std::shared_ptr<sqlite3> database_;
     std::string sql_;

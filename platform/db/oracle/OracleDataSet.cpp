@@ -64,6 +64,24 @@ void TOracleDataSet::Next() {
     }
 }
 
+// The rows fetched go straight from the client's buffers to the batch; the last one added is the current row. Moving
+// past the rows fetched is left to Next.
+void TOracleDataSet::Fill(TRowBatch& batch) {
+    try {
+        for (uint32_t row = nextRow_ - 1;; row = nextRow_++) {
+            const std::span<TValue> values = batch.NewRow();
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = buffers_[i]->ValueAt(row);
+            batch.AddNewRow();
+            if (batch.IsFull() || nextRow_ == fetchedRows_)
+                return;
+        }
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
 void TOracleDataSet::Execute(uint32_t mode) {
     const TOciSession& session = *session_;
     oci::Handle statement = nullptr;

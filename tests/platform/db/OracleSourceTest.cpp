@@ -190,6 +190,45 @@ TEST_F(OracleSource, FetchesInBatchesThatShrinkForWideRows) {
     }
 }
 
+// A batch takes the rows straight from the fetch buffers, which the next fetch overwrites, as the next row overwrites
+// the digits of a number. A row with a large object ends the batch, and stays a view of the row that the data set
+// stands on.
+TEST_F(OracleSource, HandsTheRowsOfEveryFetchOverWholeAndInOrder) {
+    constexpr int kRows = 2'500;
+    standin::Answer answer{
+        .Columns = {{.Name = "N", .Type = 2}, {.Name = "T", .Characters = 20}, {.Name = "C", .Type = 112}}};
+    QStringList expected;
+    for (int i = 0; i < kRows; ++i) {
+        const bool large = i % 499 == 0;
+        answer.Rows.push_back({Hex(i % 2 ? "C102" : "C202182E"), "text " + std::to_string(i),
+                               large ? std::optional("clob " + std::to_string(i)) : std::nullopt});
+        expected << (i % 2 ? "1" : "123.45") + QString("|text %1|").arg(i) + (large ? QString("clob %1").arg(i) : "");
+    }
+    for (const std::string error : {"", "ORA-01555: snapshot too old"}) {
+        SCOPED_TRACE(error);
+        answer.ErrorAfterRows = error;
+        server->Answers = {answer};
+        const std::unique_ptr<TDataSet> query = database.CreateQuery("select n, t, c from t");
+        query->Open();
+        QStringList read;
+        const QString failure = ErrorOf([&] {
+            for (TRowBatch batch; !query->Eof(); query->Next()) {
+                batch.Clear(query->Columns().size());
+                query->Fill(batch);
+                for (size_t row = 0; row < batch.RowCount(); ++row) {
+                    QStringList cells;
+                    for (const TValue& value : batch.Row(row))
+                        cells << AsString(value);
+                    read << cells.join(u'|');
+                }
+            }
+        });
+        EXPECT_EQ(failure, QString::fromStdString(error));
+        // A fetch that fails brings nothing: the rows before it are those of two whole fetches, of 998 rows each.
+        EXPECT_EQ(read, error.empty() ? expected : expected.mid(0, 2 * 998));
+    }
+}
+
 // A client may hand a large object over in pieces smaller than the buffer, answering "need data" until the last, and
 // such a piece may end inside a character.
 TEST_F(OracleSource, ReadsLargeValuesInPieces) {
