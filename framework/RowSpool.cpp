@@ -123,6 +123,6 @@ void TRowSpool::Replay(const TRowHandler& onRow) {
 
 TOutputFile& TRowSpool::Scratch(std::unique_ptr<TOutputFile>& file) const {
     if (!file)
-        file = std::make_unique<TOutputFile>(outputName_, TFileAccess::OwnerOnly);
+        file = std::make_unique<TOutputFile>(outputName_, TFileAccess::Scratch);
     return *file;
 }

@@ -14,10 +14,13 @@
 #include "platform/system/FileCommit.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
+#include "platform/system/WriteBehind.h"
 
 namespace {
 
 constexpr size_t kBufferSize = 256 * 1024;
+// What has been written goes on to the disk in steps of this size while the file grows (WriteBehind).
+constexpr int64_t kWriteBehindStep = 8 * 1024 * 1024;
 
 std::function<int()> faultInjector;
 
@@ -39,7 +42,8 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access)
     : fileName_(std::move(fileName)),
       pendingName_(HiddenNameBeside(fileName_)),
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
-      capacity_(kBufferSize) {
+      capacity_(kBufferSize),
+      writesBehind_(access != TFileAccess::Scratch) {
     const auto refuse = [this](const QString& reason) {
         throw EFileError(Format("Cannot create the file '%s'. %s", fileName_, reason));
     };
@@ -52,7 +56,7 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access)
     ForceDirectories(ExtractFilePath(fileName_));
 
     // A file that replaces another is no more widely readable than that was.
-    const mode_t mode = access == TFileAccess::OwnerOnly ? 0600 : exists ? existing.st_mode & 0666 : 0666;
+    const mode_t mode = access != TFileAccess::Default ? 0600 : exists ? existing.st_mode & 0666 : 0666;
     descriptor_ = open(Native(pendingName_), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor_ < 0)
         refuse(SysErrorMessage(errno));
@@ -71,6 +75,7 @@ void TOutputFile::WriteThrough(std::string_view bytes) {
         return Write(bytes);
     WriteToDisk(flushed_, bytes);
     flushed_ += std::ssize(bytes);
+    WriteBehind();
 }
 
 void TOutputFile::WriteToDisk(int64_t offset, std::string_view bytes) {
@@ -116,6 +121,7 @@ void TOutputFile::ReadAt(int64_t offset, std::span<char> bytes) {
 void TOutputFile::Truncate(int64_t size) {
     size = std::min(size, Size());
     flushed_ = std::min(flushed_, size);
+    sentToDisk_ = std::min(sentToDisk_, flushed_);
     used_ = static_cast<size_t>(size - flushed_);
     // Giving the space back at once lets later objects go on after a full disk. Close checks that it worked.
     staleTail_ = ftruncate(descriptor_, flushed_) != 0;
@@ -126,6 +132,15 @@ void TOutputFile::Flush() {
         return;
     WriteToDisk(flushed_, {buffer_.get(), used_});
     flushed_ += static_cast<int64_t>(std::exchange(used_, 0));
+    WriteBehind();
+}
+
+// So that the commit does not find all of a large file in memory. A range that is written again simply goes out again.
+void TOutputFile::WriteBehind() {
+    if (!writesBehind_ || flushed_ - sentToDisk_ < kWriteBehindStep)
+        return;
+    ::WriteBehind(descriptor_, sentToDisk_, flushed_ - sentToDisk_);
+    sentToDisk_ = flushed_;
 }
 
 void TOutputFile::Close() {

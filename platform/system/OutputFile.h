@@ -17,7 +17,11 @@ public:
     using Exception::Exception;
 };
 
-enum class TFileAccess { Default, OwnerOnly };
+enum class TFileAccess {
+    Default,
+    OwnerOnly,
+    Scratch,  // owner only, and never committed, so that its data need not reach the disk
+};
 
 // A finished file that still lies under its hidden name; without a PendingName, a target that is to go.
 struct TPendingFile {
@@ -83,6 +87,7 @@ public:
 private:
     void WriteThrough(std::string_view bytes);
     void WriteToDisk(int64_t offset, std::string_view bytes);
+    void WriteBehind();
     [[noreturn]] void Fail(int code) const;
 
     QString fileName_;
@@ -92,6 +97,8 @@ private:
     size_t capacity_ = 0;
     size_t used_ = 0;
     int64_t flushed_ = 0;
+    int64_t sentToDisk_ = 0;
+    bool writesBehind_ = true;
     bool staleTail_ = false;
     bool keep_ = false;
 };

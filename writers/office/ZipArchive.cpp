@@ -119,7 +119,7 @@ void TZipArchive::AddStoredEntry(const QString& name, const QString& text) {
 
 void TZipArchive::BeginEntry(const QString& name) {
     entryName_ = name;
-    deflater_.emplace(compressed_.emplace(out_.FileName(), TFileAccess::OwnerOnly));
+    deflater_.emplace(compressed_.emplace(out_.FileName(), TFileAccess::Scratch));
 }
 
 void TZipArchive::EndEntry() {

@@ -1,5 +1,8 @@
 #include <cerrno>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QFile>
 
 #include "platform/system/ExecProcess.h"
@@ -30,6 +33,31 @@ TEST(OutputFile, PatchesReadsAndCutsAcrossItsBuffer) {
     EXPECT_FALSE(QFile::exists(folder / "file"));
     file.Commit();
     EXPECT_EQ(ReadFile(folder / "file"), "aaaaaaaaaaend");
+}
+
+// Large enough that its first parts are sent to the disk while the rest is written, which goes on in a forked child.
+TEST(OutputFile, ALargeFileIsWrittenWholeAlsoAfterAFork) {
+    const TTempFolder folder;
+    const auto write = [&](const QString& name) {
+        std::string content;
+        for (int i = 0; content.size() < 40 << 20; ++i)
+            content += std::to_string(i) + '\n';
+        TOutputFile file(name);
+        for (size_t at = 0; at < content.size(); at += 100'000)
+            file.Write(std::string_view(content).substr(at, 100'000));
+        // Into what has gone to the disk already.
+        content.replace(10, 5, "patch");
+        file.WriteAt(10, "patch");
+        file.Commit();
+        return ReadFile(name).toStdString() == content;
+    };
+    ASSERT_TRUE(write(folder / "parent"));
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(write(folder / "child") ? 0 : 1);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
 }
 
 TEST(OutputFile, NeverReplacesAFolderOrADevice) {

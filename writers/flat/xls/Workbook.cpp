@@ -56,8 +56,8 @@ void Copy(TOutputFile& from, TOutputFile& to) {
 
 TWorkbook::TWorkbook(TOutputFile& out)
     : out_(out),
-      cells_(out.FileName(), TFileAccess::OwnerOnly),
-      texts_(out.FileName(), TFileAccess::OwnerOnly),
+      cells_(out.FileName(), TFileAccess::Scratch),
+      texts_(out.FileName(), TFileAccess::Scratch),
       strings_(texts_) {}
 
 void TWorkbook::BeginSheet(const TSheetName& name, size_t columnCount) {
