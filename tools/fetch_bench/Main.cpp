@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLibrary>
 #include <QTemporaryDir>
 
@@ -74,6 +75,8 @@ double Read(TOraSqlDatabase& database) {
 }
 
 double Export(TDataSet& rows, const QString& fileName) {
+    // Replacing the file of the run before would add the freeing of its memory to the time.
+    QFile::remove(fileName);
     QElapsedTimer clock;
     clock.start();
     const std::unique_ptr<TCoreDataWriter> writer = CreateDataWriter(TExportType::CSV);
