@@ -70,7 +70,7 @@ public:
     void SetReadingAhead(bool on) { readingAhead_ = on; }
     virtual void Finish(TRowBatch&) const {}
     // Adds the current row and those after it to the batch until the batch is full or the next row would have to be
-    // fetched, and stands on the last row added, or at the end. Row() may then lag behind until Next.
+    // fetched, and stands on the last row added, or at the end. Until Next, Row() is not to be read.
     virtual void Fill(TRowBatch& batch);
 
     bool Active() const { return active_; }
