@@ -1,9 +1,9 @@
 #include <cerrno>
 
+#include <QFile>
+
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <QFile>
 
 #include "platform/system/ExecProcess.h"
 #include "platform/system/OutputFile.h"
