@@ -12,9 +12,22 @@
 #include "framework/Texts.h"
 #include "framework/source/CoreDatabase.h"
 #include "platform/system/FileCommit.h"
+#include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 #include "writers/flat/Blob2FileWriterProperties.h"
 #include "writers/flat/mdb/AccessDataWriter.h"
+
+namespace {
+
+QString UtilityNotSetText(TExportType type) {
+    return GetLocalizedTextFmt("sUtilityNotSet",
+                               "The location of the export utility (%s) is not set. Choose its program file on the "
+                               "\"Export type\" page of the wizard, or give its path in the element "
+                               "\"ExportOptions/UtilityLocation\" of the project.",
+                               GetExternalToolFileName(type));
+}
+
+}  // namespace
 
 TExportEngine::~TExportEngine() {
     Abort();
@@ -24,8 +37,12 @@ TExportEngine::~TExportEngine() {
 void TExportEngine::Start(const TProjectInfo& project) {
     if (!Database)
         throw EExportEngineError("Database is not specified!.");
+    if (!HasNonBlankText(project.ExportType))
+        throw EExportEngineError("The project names no export type.");
     if (project.GetExportTypeCode() == TExportType::None || !project.ExportOptions)
         throw EExportEngineError(Format("Unknown export type '%s'.", project.ExportType));
+    if (const QString* utility = project.UtilityLocation(); utility && !HasNonBlankText(*utility))
+        throw EExportEngineError(UtilityNotSetText(project.GetExportTypeCode()));
     project_ = &project;
     startTime_ = QDateTime::currentDateTime();
     startTick_ = std::chrono::steady_clock::now();

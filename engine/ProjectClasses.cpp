@@ -1,5 +1,7 @@
 #include "engine/ProjectClasses.h"
 
+#include "engine/MySQLDumpOptions.h"
+#include "engine/OraExportOptions.h"
 #include "engine/WriterFactory.h"
 #include "framework/BaseAppConsts.h"
 #include "platform/system/StringFunx.h"
@@ -61,6 +63,13 @@ void TPerformanceOptions::Publish(TPropertyList& list) {
 
 void TProjectInfo::RecreateExportOptions() {
     ExportOptions = CreateWriterProperties(GetExportTypeCode());
+}
+
+QString* TProjectInfo::UtilityLocation() const {
+    if (auto* oracle = dynamic_cast<TOraExportOptions*>(ExportOptions.get()))
+        return &oracle->UtilityLocation;
+    auto* mysql = dynamic_cast<TMySQLDumpOptions*>(ExportOptions.get());
+    return mysql ? &mysql->UtilityLocation : nullptr;
 }
 
 void TProjectInfo::Publish(TPropertyList& list) {

@@ -75,6 +75,8 @@ public:
     void RecreateExportOptions();
     bool IsValid() const override { return !DatabaseConnection.DBName.isEmpty(); }
 
+    // The path of the program that a dump type runs, in ExportOptions; null for the other types.
+    QString* UtilityLocation() const;
     // ExportOptions as the class that the caller expects; raises when it is another.
     template <typename Properties>
     Properties& ExportOptionsAs() const {

@@ -3,7 +3,16 @@
 #include <QDir>
 
 #include "framework/BaseAppConsts.h"
+#include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
+
+namespace {
+
+QString InFile(const QString& fileName, const QString& faults) {
+    return Format("In the settings file \"%s\":\r\n%s", fileName, faults);
+}
+
+}  // namespace
 
 TBaseOptions::TBaseOptions()
     : WorkDirectory(JoinPath(GetPersonalFolder(), AppConsts().GetTitle())),
@@ -17,8 +26,16 @@ bool TBaseOptions::Load() {
     const QString fileName = FileName();
     if (!QFile::exists(fileName))
         return false;
-    LoadFromFile(fileName);
+    try {
+        LoadFromFile(fileName);
+    } catch (const EXMLReaderException& error) {
+        throw EXMLReaderException(InFile(fileName, error.Message()));
+    }
     return true;
+}
+
+QString TBaseOptions::LoadWarningText() const {
+    return LoadWarnings().isEmpty() ? QString() : InFile(FileName(), LoadWarnings().join("\r\n"));
 }
 
 void TBaseOptions::Save() {

@@ -18,8 +18,10 @@ public:
     bool AskSaveProject = true;
     bool AskLoadProject = true;
 
-    // False when there is no file yet; a malformed one raises.
+    // False when there is no file yet. A malformed file raises, naming it.
     bool Load();
+    // What the last load warned of, under the file's name; empty when there was nothing.
+    QString LoadWarningText() const;
     void Save();
     // Beside the program when it is there, else under the user's configuration folder.
     static QString FileName();

@@ -20,7 +20,8 @@ TExportFieldItem* TExportFieldList::FindField(const QString& name) {
 }
 
 void TExportedObjectInfo::Publish(TPropertyList& list) {
-    list("ObjType", ObjType);
+    // A table read as a view, or a query as a table, would export another object.
+    list("ObjType", ObjType, TUnreadable::Refused);
     list("TableName", TableName);
     list("Fields", Fields);
     list("FileName", FileName);
@@ -28,7 +29,9 @@ void TExportedObjectInfo::Publish(TPropertyList& list) {
     list("DestTableName", DestTableName);
     list("DropExistingDestTable", DropExistingDestTable);
     list("UseMultipleFiles", UseMultipleFiles);
-    list("RecordsPerFile", RecordsPerFile, {.Min = 1});
+    // Read after UseMultipleFiles: a count that cannot be taken matters only when the rows are split by it.
+    list("RecordsPerFile", RecordsPerFile,
+         {.Min = 1, .Unreadable = UseMultipleFiles ? TUnreadable::Refused : TUnreadable::Kept});
     list("ExportDir", ExportDir);
     list("QuerySQL", QuerySQL);
     list("QueryParams", QueryParams);

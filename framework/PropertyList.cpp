@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "platform/system/StringFunx.h"
@@ -12,13 +13,29 @@ const TStorageNode* TStorageNode::Find(QAnyStringView name) const {
     return found == Children.end() ? nullptr : &*found;
 }
 
+namespace {
+
+// A long text, such as a statement, is shown by its start.
+QString Excerpt(const QString& text) {
+    constexpr qsizetype kShown = 60;
+    return text.size() <= kShown ? text : text.first(kShown - 3) + "...";
+}
+
+// item0, item1, ...: the names that a list reads its items from.
+bool IsItemName(const QString& name) {
+    static const QRegularExpression kItem(R"(\Aitem[0-9]+\z)");
+    return kItem.match(name).hasMatch();
+}
+
+}  // namespace
+
 void TPropertyList::operator()(const QString& name, int& value, const TIntRange& range) {
     const TStorageNode* node = source_ ? source_->Find(name) : nullptr;
     if (!source_ || !node)
-        return operator()(name, value);
+        return operator()(name, value, range.Unreadable);
     int number = 0;
     if (const QString fault = Parse(node->Text, number); !fault.isEmpty())
-        return Refuse(PathOf(name), node->Text, fault);
+        return NotRead(PathOf(name), node->Text, fault, ToText(value), range.Unreadable);
     if (number >= range.Min && number <= range.Max) {
         value = number;
         return;
@@ -26,14 +43,27 @@ void TPropertyList::operator()(const QString& name, int& value, const TIntRange&
     const QString fault =
         number < range.Min ? Format("is less than %d", range.Min) : Format("is greater than %d", range.Max);
     if (!range.Fallback)
-        return Refuse(PathOf(name), node->Text, fault);
+        return NotRead(PathOf(name), node->Text, fault, ToText(value), range.Unreadable);
     value = *range.Fallback;
     report_->Warnings << Format("The element \"%s\" holds \"%s\", which %s; %d is taken instead.", PathOf(name),
-                                node->Text, fault, value);
+                                Excerpt(node->Text), fault, value);
 }
 
-void TPropertyList::Refuse(const QString& path, const QString& text, const QString& fault) const {
-    report_->Errors << Format("The element \"%s\" holds \"%s\", which %s.", path, text, fault);
+void TPropertyList::NotRead(const QString& path, const QString& text, const QString& fault, const QString& kept,
+                            TUnreadable unreadable) const {
+    if (unreadable == TUnreadable::Refused)
+        report_->Errors << Format("The element \"%s\" holds \"%s\", which %s.", path, Excerpt(text), fault);
+    else
+        report_->Warnings << Format("The element \"%s\" holds \"%s\", which %s; \"%s\" is kept.", path, Excerpt(text),
+                                    fault, Excerpt(kept));
+}
+
+bool TPropertyList::HoldsText(const TStorageNode& node, const QString& path, const char* expected) const {
+    if (!HasNonBlankText(node.Text))
+        return false;
+    report_->Warnings << Format("The element \"%s\" holds \"%s\", a text where %s is expected; the text is not read.",
+                                path, Excerpt(node.Text.trimmed()), expected);
+    return node.Children.empty();
 }
 
 std::vector<const TStorageNode*> TPropertyList::Items(const TStorageNode& list, const QString& path) const {
@@ -48,7 +78,7 @@ std::vector<const TStorageNode*> TPropertyList::Items(const TStorageNode& list, 
         return items;
     const QSet<const TStorageNode*> read(items.begin(), items.end());
     for (const TStorageNode& child : list.Children) {
-        if (!read.contains(&child)) {
+        if (!read.contains(&child) && IsItemName(child.Name)) {
             report_->Errors << Format(
                 "The element \"%s/%s\" is not read: a list is read from item0 on, up to the first number missing, "
                 "and each number once.",

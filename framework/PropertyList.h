@@ -24,21 +24,32 @@ struct TLoadReport {
     QStringList Warnings;
 };
 
-// The whole numbers that a property takes. Outside them a value is an error, unless the property has a fallback for
-// it: then that is taken, with a warning.
+// What a load does with a value that it cannot read, or that is out of its range.
+enum class TUnreadable {
+    // The property keeps its value, and a warning names the element and its text.
+    Kept,
+    // The load fails: going on would export something other than what the file asks.
+    Refused,
+};
+
+// The whole numbers that a property takes. A value outside them is treated as one that cannot be read, unless the
+// property has a fallback for it: then that is taken, with a warning.
 struct TIntRange {
     int Min = INT_MIN;
     int Max = INT_MAX;
     std::optional<int> Fallback;
+    TUnreadable Unreadable = TUnreadable::Kept;
 };
 
 // What a settings class lists its stored properties to, once for both directions:
 //
 //     void Publish(TPropertyList& list) { list("ThreadCount", ThreadCount); }
 //
-// Loading leaves a property as it is when its element is missing. A value that is not of the property's type, and an
-// element of a list that is not read, go into the report and leave the property as it is. An enumeration is stored by
-// name and needs a function `TEnumNames EnumNames(TheEnum)` beside it that lists the names from value 0.
+// Loading leaves a property as it is when its element is missing, and when its text is not of the property's type:
+// then a warning names the element, unless the property says that such a value is refused. A list is read from its
+// elements item0, item1, ... and other elements in it are passed over as elsewhere; an item that is not read, after a
+// gap in the numbers or twice, is an error. An enumeration is stored by name and needs a function
+// `TEnumNames EnumNames(TheEnum)` beside it that lists the names from value 0.
 class TPropertyList {
 public:
     using TFilter = std::function<bool(QStringView propertyName)>;
@@ -51,10 +62,10 @@ public:
     }
 
     template <typename T>
-    void operator()(const QString& name, T& value) {
+    void operator()(const QString& name, T& value, TUnreadable unreadable = TUnreadable::Kept) {
         if (source_) {
             if (const TStorageNode* node = source_->Find(name))
-                Load(*node, PathOf(name), value);
+                Load(*node, PathOf(name), value, unreadable);
         } else if (!stores_ || stores_(name)) {
             Save(target_->Children.emplace_back(TStorageNode{name}), value);
         }
@@ -70,11 +81,15 @@ private:
     static constexpr bool kIsList = requires(T list) { list.push_back(list.front()); } && !std::is_same_v<T, QString>;
 
     template <typename T>
-    void Load(const TStorageNode& node, const QString& path, T& value) {
+    void Load(const TStorageNode& node, const QString& path, T& value, TUnreadable unreadable = TUnreadable::Kept) {
         if constexpr (requires(TPropertyList& list) { value.Publish(list); }) {
+            if (HoldsText(node, path, "a section of elements"))
+                return;
             TPropertyList section(&node, nullptr, {}, report_, path);
             value.Publish(section);
         } else if constexpr (kIsList<T>) {
+            if (HoldsText(node, path, "a list of elements item0, item1, ..."))
+                return;
             value.clear();
             for (const TStorageNode* item : Items(node, path))
                 Load(*item, path + u'/' + item->Name, value.emplace_back());
@@ -82,9 +97,9 @@ private:
             if (const int index = IndexOfName(EnumNames(value), node.Text); index >= 0)
                 value = static_cast<T>(index);
             else
-                Refuse(path, node.Text, "is none of " + NameList(EnumNames(value)));
+                NotRead(path, node.Text, "is none of " + NameList(EnumNames(value)), TextOf(value), unreadable);
         } else if (const QString fault = Parse(node.Text, value); !fault.isEmpty()) {
-            Refuse(path, node.Text, fault);
+            NotRead(path, node.Text, fault, TextOf(value), unreadable);
         }
     }
 
@@ -96,21 +111,33 @@ private:
         } else if constexpr (kIsList<T>) {
             for (auto& item : value)
                 Save(node.Children.emplace_back(TStorageNode{"item" + QString::number(node.Children.size())}), item);
-        } else if constexpr (std::is_enum_v<T>) {
-            node.Text = EnumNames(value)[static_cast<size_t>(value)];
         } else {
-            node.Text = ToText(value);
+            node.Text = TextOf(value);
         }
     }
 
+    template <typename T>
+    static QString TextOf(const T& value) {
+        if constexpr (std::is_enum_v<T>)
+            return EnumNames(value)[static_cast<size_t>(value)];
+        else
+            return ToText(value);
+    }
+
     QString PathOf(const QString& name) const { return path_.isEmpty() ? name : path_ + u'/' + name; }
-    void Refuse(const QString& path, const QString& text, const QString& fault) const;
-    // item0, item1, ... up to the first that is missing. Any other element of the list is reported.
+    // Reports a text that the property cannot take, as a warning that the value is kept or as an error.
+    void NotRead(const QString& path, const QString& text, const QString& fault, const QString& kept,
+                 TUnreadable unreadable) const;
+    // Sections and lists are read from elements only: a text in theirs is warned of. True when there is nothing else.
+    bool HoldsText(const TStorageNode& node, const QString& path, const char* expected) const;
+    // item0, item1, ... up to the first that is missing. An item after a gap, or one whose number came before, is
+    // reported.
     std::vector<const TStorageNode*> Items(const TStorageNode& list, const QString& path) const;
     static int IndexOfName(std::span<const char* const> names, const QString& text);
     static QString NameList(std::span<const char* const> names);
 
-    // Each gives what is wrong with the text, or nothing when it has taken it.
+    // Each gives what is wrong with the text, or nothing when it has taken it; a text that it does not take leaves the
+    // value as it was.
     static QString Parse(const QString& text, QString& value);
     static QString Parse(const QString& text, QChar& value);
     static QString Parse(const QString& text, bool& value);

@@ -1,7 +1,9 @@
 #include "framework/XMLStorage.h"
 
 #include <algorithm>
+#include <optional>
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 #include "platform/system/OutputFile.h"
@@ -60,6 +62,34 @@ TStorageNode ReadElement(QXmlStreamReader& reader, int depth) {
     return node;
 }
 
+// Where the first byte lies that is not part of UTF-8, as the line and the character in it, both from 1. The reader
+// decodes ahead of what it parses, so its own place for such a fault is where it stood then.
+std::optional<std::pair<qsizetype, qsizetype>> FirstUtf8Fault(const QByteArray& xml) {
+    qsizetype line = 1;
+    qsizetype character = 1;
+    for (qsizetype at = 0; at < xml.size();) {
+        const auto lead = static_cast<unsigned char>(xml[at]);
+        const int length = lead < 0x80                   ? 1
+                           : lead >= 0xC2 && lead < 0xE0 ? 2
+                           : lead >= 0xE0 && lead < 0xF0 ? 3
+                           : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                         : 0;
+        if (length == 0 || at + length > xml.size())
+            return std::pair(line, character);
+        // The decoder rejects overlong forms, surrogates and code points above U+10FFFF as well.
+        if (length > 1 && QString::fromUtf8(xml.mid(at, length)).contains(QChar::ReplacementCharacter))
+            return std::pair(line, character);
+        if (lead == '\n') {
+            ++line;
+            character = 1;
+        } else {
+            ++character;
+        }
+        at += length;
+    }
+    return std::nullopt;
+}
+
 TStorageNode ReadDocument(const QByteArray& xml) {
     QXmlStreamReader reader(xml);
     TStorageNode root;
@@ -72,8 +102,16 @@ TStorageNode ReadDocument(const QByteArray& xml) {
             root = ReadElement(reader, 0);
     }
     if (reader.hasError()) {
-        throw EXMLReaderException(Format("Invalid XML in line %d, position %d: %s", reader.lineNumber(),
-                                         reader.columnNumber(), reader.errorString()));
+        qsizetype line = reader.lineNumber();
+        qsizetype position = reader.columnNumber();
+        const bool isUtf8 = reader.documentEncoding().isEmpty() || SameText(reader.documentEncoding(), u"utf-8");
+        if (isUtf8 && reader.errorString() ==
+                          QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.")) {
+            if (const auto fault = FirstUtf8Fault(xml))
+                std::tie(line, position) = *fault;
+        }
+        throw EXMLReaderException(
+            Format("Invalid XML in line %d, position %d: %s", line, position, reader.errorString()));
     }
     return root;
 }

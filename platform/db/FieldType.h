@@ -39,5 +39,7 @@ enum class TFieldType {
     ftIDispatch,
     ftGuid,
     ftTimeStamp,
-    ftFMTBcd = 37,
+    ftFMTBcd,
+    ftFixedWideChar,
+    ftWideMemo = 39,
 };

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include "engine/ExportFunx.h"
@@ -40,13 +42,13 @@ TEST(Project, TheExportTypeDecidesTheClassOfItsOptions) {
     EXPECT_FALSE(project.ExportOptions);
 }
 
-TEST(Project, ACountOutOfItsRangeIsAnErrorOrWhereTheEngineHasAFallbackAWarning) {
+TEST(Project, ACountOutOfItsRangeIsAnErrorWhereItIsUsedOrWhereTheEngineHasAFallbackAWarning) {
     TProjectInfo project;
-    const auto load = [&](const QString& threads, const QString& recordsPerFile) {
-        project.LoadFromXML(Format("<Root><ExportTables><item0><RecordsPerFile>%s</RecordsPerFile></item0>"
-                                   "</ExportTables><PerformanceOptions><ThreadCount>%s</ThreadCount>"
-                                   "</PerformanceOptions></Root>",
-                                   recordsPerFile, threads)
+    const auto load = [&](const QString& threads, const QString& recordsPerFile, const QString& split = "False") {
+        project.LoadFromXML(Format("<Root><ExportTables><item0><UseMultipleFiles>%s</UseMultipleFiles>"
+                                   "<RecordsPerFile>%s</RecordsPerFile></item0></ExportTables>"
+                                   "<PerformanceOptions><ThreadCount>%s</ThreadCount></PerformanceOptions></Root>",
+                                   split, recordsPerFile, threads)
                                 .toUtf8());
     };
     load("-5", "1");
@@ -56,12 +58,15 @@ TEST(Project, ACountOutOfItsRangeIsAnErrorOrWhereTheEngineHasAFallbackAWarning) 
         project.LoadWarnings(),
         QStringList{R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is less than 0; 1 is taken )"
                     "instead."});
-    load("0", "10000");
+    load("0", "10000", "True");
     EXPECT_EQ(project.PerformanceOptions.ThreadCount, 0);
     EXPECT_TRUE(project.LoadWarnings().isEmpty());
     for (const char* count : {"0", "-1", "1e30"}) {
-        EXPECT_THAT(ErrorOf([&] { load("2", count); }),
-                    HasText(Format(R"(The element "ExportTables/item0/RecordsPerFile" holds "%s", which is )", count)));
+        const QString element = Format(R"(The element "ExportTables/item0/RecordsPerFile" holds "%s", which )", count);
+        EXPECT_THAT(ErrorOf([&] { load("2", count, "True"); }), HasText(element));
+        load("2", count);
+        EXPECT_EQ(project.ExportTables.at(0).RecordsPerFile, 10000);
+        EXPECT_THAT(project.LoadWarnings().join("\n"), HasText(element)) << count;
     }
 }
 
@@ -194,6 +199,120 @@ TEST(RunProject, RefusesAProjectWithoutObjectsOrWithAnItemThatIsNotRead) {
     EXPECT_EQ(empty.ExitCode, 1);
     EXPECT_THAT(empty.Errors, testing::AllOf(HasText(R"("PerformanceOptions/ThreadCount" holds "-5")"),
                                              HasText("The project has no objects to export.")));
+}
+
+constexpr const char* kCompleted = "Q: Completed, 10 record(s)";
+
+// Each case edits the saved project: the first match of the pattern becomes the text.
+struct TProjectCase {
+    const char* Name;
+    std::vector<std::pair<const char*, const char*>> Edits;
+    int ExitCode;
+    std::vector<const char*> Texts;  // in the error output: the warnings, or the error
+    // of the first object, when the project is run; without it the project is refused and nothing is written
+    const char* Outcome = kCompleted;
+};
+
+TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExport) {
+    const TProjectCase cases[] = {
+        {"as saved", {}, 0, {}},
+        {"an element that nobody reads", {{"<FileName>", "<Colour>red</Colour><FileName>"}}, 0, {}},
+        {"a count that the engine replaces",
+         {{"<ThreadCount>2<", "<ThreadCount>-5<"}},
+         0,
+         {R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is less than 0; 1 is taken instead.)"}},
+        {"a count of records per file that is not used",
+         {{"<RecordsPerFile>10000<", "<RecordsPerFile>0<"}},
+         0,
+         {R"(The element "ExportTables/item0/RecordsPerFile" holds "0", which is less than 1; "10000" is kept.)"}},
+        {"a count of records per file that is used",
+         {{"<RecordsPerFile>10000<", "<RecordsPerFile>0<"}, {"<UseMultipleFiles>False<", "<UseMultipleFiles>True<"}},
+         1,
+         {R"(The element "ExportTables/item0/RecordsPerFile" holds "0", which is less than 1.)"},
+         nullptr},
+        {"an element of a list that is no item", {{"<QuerySQL>", "<QuerySQL><Count>2</Count>"}}, 0, {}},
+        {"an item after a gap",
+         {{"<item1>from", "<item2>from"}, {"CUSTOMERS</item1>", "CUSTOMERS</item2>"}},
+         1,
+         {R"(The element "ExportTables/item0/QuerySQL/item2" is not read)"},
+         nullptr},
+        {"empty elements",
+         {{"<ExportTimeout>60</ExportTimeout>", "<ExportTimeout/>"}, {"<ForwardCursor>True<", "<ForwardCursor><"}},
+         0,
+         {R"(The element "PerformanceOptions/ForwardCursor" holds "", which is neither True nor False; "False" is kept.)",
+          R"(The element "PerformanceOptions/ExportTimeout" holds "", which is not a whole number; "60" is kept.)"}},
+        {"each field type", {{">ftString<", ">ftFixedWideChar<"}, {">ftDate<", ">ftWideMemo<"}}, 0, {}},
+        {"a field type that is none",
+         {{">ftString<", ">ftText<"}},
+         0,
+         {R"(The element "ExportTables/item0/QueryParams/item0/DataType" holds "ftText", which is none of ftUnknown, )"}},
+        {"a query as plain text",
+         {{"(?s)<QuerySQL>.*?</QuerySQL>", "<QuerySQL>select * from SHOP.CUSTOMERS</QuerySQL>"}},
+         1,
+         {R"(The element "ExportTables/item0/QuerySQL" holds "select * from SHOP.CUSTOMERS", a text where a list )"
+          "of elements item0, item1, ... is expected; the text is not read."},
+         "Q: Failed: Only a single SELECT statement can be executed."},
+        {"an object type that is none",
+         {{"<ObjType>eotQuery<", "<ObjType>eotQueries<"}},
+         1,
+         {R"(The element "ExportTables/item0/ObjType" holds "eotQueries", which is none of eotTable, eotView, )"},
+         nullptr},
+        {"no export type", {{"<ExportType>CSV</ExportType>", ""}}, 1, {"The project names no export type."}, nullptr},
+        {"an export type that is none",
+         {{"<ExportType>CSV<", "<ExportType>CSV2<"}},
+         1,
+         {"Unknown export type 'CSV2'."},
+         nullptr},
+        {"a dump without its utility",
+         {{"<ExportType>CSV<", "<ExportType>Oracle Export Utility<"}},
+         1,
+         {R"(The location of the export utility (exp) is not set. Choose its program file on the "Export type" page )"
+          R"(of the wizard, or give its path in the element "ExportOptions/UtilityLocation" of the project.)"},
+         nullptr},
+        {"a name that is not UTF-8",
+         {{"(?s).*<FileName>Q",
+           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root><ExportTables><item0><FileName>\xff"}},
+         1,
+         {"Invalid XML in line 2, position 38: Encountered incorrectly encoded content."},
+         nullptr},
+    };
+    const TTempFolder folder;
+    TProjectInfo sample;
+    sample.LoadFromFile(ProgramPath("../sample/shop.xml"));
+    sample.ExportDir = folder / "out";
+    // The first object is a query of two lines with two parameters, so that lists and field types are in the file.
+    sample.ExportTables.front() = {
+        .ObjType = TExportObjectType::eotQuery,
+        .TableName = "Q",
+        .FileName = "Q.csv",
+        .QuerySQL = {"select *", "from SHOP.CUSTOMERS"},
+        .QueryParams = {{TFieldType::ftString, "A", "x"}, {TFieldType::ftDate, "B", "Null"}}};
+    sample.SaveToFile(folder / "saved.xml");
+    const QString saved = QString::fromUtf8(ReadFile(folder / "saved.xml"));
+
+    for (const TProjectCase& projectCase : cases) {
+        QByteArray edited = saved.toUtf8();
+        for (const auto& [pattern, text] : projectCase.Edits) {
+            const QRegularExpressionMatch match = QRegularExpression(pattern).match(QString::fromUtf8(edited));
+            ASSERT_TRUE(match.hasMatch()) << projectCase.Name << ": " << pattern;
+            const qsizetype start = QString::fromUtf8(edited).first(match.capturedStart()).toUtf8().size();
+            edited.replace(start, match.captured().toUtf8().size(), text);
+        }
+        WriteFile(folder / "project.xml", edited);
+        QDir(folder / "out").removeRecursively();
+        const TProgramResult result = RunProgram(ProgramPath("run_project"), {folder / "project.xml"});
+
+        EXPECT_EQ(result.ExitCode, projectCase.ExitCode) << projectCase.Name << "\n" << result.Errors.constData();
+        const QStringList lines = QString::fromUtf8(result.Errors).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), projectCase.Texts.size()) << projectCase.Name << "\n" << result.Errors.constData();
+        for (const char* text : projectCase.Texts)
+            EXPECT_THAT(QString::fromUtf8(result.Errors), HasText(folder / "project.xml: " + text)) << projectCase.Name;
+        if (projectCase.Outcome) {
+            EXPECT_THAT(result.Output, HasText(projectCase.Outcome)) << projectCase.Name;
+        } else {
+            EXPECT_TRUE(result.Output.isEmpty() && !QFileInfo::exists(folder / "out")) << projectCase.Name;
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <QFile>
+#include <QScopeGuard>
 
 #include "framework/BaseOptions.h"
 #include "framework/ExportedObjects.h"
+#include "platform/system/StringFunx.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -20,7 +22,7 @@ struct TSettings : TXMLStorage {
         list("Separator", Separator);
         list("Flag", Flag);
         list("Count", Count);
-        list("Kind", Kind);
+        list("Kind", Kind, TUnreadable::Refused);
         list("Lines", Lines);
         list("Fields", Fields);
     }
@@ -53,21 +55,43 @@ TEST(Storage, MissingElementsLeaveTheObjectAlone) {
     EXPECT_EQ(settings.Lines, (QStringList{"a", "b"}));
 }
 
-TEST(Storage, AValueOfAnotherTypeOrAnItemThatIsNotReadIsAnErrorThatNamesIt) {
+TEST(Storage, AValueThatCannotBeReadIsKeptWithAWarningThatNamesIt) {
     const std::pair<const char*, const char*> cases[] = {
-        {"<Flag>maybe</Flag>", R"(The element "Flag" holds "maybe", which is neither True nor False.)"},
+        {"<Flag>maybe</Flag>", R"(The element "Flag" holds "maybe", which is neither True nor False; "True" is kept.)"},
         {"<Flag>1</Flag>", R"("Flag" holds "1", which is neither)"},
-        {"<Count>abc</Count>", R"(The element "Count" holds "abc", which is not a whole number.)"},
-        {"<Count>1e23</Count>", R"("Count" holds "1e23", which is not a whole number.)"},
-        {"<Count>-2147483649</Count>", "which is not a whole number from -2147483648 to 2147483647."},
-        {"<Count></Count>", R"("Count" holds "", which is not a whole number.)"},
-        {"<Kind>eotNuke</Kind>", R"("Kind" holds "eotNuke", which is none of eotTable, eotView, eotQuery.)"},
-        {"<Separator>ab</Separator>", R"("Separator" holds "ab", which is more than one character.)"},
+        {"<Flag/>", R"("Flag" holds "", which is neither True nor False; "True" is kept.)"},
+        {"<Count>abc</Count>", R"(The element "Count" holds "abc", which is not a whole number; "7" is kept.)"},
+        {"<Count>1e23</Count>", R"("Count" holds "1e23", which is not a whole number;)"},
+        {"<Count>-2147483649</Count>", "which is not a whole number from -2147483648 to 2147483647;"},
+        {"<Count></Count>", R"("Count" holds "", which is not a whole number; "7" is kept.)"},
+        {"<Separator>ab</Separator>", R"("Separator" holds "ab", which is more than one character; "," is kept.)"},
         {"<Fields><item0><Exported>yes</Exported></item0></Fields>", R"("Fields/item0/Exported" holds "yes")"},
+        {"<Lines>select 1\n  from dual</Lines>",
+         R"("Lines" holds "select 1)"
+         "\n"
+         R"(  from dual", a text where a list of elements item0, item1, ... is expected; the text is not read.)"},
+        {"<Fields>name</Fields>", R"("Fields" holds "name", a text where a list of elements item0, item1, ...)"},
+    };
+    for (const auto& [xml, warning] : cases) {
+        TSettings settings;
+        settings.LoadFromXML(QByteArray("<Root><Text>read</Text>") + xml + "</Root>");
+        EXPECT_EQ(settings.Text, "read") << xml;
+        EXPECT_THAT(settings.LoadWarnings().join("\n"), HasText(warning)) << xml;
+        EXPECT_TRUE(settings.Flag && settings.Count == 7 && settings.Separator == u',' &&
+                    settings.Lines == QStringList{"old"})
+            << xml;
+    }
+}
+
+TEST(Storage, AValueThatDecidesWhatIsExportedAndAnItemThatIsNotReadAreErrorsThatNameThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Kind>eotNuke</Kind>",
+         R"(The element "Kind" holds "eotNuke", which is none of eotTable, eotView, eotQuery.)"},
+        {"<Kind/>", R"("Kind" holds "", which is none of)"},
         {"<Lines><item0>a</item0><item1>b</item1><item3>d</item3></Lines>", R"(The element "Lines/item3" is not read)"},
         {"<Lines><item5>f</item5></Lines>", R"("Lines/item5" is not read)"},
         {"<Lines><item0>a</item0><item0>b</item0></Lines>", R"("Lines/item0" is not read)"},
-        {"<Lines><line>a</line></Lines>", R"("Lines/line" is not read)"},
+        {"<Lines><Count>2</Count><item0>a</item0><item01>b</item01></Lines>", R"("Lines/item01" is not read)"},
     };
     for (const auto& [xml, error] : cases) {
         TSettings settings;
@@ -77,25 +101,34 @@ TEST(Storage, AValueOfAnotherTypeOrAnItemThatIsNotReadIsAnErrorThatNamesIt) {
     }
 }
 
+TEST(Storage, ElementsOtherThanItemsInAListArePassedOver) {
+    TSettings settings;
+    settings.LoadFromXML("<Root><Lines><Count>2</Count><item0>a</item0><line>x</line><item1>b</item1></Lines></Root>");
+    EXPECT_EQ(settings.Lines, (QStringList{"a", "b"}));
+    EXPECT_TRUE(settings.LoadWarnings().isEmpty());
+}
+
 TEST(Storage, EveryFaultOfAFileIsNamedAndTheValuesAsTheyAreWrittenAreRead) {
     TSettings settings;
     const QString error = ErrorOf([&] {
         settings.LoadFromXML(
             "<Root><Flag>maybe</Flag><Count> 12 </Count><Kind>eotcar</Kind><Separator> </Separator>"
-            "<Lines><item0>a</item0></Lines></Root>");
+            "<Lines><item0>a</item0><item2>c</item2></Lines><Text>x</Text></Root>");
     });
     EXPECT_EQ(error.split("\r\n").size(), 2) << error;
-    EXPECT_THAT(error, testing::AllOf(HasText("\"Flag\""), HasText("\"Kind\"")));
+    EXPECT_THAT(error, testing::AllOf(HasText("\"Kind\""), HasText("\"Lines/item2\"")));
+    EXPECT_THAT(settings.LoadWarnings(), testing::ElementsAre(HasText("\"Flag\"")));
     EXPECT_TRUE(settings.Flag);
     EXPECT_EQ(settings.Count, 12);
     EXPECT_EQ(settings.Separator, u' ');
     EXPECT_EQ(settings.Kind, TExportObjectType::eotView);
-    EXPECT_THROW(settings.LoadFromXML("<Root><Flag>maybe</Flag></Root>"), EXMLReaderException);
+    EXPECT_EQ(settings.Text, "x");
 
     settings.LoadFromXML("<Root><Flag>false</Flag><Kind> EOTQUERY </Kind><Separator></Separator></Root>");
     EXPECT_FALSE(settings.Flag);
     EXPECT_EQ(settings.Kind, TExportObjectType::eotQuery);
     EXPECT_TRUE(settings.Separator.isNull());
+    EXPECT_TRUE(settings.LoadWarnings().isEmpty());
 }
 
 TEST(Storage, AMalformedFileRaisesAndChangesNothing) {
@@ -108,6 +141,19 @@ TEST(Storage, AMalformedFileRaisesAndChangesNothing) {
         TSettings settings;
         EXPECT_THROW(settings.LoadFromXML(xml), EXMLReaderException) << xml.left(40).constData();
         EXPECT_EQ(settings.Text, "text");
+    }
+}
+
+TEST(Storage, ABytePastUtf8IsPlacedWhereItIs) {
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root><Text>a\xff</Text></Root>", "line 2, position 14:"},
+        // an overlong form, after characters of two and four bytes
+        {"<Root>\n<Text>\xc3\xa4\xf0\x9f\x98\x80\n\xc3\xa4\xe0\x80\x80</Text></Root>", "line 3, position 2:"},
+        {"<Root><Text>\xc3</Text></Root>", "line 1, position 13:"},
+    };
+    for (const auto& [xml, place] : cases) {
+        TSettings settings;
+        EXPECT_THAT(ErrorOf([&] { settings.LoadFromXML(xml); }), HasText(place)) << xml.constData();
     }
 }
 
@@ -129,6 +175,22 @@ TEST(Options, AreKeptInTheUsersConfigurationFolder) {
     EXPECT_TRUE(second.Load());
     EXPECT_EQ(second.RecentProjects, first.RecentProjects);
     QFile::remove(TBaseOptions::FileName());
+}
+
+TEST(Options, NameTheirFileInEachFault) {
+    const QString fileName = TBaseOptions::FileName();
+    const auto remove = qScopeGuard([&] { QFile::remove(fileName); });
+    WriteFile(fileName, "<Root><ConfirmExit>yes</ConfirmExit><ProjectCounter/></Root>");
+    TBaseOptions options;
+    EXPECT_TRUE(options.Load());
+    EXPECT_TRUE(options.ConfirmExit);
+    EXPECT_THAT(options.LoadWarningText(), testing::AllOf(HasText(Format("In the settings file \"%s\":\r\n", fileName)),
+                                                          HasText(R"(The element "ConfirmExit" holds "yes")"),
+                                                          HasText("\r\nThe element \"ProjectCounter\"")));
+
+    WriteFile(fileName, "<Root>");
+    EXPECT_THAT(ErrorOf([&] { options.Load(); }),
+                HasText(Format("In the settings file \"%s\":\r\nInvalid XML", fileName)));
 }
 
 }  // namespace

@@ -142,7 +142,11 @@ void TfmBaseWizard::FillRecentProjects() {
 
 void TfmBaseWizard::LoadSettings() {
     // The rest of the settings is loaded even when this file is broken.
-    Guarded([this] { options_->Load(); });
+    Guarded([this] {
+        options_->Load();
+        if (const QString warnings = options_->LoadWarningText(); !warnings.isEmpty())
+            ShowWarning(warnings);
+    });
 }
 
 void TfmBaseWizard::SaveSettings() {

@@ -1,5 +1,3 @@
-#include "engine/MySQLDumpOptions.h"
-#include "engine/OraExportOptions.h"
 #include "engine/ProjectClasses.h"
 #include "framework/source/CoreDatabase.h"
 #include "ui/options/DataFormatFm.h"
@@ -40,14 +38,6 @@ void LoadConnection(const TDatabaseConnectionInfo& connection, TBaseConnectFrame
     frame.SetConnectAs(connection.ConnectAs);
 }
 
-// Null for a type without an external utility.
-QString* UtilityLocationOf(const TProjectInfo& project) {
-    if (auto* oracle = dynamic_cast<TOraExportOptions*>(project.ExportOptions.get()))
-        return &oracle->UtilityLocation;
-    auto* mysql = dynamic_cast<TMySQLDumpOptions*>(project.ExportOptions.get());
-    return mysql ? &mysql->UtilityLocation : nullptr;
-}
-
 }  // namespace
 
 bool TfmExportWizard::SaveToProject(TBaseProject& storage) {
@@ -75,7 +65,7 @@ void TfmExportWizard::SaveWriterOptions(TProjectInfo& project) const {
         blob->DeleteExistingFiles = project.DeleteExistingExportFiles;
         blob->FileNameTemplate = project.BlobFileTemplate;
     }
-    if (QString* utility = UtilityLocationOf(project))
+    if (QString* utility = project.UtilityLocation())
         *utility = ExportTypeFrame->GetUtilityPath();
 }
 
@@ -123,6 +113,6 @@ void TfmExportWizard::LoadWriterOptions(const TProjectInfo& project) {
     DataFormatFrame->LoadFormats(project.ExportOptions->DataFormats);
     if (IsBlobExport(type))
         ExportTypeFrame->SetBlobTemplate(project.BlobFileTemplate);
-    if (const QString* utility = UtilityLocationOf(project))
+    if (const QString* utility = project.UtilityLocation())
         ExportTypeFrame->SetUtilityPath(type, *utility);
 }

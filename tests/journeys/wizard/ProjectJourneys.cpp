@@ -10,6 +10,7 @@
 #include "engine/ExportOptions.h"
 #include "framework/BaseAppConsts.h"
 #include "platform/system/DesktopFunx.h"
+#include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 #include "tests/journeys/WizardDriver.h"
 #include "ui/projects/SaveProjectDialogF.h"
@@ -118,10 +119,13 @@ TEST_F(Projects, AValueThatIsReplacedWhenLoadingIsWarnedOf) {
     const auto project = NewProject(TExportType::CSV, {"ORDERS"});
     project->PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = -5};
     project->SaveToFile(ProjectFile);
+    WriteFile(ProjectFile, ReadFile(ProjectFile).replace("<ExportTimeout>60</ExportTimeout>", "<ExportTimeout/>"));
     Dialogs.Expect([](QDialog& dialog) {
         EXPECT_THAT(AllTextOf(dialog),
-                    HasText(R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is less than 0; 1 is )"
-                            "taken instead."));
+                    testing::AllOf(HasText(R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is less )"
+                                           "than 0; 1 is taken instead."),
+                                   HasText(R"(The element "PerformanceOptions/ExportTimeout" holds "", which is not a )"
+                                           R"(whole number; "60" is kept.)")));
         Screenshot(dialog, "load-warning");
         ClickButton(dialog, "OK");
     });
@@ -179,11 +183,27 @@ TEST_F(Projects, LoadingLeavesPreferencesOff) {
     EXPECT_FALSE(StoredOptions().AskLoadProject);
 }
 
-TEST_F(Projects, BrokenOptionsFileIsReportedAndTheWizardWorks) {
+TEST_F(Projects, BrokenOptionsFileIsReportedByNameAndTheWizardWorks) {
+    const QString inFile = Format("In the settings file \"%s\":", TBaseOptions::FileName());
     WriteFile(TBaseOptions::FileName(), "<Root><");
-    Dialogs.ExpectMessage("Error");
+    Dialogs.ExpectMessage(inFile);
     Start();
     EXPECT_THAT(TextOf(Wizard(), "cbExportDir"), HasText(Home.Path()));
+    Quit();
+
+    WriteFile(
+        TBaseOptions::FileName(),
+        "<Root><ConfirmExit>yes</ConfirmExit><DefaultHtmlOptions><BgColor></BgColor></DefaultHtmlOptions></Root>");
+    Dialogs.Expect([&](QDialog& dialog) {
+        EXPECT_THAT(AllTextOf(dialog),
+                    testing::AllOf(HasText(inFile), HasText(R"(The element "ConfirmExit" holds "yes", which is )"),
+                                   HasText(R"(The element "DefaultHtmlOptions/BgColor" holds "", which is not a )")));
+        Screenshot(dialog, "settings-warning");
+        ClickButton(dialog, "OK");
+    });
+    Start();
+    EXPECT_THAT(TextOf(Wizard(), "cbExportDir"), HasText(Home.Path()));
+    Quit();
 }
 
 TEST_F(Projects, ShortcutAndTaskComeOnlyAfterASaveAndReportFailures) {
