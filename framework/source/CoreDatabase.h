@@ -60,6 +60,10 @@ public:
     // Opens the database's own data set, which lasts until the next call or until Disconnect.
     TDataSet& OpenQuery(const QString& sql);
 
+    // Every foreign key that the user can see, read from the catalog at each call. A failure raises with the server's
+    // message.
+    virtual TForeignKeys LoadForeignKeys() { return {}; }
+
     // The listed table, else the listed view, of that name as the collections' Find takes it.
     const IFieldsOwner* FindObject(const QString& name) const;
 

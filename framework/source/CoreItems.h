@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include "framework/source/SQLFieldType.h"
 
@@ -22,6 +23,19 @@ struct TCatalogEntry {
 };
 
 using TCatalogEntries = std::vector<TCatalogEntry>;
+
+// A foreign key as the catalog names it: the columns of the child table that refer, pair by pair, to the key columns
+// of another table.
+struct TForeignKey {
+    QString KeyNameSpace;
+    QString KeyTable;
+    QStringList KeyColumns;
+    QString ChildNameSpace;
+    QString ChildTable;
+    QStringList ChildColumns;
+};
+
+using TForeignKeys = std::vector<TForeignKey>;
 
 // A table, view or field of a source database. It lives until its collection is loaded again.
 class TCoreNamedItem {

@@ -1,5 +1,7 @@
 #include "framework/source/OraSqlDatabase.h"
 
+#include <map>
+
 #include "platform/system/StringFunx.h"
 
 namespace {
@@ -11,6 +13,14 @@ constexpr char kTablesSql[] =
 constexpr char kViewsSql[] = "select owner, view_name from all_views order by owner, view_name";
 constexpr char kFieldsSql[] =
     "select column_name, data_type from all_tab_columns where owner = %s and table_name = %s order by column_id";
+// The dictionary joins these two views slowly, so each is read whole and the keys are joined here. A column of a NOT
+// NULL check has no position.
+constexpr char kConstraintsSql[] =
+    "select owner, constraint_name, constraint_type, table_name, r_owner, r_constraint_name from all_constraints "
+    "where constraint_type in ('P', 'U', 'R')";
+constexpr char kConstraintColumnsSql[] =
+    "select owner, constraint_name, column_name from all_cons_columns where position is not null "
+    "order by owner, constraint_name, position";
 
 QString TextLiteral(QString text) {
     return u'\'' + text.replace(u'\'', "''") + u'\'';
@@ -68,6 +78,14 @@ TCatalogEntries ReadCatalog(TCoreDatabase& database, const QString& sql, TCatalo
     return entries;
 }
 
+// A primary, unique or foreign key, by its owner and name.
+struct TConstraint {
+    bool IsForeign = false;
+    QString Table;
+    QStringList Columns;
+    std::pair<QString, QString> Referenced;
+};
+
 }  // namespace
 
 TConnectAs TConnectAsUserHelper::StrToConnectAs(const QString& text) {
@@ -112,4 +130,35 @@ TCatalogEntries TOraSqlDatabase::LoadViews() {
 
 TCatalogEntries TOraSqlDatabase::LoadFields(const IFieldsOwner& owner) {
     return ReadCatalog(*this, Format(kFieldsSql, TextLiteral(owner.NameSpace), TextLiteral(owner.Name)), FieldOf);
+}
+
+TForeignKeys TOraSqlDatabase::LoadForeignKeys() {
+    std::map<std::pair<QString, QString>, TConstraint> constraints;
+    const auto rows = CreateQuery(kConstraintsSql);
+    for (rows->Open(); !rows->Eof(); rows->Next()) {
+        const TRow row = rows->Row();
+        constraints[{AsString(row[0]), AsString(row[1])}] = {.IsForeign = AsString(row[2]) == u"R",
+                                                             .Table = AsString(row[3]),
+                                                             .Referenced = {AsString(row[4]), AsString(row[5])}};
+    }
+    const auto columns = CreateQuery(kConstraintColumnsSql);
+    for (columns->Open(); !columns->Eof(); columns->Next()) {
+        const TRow row = columns->Row();
+        if (const auto found = constraints.find({AsString(row[0]), AsString(row[1])}); found != constraints.end())
+            found->second.Columns << AsString(row[2]);
+    }
+
+    TForeignKeys keys;
+    for (const auto& [name, child] : constraints) {
+        const auto key = child.IsForeign ? constraints.find(child.Referenced) : constraints.end();
+        if (key == constraints.end() || child.Columns.isEmpty() || child.Columns.size() != key->second.Columns.size())
+            continue;
+        keys.push_back({.KeyNameSpace = key->first.first,
+                        .KeyTable = key->second.Table,
+                        .KeyColumns = key->second.Columns,
+                        .ChildNameSpace = name.first,
+                        .ChildTable = child.Table,
+                        .ChildColumns = child.Columns});
+    }
+    return keys;
 }

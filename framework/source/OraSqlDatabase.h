@@ -31,6 +31,7 @@ public:
 
     std::unique_ptr<TCoreDatabase> Clone() const override;
     std::unique_ptr<TDataSet> CreateQuery(const QString& sql) override;
+    TForeignKeys LoadForeignKeys() override;
 
 private:
     TCatalogEntries LoadTables() override;

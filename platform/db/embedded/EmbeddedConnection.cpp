@@ -13,6 +13,18 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kStepsBetweenChecks = 10000;
 
+// The columns of each foreign key, spelt as their tables spell them, which stand for %KEYS% in the views of keys
+// below. A key to the primary key names no columns of its own; a key whose table or column is missing is left out.
+constexpr char kKeys[] = R"(
+        select c.name CHILD, c.rootpage CHILD_PAGE, k.id ID, k.seq SEQ, fc.name FROM_COLUMN, p.name PARENT,
+               p.rootpage PARENT_PAGE, pc.name TO_COLUMN
+        from main.sqlite_master c
+          cross join pragma_foreign_key_list(c.name, 'main') k
+          join pragma_table_info(c.name, 'main') fc on fc.name = k."from" collate nocase
+          join main.sqlite_master p on p.type = 'table' and p.name = k."table" collate nocase
+          left join pragma_table_info(p.name, 'main') pc on pc.name = k."to" collate nocase
+        where c.type = 'table' and (k."to" is null or pc.name is not null))";
+
 // Temporary views leave the file untouched. Hidden columns of kind 1 are those that "select *" leaves out.
 constexpr char kCatalog[] = R"(
     create temp view DUAL as select 'X' DUMMY;
@@ -26,6 +38,31 @@ constexpr char kCatalog[] = R"(
                catalog_type(c.type) DATA_TYPE
         from main.sqlite_master o cross join pragma_table_xinfo(o.name, 'main') c
         where o.type in ('table', 'view') and c.hidden <> 1;
+    create temp view ALL_CONSTRAINTS as
+        with KEYS as (%KEYS%)
+        select catalog_owner() OWNER, 'SYS_P' || t.rootpage CONSTRAINT_NAME, 'P' CONSTRAINT_TYPE, t.name TABLE_NAME,
+               null R_OWNER, null R_CONSTRAINT_NAME
+        from main.sqlite_master t
+        where t.type = 'table' and exists (select 1 from pragma_table_info(t.name, 'main') where pk > 0)
+        union all
+        select catalog_owner(), 'SYS_U' || k.CHILD_PAGE || '_' || k.ID, 'U', k.PARENT, null, null
+        from KEYS k where k.SEQ = 0 and k.TO_COLUMN is not null
+        union all
+        select catalog_owner(), 'SYS_R' || k.CHILD_PAGE || '_' || k.ID, 'R', k.CHILD, catalog_owner(),
+               iif(k.TO_COLUMN is null, 'SYS_P' || k.PARENT_PAGE, 'SYS_U' || k.CHILD_PAGE || '_' || k.ID)
+        from KEYS k where k.SEQ = 0;
+    create temp view ALL_CONS_COLUMNS as
+        with KEYS as (%KEYS%)
+        select catalog_owner() OWNER, 'SYS_P' || t.rootpage CONSTRAINT_NAME, t.name TABLE_NAME, c.name COLUMN_NAME,
+               c.pk POSITION
+        from main.sqlite_master t cross join pragma_table_info(t.name, 'main') c
+        where t.type = 'table' and c.pk > 0
+        union all
+        select catalog_owner(), 'SYS_U' || k.CHILD_PAGE || '_' || k.ID, k.PARENT, k.TO_COLUMN, k.SEQ + 1
+        from KEYS k where k.TO_COLUMN is not null
+        union all
+        select catalog_owner(), 'SYS_R' || k.CHILD_PAGE || '_' || k.ID, k.CHILD, k.FROM_COLUMN, k.SEQ + 1
+        from KEYS k;
 )";
 
 int IsInterrupted(void* flag) {
@@ -79,7 +116,8 @@ TEmbeddedConnection::TEmbeddedConnection(const QString& fileName) {
     check(sqlite3_create_function(handle, "catalog_owner", 0, kFlags, schema->data(), CatalogOwner, nullptr, nullptr));
     check(sqlite3_create_function(handle, "catalog_type", 1, kFlags, nullptr, CatalogType, nullptr, nullptr));
     check(sqlite3_create_function(handle, "to_date", 2, kFlags, nullptr, ToDate, nullptr, nullptr));
-    check(sqlite3_exec(handle, kCatalog, nullptr, nullptr, nullptr));
+    check(sqlite3_exec(handle, QString(kCatalog).replace("%KEYS%", kKeys).toUtf8().constData(), nullptr, nullptr,
+                       nullptr));
     // Last, or a schema named TEMP would be asked to take the views.
     check(sqlite3_db_config(handle, SQLITE_DBCONFIG_MAINDBNAME, schema->c_str()));
 }

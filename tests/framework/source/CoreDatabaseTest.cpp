@@ -43,6 +43,25 @@ TEST(CoreDatabase, ListsTablesViewsAndFields) {
     EXPECT_FALSE(IsBlobFieldType(viewFields.Find("NEXT")->FieldType));
 }
 
+// The embedded source keeps its keys as they were declared: in any letter case, to the primary key without its
+// columns, or to no table at all.
+TEST(CoreDatabase, ListsTheForeignKeysOfTheEmbeddedSource) {
+    TTestDatabase database(
+        "create table Region (CODE text, NO integer, NAME text unique, primary key (NO, CODE));"
+        "create table CLIENT (ID integer primary key, REGION_NO, REGION_CODE, HOME,"
+        "                     foreign key (region_no, region_code) references region,"
+        "                     foreign key (HOME) references REGION (name));"
+        "create table NOTE (CLIENT_ID references Client, GONE references NOWHERE, BAD references CLIENT (NONE));");
+    QStringList keys;
+    for (const TForeignKey& key : database.LoadForeignKeys()) {
+        keys << Format("%s.%s(%s) <- %s.%s(%s)", key.KeyNameSpace, key.KeyTable, key.KeyColumns.join(u','),
+                       key.ChildNameSpace, key.ChildTable, key.ChildColumns.join(u','));
+    }
+    keys.sort();
+    EXPECT_THAT(keys, ElementsAre("SHOP.CLIENT(ID) <- SHOP.NOTE(CLIENT_ID)", "SHOP.Region(NAME) <- SHOP.CLIENT(HOME)",
+                                  "SHOP.Region(NO,CODE) <- SHOP.CLIENT(REGION_NO,REGION_CODE)"));
+}
+
 TEST(CoreDatabase, FindsByExactNameAndByID) {
     TTestDatabase database("create table A (X); create table B (X); create view V as select 1;");
     TCoreTable& table = database.Tables.GetItem(1);

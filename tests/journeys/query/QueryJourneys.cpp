@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLibrary>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -9,6 +11,7 @@
 
 #include "platform/widgets/PropertyGrid.h"
 #include "tests/journeys/WizardDriver.h"
+#include "tests/platform/db/standin/Server.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -58,6 +61,7 @@ void Tick(QDialog& dialog, QAbstractItemView& fields, const QString& name) {
     QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, PointOn(dialog, fields, name, 10));
 }
 
+// The sample's orders refer to its customers, so the second table comes linked.
 TEST_F(Querying, ADesignedJoinIsExportedAsItWasShown) {
     QStringList shown;
     ChooseObjects();
@@ -66,12 +70,6 @@ TEST_F(Querying, ADesignedJoinIsExportedAsItWasShown) {
         EXPECT_FALSE(Find(dialog, "bOk").isEnabled());
         QAbstractItemView& customers = AddTable(dialog, "CUSTOMERS");
         QAbstractItemView& orders = AddTable(dialog, "ORDERS");
-        const QPoint from = PointOn(dialog, customers, "ID", 60);
-        const QPoint to = PointOn(dialog, orders, "CUSTOMER_ID", 60);
-        QTest::mousePress(dialog.windowHandle(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(dialog.windowHandle(), (from + to) / 2);
-        QTest::mouseMove(dialog.windowHandle(), to);
-        QTest::mouseRelease(dialog.windowHandle(), Qt::LeftButton, {}, to);
         Tick(dialog, customers, "NAME");
         Tick(dialog, customers, "CITY");
         Tick(dialog, orders, "ID");
@@ -83,14 +81,74 @@ TEST_F(Querying, ADesignedJoinIsExportedAsItWasShown) {
         shown = RowsOf(Find<QTableView>(dialog, "grMain"));
         Screenshot(dialog, "query-data");
         Click(dialog, "bbViewType");
-        EXPECT_THAT(TextOf(dialog, "seSQLEdit").simplified(),
-                    HasText("Inner Join SHOP.ORDERS On SHOP.CUSTOMERS.ID = SHOP.ORDERS.CUSTOMER_ID"));
+        EXPECT_EQ(TextOf(dialog, "seSQLEdit").simplified(),
+                  "Select SHOP.CUSTOMERS.NAME, SHOP.CUSTOMERS.CITY, SHOP.ORDERS.ID, SHOP.ORDERS.STATUS From "
+                  "SHOP.CUSTOMERS Inner Join SHOP.ORDERS On SHOP.CUSTOMERS.ID = SHOP.ORDERS.CUSTOMER_ID");
         Screenshot(dialog, "query-sql");
         Click(dialog, "bOk");
     });
     Export();
     EXPECT_EQ(shown.size(), 12);
     EXPECT_EQ(ExportedRows("Query 1.csv"), shown.replaceInStrings("\"", ""));
+}
+
+// The keys come from the server's dictionary, whose views name a key and the columns of each key apart.
+TEST_F(Querying, TheKeysOfAnOracleSourceLinkItsTables) {
+    qputenv("ORACLE_HOME", STAND_IN_HOME);
+    const auto unset = qScopeGuard([] { qunsetenv("ORACLE_HOME"); });
+    standin::Server& server =
+        *reinterpret_cast<decltype(&StandInServer)>(QLibrary::resolve(STAND_IN_LIBRARY, "StandInServer"))();
+    const auto columns = [](const char* table, std::vector<standin::Row> rows) {
+        return standin::Answer{
+            std::string("from all_tab_columns where owner = 'SALES' and table_name = '") + table + "'",
+            {{}, {}},
+            std::move(rows)};
+    };
+    server = {.Answers = {
+                  {"from all_tables", {{}, {}}, {{"SALES", "CLIENT"}, {"SALES", "INVOICE"}, {"SALES", "LINE"}}},
+                  {"from all_views", {{}, {}}, {}},
+                  columns("CLIENT", {{"REGION", "NUMBER"}, {"NO", "NUMBER"}, {"NAME", "VARCHAR2"}}),
+                  columns("INVOICE", {{"ID", "NUMBER"}, {"REGION", "NUMBER"}, {"CLIENT_NO", "NUMBER"}}),
+                  columns("LINE", {{"INVOICE_ID", "NUMBER"}, {"AMOUNT", "NUMBER"}}),
+                  {"from all_constraints",
+                   {{}, {}, {}, {}, {}, {}},
+                   {{"SALES", "CLIENT_PK", "P", "CLIENT", std::nullopt, std::nullopt},
+                    {"SALES", "INVOICE_PK", "P", "INVOICE", std::nullopt, std::nullopt},
+                    {"SALES", "INVOICE_CLIENT_FK", "R", "INVOICE", "SALES", "CLIENT_PK"},
+                    {"SALES", "LINE_INVOICE_FK", "R", "LINE", "SALES", "INVOICE_PK"}}},
+                  {"from all_cons_columns",
+                   {{}, {}, {}},
+                   {{"SALES", "CLIENT_PK", "REGION"},
+                    {"SALES", "CLIENT_PK", "NO"},
+                    {"SALES", "INVOICE_CLIENT_FK", "REGION"},
+                    {"SALES", "INVOICE_CLIENT_FK", "CLIENT_NO"},
+                    {"SALES", "INVOICE_PK", "ID"},
+                    {"SALES", "LINE_INVOICE_FK", "INVOICE_ID"}}},
+              }};
+    Start();
+    GoTo("Source Database");
+    Type(Wizard(), "cbDatabase", "ORCL");
+    Type(Wizard(), "edLogin", "scott");
+    Type(Wizard(), "edPassword", "tiger");
+    ChooseFormat("CSV (Comma-separated values)");
+    GoTo("Objects to export data");
+    NewQuery([&](QDialog& dialog) {
+        ShowWindow(dialog);
+        AddTable(dialog, "INVOICE");
+        AddTable(dialog, "CLIENT");
+        AddTable(dialog, "LINE");
+        Screenshot(dialog, "query-oracle-keys");
+        Click(dialog, "bbViewType");
+        EXPECT_EQ(TextOf(dialog, "seSQLEdit").simplified(),
+                  "Select * From SALES.INVOICE Inner Join SALES.CLIENT On SALES.CLIENT.REGION = SALES.INVOICE.REGION "
+                  "And SALES.CLIENT.NO = SALES.INVOICE.CLIENT_NO Inner Join SALES.LINE On SALES.INVOICE.ID = "
+                  "SALES.LINE.INVOICE_ID");
+        Dialogs.ExpectMessage("The query has been changed.", "No");
+        Click(dialog, "bCancel");
+    });
+    EXPECT_EQ(std::ranges::count_if(server.Executed,
+                                    [](const std::string& sql) { return sql.find("all_constraints") != sql.npos; }),
+              1);
 }
 
 TEST_F(Querying, ATextThatTheDesignerCannotShowStaysUsable) {
