@@ -29,8 +29,7 @@ std::optional<QString> ErrorOf(TDatabaseKind kind, const QString& text, const QS
         return std::nullopt;
     TvqToken token = parser.ErrorToken();
     token.Line = std::max(1, token.Line - linesBefore);
-    // The parser's own message sets its second line in by a blank.
-    return QString(EvqSQLError::CreateAtToken(invalid, token).Message()).replace("\r\n ", "\r\n");
+    return MessageToShow(EvqSQLError::CreateAtToken(invalid, token));
 }
 
 }  // namespace
@@ -48,6 +47,12 @@ std::optional<QString> OrderSyntaxError(TDatabaseKind kind, const QString& order
     });
 }
 
+std::optional<QString> QuerySyntaxError(TDatabaseKind kind, const QString& sql) {
+    const QString invalid = GetLocalizedText("sQueryNotSelect", "The query is not a SELECT statement.");
+    return ErrorOf(kind, sql, invalid, 0,
+                   [&](TvqBaseParser& parser) { return parser.ParseSelectStatement(sql) != nullptr; });
+}
+
 QString KeepFilterQuestion(const QString& error) {
     return GetLocalizedTextFmt("sKeepFilter",
                                "%s\r\n\r\nThe export of the object may fail with it. Keep the filter as it is?", error);
@@ -56,4 +61,9 @@ QString KeepFilterQuestion(const QString& error) {
 QString KeepOrderQuestion(const QString& error) {
     return GetLocalizedTextFmt(
         "sKeepOrder", "%s\r\n\r\nThe export of the object may fail with it. Keep the sorting as it is?", error);
+}
+
+QString KeepQueryQuestion(const QString& error) {
+    return GetLocalizedTextFmt("sKeepQuery",
+                               "%s\r\n\r\nThe export of the query may fail with it. Keep the query as it is?", error);
 }

@@ -66,7 +66,7 @@ std::unique_ptr<TSQLExpressionItem> TFilterText::Parse(const QString& text) {
     if (!condition) {
         throw Exception(GetLocalizedTextFmt("sFilterParseError",
                                             "Designer can't visualize the filter condition.\r\nParser error: %s",
-                                            parser.Error("Invalid condition.").Message()));
+                                            MessageToShow(parser.Error("Invalid condition."))));
     }
     if (HasComment(text, database_.Kind))
         RefuseCondition();

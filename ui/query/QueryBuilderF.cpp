@@ -19,8 +19,10 @@
 #include "platform/widgets/TabOrder.h"
 #include "platform/widgets/Waiting.h"
 #include "querybuilder/ast/SyntaxProvider.h"
+#include "querybuilder/ast/parsing/SQLError.h"
 #include "querybuilder/component/SQLBuilderPlainText.h"
 #include "querybuilder/component/widgets/QueryBuilderWidget.h"
+#include "ui/query/ClauseSyntax.h"
 #include "ui/query/EventMetaProvider.h"
 #include "ui/query/SimpleDataFm.h"
 #include "ui/query/SourceMetadata.h"
@@ -62,6 +64,7 @@ public:
         : TfmBaseDialog("Query Builder"),
           queryName_(queryName),
           parameters_(parameters),
+          kind_(database.Kind),
           syntaxProvider_(VQBHelper::CreateSyntaxProviderForServer(database.Kind)) {
         const TWaitCursor hourglass;
         pcQuery->addWidget(vqQueryBuilder);
@@ -202,7 +205,7 @@ private:
             ShowView(design);
         } catch (const Exception& error) {
             ShowView(InDesignView());
-            ShowError(error.Message());
+            ShowError(MessageToShow(error));
         }
         // The other view writes the same query in its own way.
         if (!wasChanged)
@@ -266,10 +269,23 @@ private:
     }
 
     void UpdateActions() { aOK->setEnabled(HasNonBlankText(CurrentText())); }
-    bool CloseQuery(DialogCode /*result*/) override { return !executing_; }
+    // A text that is no SELECT is caught here, where it was typed, and not when the export of the query fails. What
+    // the design writes, it reads.
+    bool CloseQuery(DialogCode result) override {
+        if (executing_)
+            return false;
+        if (result != Accepted || InDesignView())
+            return true;
+        const std::optional<QString> error = QuerySyntaxError(kind_, GetSQL());
+        if (!error || WarningYesNo(KeepQueryQuestion(*error)))
+            return true;
+        SQLEditFrame->setFocus();
+        return false;
+    }
 
     const QString queryName_;
     TQueryParameters& parameters_;
+    const TDatabaseKind kind_;
     const std::unique_ptr<TvqBaseSyntaxProvider> syntaxProvider_;
     TvqEventMetadataProvider metadataProvider_;
     TvqSQLBuilderPlainText plainText_;

@@ -34,3 +34,9 @@ EvqSQLError EvqSQLError::CreateForText(const QString& text, const QString& token
     error.TokenText = tokenText;
     return error;
 }
+
+QString MessageToShow(const Exception& error) {
+    if (dynamic_cast<const EvqSQLError*>(&error))
+        return QString(error.Message()).replace("\r\n ", "\r\n");
+    return error.Message();
+}

@@ -20,3 +20,7 @@ public:
     int Line = 0;
     QString TokenText;
 };
+
+// The message as a window shows it. A parser error sets in the line that gives the place by a blank, which a window
+// would show at the start of that line.
+QString MessageToShow(const Exception& error);

@@ -172,11 +172,45 @@ TEST_F(Querying, ATextThatTheDesignerCannotShowStaysUsable) {
         Click(dialog, "aExecute");
         Dialogs.ExpectFileDialog(Home / "saved.sql");
         Click(dialog, "aLoadQuery");
+        Dialogs.ExpectMessage("Keep the query as it is?", "Yes");
         Click(dialog, "bOk");
     });
     EXPECT_EQ(ReadFile(Home / "saved.sql"), foreign.toUtf8());
     Export();
     EXPECT_EQ(ExportedRows("Query 1.csv"), QStringList{"Harbour Tea Rooms"});
+}
+
+// As a filter is: the user hears what is wrong and keeps the text or goes back to it.
+TEST_F(Querying, ATextThatIsNoSelectIsKeptOnlyWhenTheUserSaysSo) {
+    const QString typed = "Selec * Frm SHOP.CUSTOMERS";
+    const QString wrong = "The query is not a SELECT statement.\r\nUnexpected token \"Selec\" at line 1, pos 1";
+    ChooseObjects();
+    NewQuery([&](QDialog& dialog) {
+        Click(dialog, "aSQLView");
+        Type(dialog, "seSQLEdit", typed);
+        Dialogs.ExpectMessage("Invalid SELECT statement.\r\nUnexpected token \"Selec\" at line 1, pos 1");
+        Click(dialog, "aDesignView");
+        for (const char* answer : {"No", "Yes"}) {
+            ShowWindow(dialog);
+            Dialogs.ExpectMessage("Do you wish to keep the changes?", "Yes");
+            Dialogs.ExpectMessage(wrong + "\r\n\r\nThe export of the query may fail with it. Keep the query as it is?",
+                                  answer);
+            Press(Qt::Key_Escape);
+            EXPECT_EQ(dialog.isVisible(), answer == QString("No"));
+            EXPECT_EQ(TextOf(dialog, "seSQLEdit"), typed);
+        }
+    });
+    const QTreeWidget& queries = Find<QTreeWidget>(Wizard(), "tlExportedQueries");
+    EXPECT_EQ(RowsOf(queries), QStringList{"Query 1"});
+    Dialogs.Expect([&](QDialog& dialog) {
+        EXPECT_EQ(TextOf(dialog, "seSQLEdit"), typed);
+        Dialogs.ExpectMessage(wrong, "No");
+        Click(dialog, "bOk");  // unchanged, and still asked
+        EXPECT_TRUE(dialog.isVisible());
+        Click(dialog, "bCancel");
+    });
+    ClickButton(Wizard(), "Edit query");
+    WaitForDialogs();
 }
 
 TEST_F(Querying, AFilterAndAnOrderShapeTheFile) {
