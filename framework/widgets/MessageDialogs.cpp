@@ -70,7 +70,9 @@ protected:
 
 class TfmInputQuery : public TfmBaseDialog {
 public:
-    TfmInputQuery(const QString& caption, const QString& prompt, const QString& value) : TfmBaseDialog(caption) {
+    TfmInputQuery(const QString& caption, const QString& prompt, const QString& value,
+                  std::function<std::optional<QString>(const QString&)> refusal)
+        : TfmBaseDialog(caption), refusal_(std::move(refusal)) {
         setObjectName("fmInputQuery");
         edValue->setText(value);
         edValue->setMinimumWidth(340);
@@ -80,6 +82,18 @@ public:
     }
 
     CONTROL(QLineEdit, edValue);
+
+private:
+    bool CloseQuery(DialogCode result) override {
+        const std::optional<QString> reason = result == Accepted && refusal_ ? refusal_(edValue->text()) : std::nullopt;
+        if (!reason)
+            return true;
+        ShowError(*reason);
+        edValue->setFocus();
+        return false;
+    }
+
+    const std::function<std::optional<QString>(const QString&)> refusal_;
 };
 
 }  // namespace
@@ -119,7 +133,8 @@ bool WarningYesNo(const QString& text) {
     return MessageDlgEx(text, mtWarning, {mrYes, mrNo}) == mrYes;
 }
 
-std::optional<QString> InputQueryDlg(const QString& caption, const QString& prompt, const QString& value) {
-    TfmInputQuery dialog(caption, prompt, value);
+std::optional<QString> InputQueryDlg(const QString& caption, const QString& prompt, const QString& value,
+                                     const std::function<std::optional<QString>(const QString&)>& refusal) {
+    TfmInputQuery dialog(caption, prompt, value, refusal);
     return dialog.ShowModal() ? std::optional(dialog.edValue->text()) : std::nullopt;
 }

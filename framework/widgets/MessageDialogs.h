@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -26,5 +27,7 @@ void ShowError(const QString& text);
 bool ConfirmYesNo(const QString& text);
 bool WarningYesNo(const QString& text);
 
-// The text of the dialog's edit (edValue); nothing when it was cancelled.
-std::optional<QString> InputQueryDlg(const QString& caption, const QString& prompt, const QString& value);
+// The text of the dialog's edit (edValue); nothing when it was cancelled. While refusal gives a reason against the
+// text, OK shows that as an error and the dialog stays open with the text as it was typed.
+std::optional<QString> InputQueryDlg(const QString& caption, const QString& prompt, const QString& value,
+                                     const std::function<std::optional<QString>(const QString&)>& refusal = {});

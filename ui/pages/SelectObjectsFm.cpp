@@ -238,14 +238,18 @@ void TSelectObjectsFrame::DeleteQuery() {
 
 void TSelectObjectsFrame::RenameQuery() {
     TQueryInfo* query = FocusedQuery();
-    const std::optional<QString> name = InputQueryDlg(GetLocalizedText("sRenameQuery", "Rename query"),
-                                                      GetLocalizedText("sQueryName", "Query name:"), query->Name());
+    const auto inUse = [&](const QString& name) -> std::optional<QString> {
+        for (const TQueryInfo* other : Queries()) {
+            if (other != query && SameText(other->Name(), name))
+                return GetLocalizedTextFmt("sQueryAlreadyExists", "Query '%s' already exists!", name);
+        }
+        return std::nullopt;
+    };
+    const std::optional<QString> name =
+        InputQueryDlg(GetLocalizedText("sRenameQuery", "Rename query"), GetLocalizedText("sQueryName", "Query name:"),
+                      query->Name(), inUse);
     if (!name)
         return;
-    for (const TQueryInfo* other : Queries()) {
-        if (other != query && SameText(other->Name(), *name))
-            return ShowError(GetLocalizedTextFmt("sQueryAlreadyExists", "Query '%s' already exists!", *name));
-    }
     query->setText(0, *name);
     DualListChanged();
 }

@@ -73,15 +73,18 @@ TEST_F(Pages, ChoiceSurvivesBackAndAnotherFormat) {
     ChooseTables({"SHOP.PRODUCTS"});
     Choose(Wizard(), "pcSourceObjectsToExport", "Queries (2)");
     Screenshot(Wizard(), "objects-queries");
-    for (const QString name : {"second", "Renamed"}) {
-        Dialogs.Expect([=](QDialog& dialog) {
-            Type(dialog, "edValue", name);
-            Click(dialog, "bOk");
-        });
-        if (name == "second")
-            Dialogs.ExpectMessage("Query 'second' already exists!");
-        ClickButton(Wizard(), "Rename");
-    }
+    // A name in use is refused where it was typed.
+    Dialogs.Expect([&](QDialog& dialog) {
+        Type(dialog, "edValue", "second");
+        Dialogs.ExpectMessage("Query 'second' already exists!");
+        Click(dialog, "bOk");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(TextOf(dialog, "edValue"), "second");
+        Type(dialog, "edValue", "Renamed");
+        Click(dialog, "bOk");
+    });
+    ClickButton(Wizard(), "Rename");
+    WaitForDialogs();
     ClickRow(Find<QAbstractItemView>(Wizard(), "tlExportedQueries"), "Second");
     Dialogs.ExpectMessage("Delete 'Second' query?", "Yes");
     ClickButton(Wizard(), "Delete query");
