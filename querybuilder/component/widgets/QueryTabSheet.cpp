@@ -7,6 +7,12 @@
 #include "querybuilder/component/widgets/UnionNavBar.h"
 #include "querybuilder/component/widgets/UnionSubQueryTabSheet.h"
 
+namespace {
+
+constexpr int kNavBarMargin = 6;
+
+}  // namespace
+
 TvqQueryTabSheet::TvqQueryTabSheet(TvqSubQuery& subQuery, QTabWidget& pageControl, const TvqAppearance& appearance)
     : TvqModelControl(subQuery), pageControl_(pageControl), appearance_(appearance), navBar_(new TvqUnionNavBar(this)) {
     (new QGridLayout(this))->setContentsMargins({});
@@ -18,8 +24,11 @@ void TvqQueryTabSheet::AddPage(QWidget& page) {
     static_cast<QGridLayout*>(layout())->addWidget(&page, 0, 0);
 }
 
+int TvqQueryTabSheet::NavBarRoom() const {
+    return navBar_->width() + 2 * kNavBarMargin;
+}
+
 void TvqQueryTabSheet::PlaceNavBar() {
-    constexpr int kMargin = 6;
     const TvqUnionSubQuery* const part = Model() ? Model()->ActiveUnionSubQuery() : nullptr;
     if (!part || !part->Page())
         return;
@@ -29,7 +38,7 @@ void TvqQueryTabSheet::PlaceNavBar() {
     const QRect area = static_cast<TvqUnionSubQueryTabSheet*>(part->Page())->GetWorkAreaRect();
     navBar_->setGeometry(QStyle::alignedRect(Qt::LeftToRight,
                                              kCorners[static_cast<int>(appearance_.UnionNavBarPos.Get())],
-                                             navBar_->size(), area.adjusted(kMargin, kMargin, -2, -2)));
+                                             navBar_->size(), area.adjusted(kNavBarMargin, kNavBarMargin, -2, -2)));
     navBar_->raise();
 }
 

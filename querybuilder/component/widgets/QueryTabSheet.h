@@ -16,6 +16,8 @@ public:
 
     QTabWidget& PageControl() const { return pageControl_; }
     TvqUnionNavBar& GetUnionNavBar() const { return *navBar_; }
+    // The width that the union bar takes from its side of the work area.
+    int NavBarRoom() const;
     void AddPage(QWidget& page);
     void PlaceNavBar();
 

@@ -31,9 +31,10 @@ QRect TvqUnionSubQueryTabSheet::GetWorkAreaRect() const {
     return {workArea_->mapTo(&tab_, QPoint()), workArea_->size() - QSize(scrollBar, scrollBar)};
 }
 
-// A page that was never shown has no size yet, but all pages get the same.
+// A page that was never shown has no size yet, but all pages get the same. A window placed beside the union bar would
+// have its buttons under it.
 int TvqUnionSubQueryTabSheet::GetWorkAreaWidth() const {
-    return tab_.PageControl().width();
+    return tab_.PageControl().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - tab_.NavBarRoom();
 }
 
 void TvqUnionSubQueryTabSheet::OwnerChanged() {

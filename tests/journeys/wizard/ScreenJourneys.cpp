@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
@@ -116,6 +117,33 @@ TEST_F(SmallScreen, EveryPageAndDialogFitsWithTheButtonsInSight) {
     Next();
     WaitForDialogs();
     ExpectPageFits("progress");
+}
+
+// Tables go where the union bar in the corner leaves their buttons free.
+TEST_F(SmallScreen, TheTablesOfAQueryLeaveTheUnionBarClear) {
+    const auto globalRect = [](const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint()), widget.size()); };
+    Start();
+    EnterDatabase();
+    ChooseFormat("CSV (Comma-separated values)");
+    GoTo("Objects to export data");
+    Find<QTabWidget>(Wizard(), "pcSourceObjectsToExport").setCurrentIndex(2);
+    Dialogs.Expect([&](QDialog& dialog) {
+        ShowWindow(dialog);
+        for (const QString table : {"CUSTOMERS", "ORDERS"})
+            DoubleClickRow(Find<QAbstractItemView>(dialog, "MetadataTree"), table);
+        QCoreApplication::processEvents();
+        ExpectFits(dialog, "query-two-tables");
+        const QList<QWidget*> buttons = dialog.findChildren<QWidget*>("CloseButton");
+        EXPECT_EQ(buttons.size(), 2);
+        for (const QWidget* button : buttons) {
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_FALSE(globalRect(*button).intersects(globalRect(Find(dialog, "UnionNavBar"))));
+        }
+        Dialogs.ExpectMessage("The query has been changed.", "No");
+        dialog.reject();
+    });
+    ClickButton(Wizard(), "New query");
+    WaitForDialogs();
 }
 
 }  // namespace
