@@ -8,7 +8,9 @@
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
 
-TExportFileOptionsFrame::TExportFileOptionsFrame(QWidget* parent) : TBaseFrame(parent) {
+TExportFileOptionsFrame::TExportFileOptionsFrame(QWidget* parent) : TBaseFrame(parent), sampleClock_(new QTimer(this)) {
+    sampleClock_->setSingleShot(true);
+    Connect(sampleClock_, &QTimer::timeout, this, [this] { UpdateSample(); });
     Column{cbDeleteExistingFiles,
            Column{cbAddExportDate, Indent(Form{{"Filename &template", cbFilenameTemplate}, {"Sample:", laSample}})}.In(
                paFilenameTemplate),
@@ -36,7 +38,21 @@ QStringList TExportFileOptionsFrame::Templates() {
             "{file_name}yyyyMMddhhmm.{file_ext}",       "{file_name}yyyyMMdd.{file_ext}"};
 }
 
+void TExportFileOptionsFrame::showEvent(QShowEvent* event) {
+    TBaseFrame::showEvent(event);
+    UpdateSample();
+}
+
+void TExportFileOptionsFrame::hideEvent(QHideEvent* event) {
+    TBaseFrame::hideEvent(event);
+    sampleClock_->stop();
+}
+
+// The sample is a name that an export started now would give, so it goes with the clock.
 void TExportFileOptionsFrame::UpdateSample() {
-    laSample->setText(ApplyFileNameDateTemplate(GetFilenameTemplate(), "employee" + GetExportTypeFileExt(exportType_),
-                                                QDateTime::currentDateTime()));
+    const QDateTime now = QDateTime::currentDateTime();
+    laSample->setText(
+        ApplyFileNameDateTemplate(GetFilenameTemplate(), "employee" + GetExportTypeFileExt(exportType_), now));
+    if (isVisible())
+        sampleClock_->start(1000 - now.time().msec());
 }

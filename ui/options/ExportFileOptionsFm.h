@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QTimer>
 
 #include "framework/ExportTypes.h"
 #include "framework/widgets/BaseFm.h"
@@ -20,6 +21,10 @@ public:
     void SetFilenameTemplate(const QString& text) { cbFilenameTemplate->SetText(text); }
     void SetExportType(TExportType type);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     static QStringList Templates();
     void UpdateSample();
@@ -30,4 +35,6 @@ private:
     CONTROL(QCheckBox, cbAddExportDate, "&Add export date to filenames");
     CONTROL(TComboEdit, cbFilenameTemplate, Templates());
     CONTROL(TSampleLabel, laSample);
+    // Shows the next second in the sample, while the frame is shown.
+    QTimer* const sampleClock_;
 };

@@ -256,6 +256,10 @@ TEST_F(OptionFrames, FileNameSampleFollowsTemplateAndType) {
     EXPECT_EQ(host.frame->GetFilenameTemplate(), "{file_name}_1.{file_ext}");
     host.frame->SetExportType(XML);
     EXPECT_EQ(TextOf(host, "laSample"), "employee_1.xml");
+    // A sample of the time goes with the clock.
+    Type(host, "cbFilenameTemplate", "{file_name} hhmmss.{file_ext}");
+    const QString shown = TextOf(host, "laSample");
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(host, "laSample") != shown; }, 3000)) << shown.toStdString();
     host.frame->SetExportType(Blob);
     EXPECT_FALSE(Find(host, "cbAddExportDate").isVisible());
 }
