@@ -45,15 +45,25 @@ void SetColumns(TSQLQualifiedNamesList& names, const QStringList& columns) {
         names.AddNew().AppendIdentifier(column, true);
 }
 
-// Those of the keys that the table holds, by its name. The provider keeps only the relations of that very table.
-void ListRelations(const TForeignKeys& keys, const TSQLQualifiedName& table,
+// The keys by the name of the table that holds the key columns, which is the one that the provider asks for.
+using TKeysByTable = QHash<QString, std::vector<TForeignKey>>;
+
+TKeysByTable ReadKeys(TCoreDatabase& database) {
+    TKeysByTable keys;
+    // A source that hides its keys still lets the user link by hand.
+    IgnoreErrors([&] {
+        for (TForeignKey& key : database.LoadForeignKeys())
+            keys[key.KeyTable].push_back(std::move(key));
+    });
+    return keys;
+}
+
+void ListRelations(const TKeysByTable& keys, const TSQLQualifiedName& table,
                    std::deque<TSQLMetadataRelation>& relations) {
-    if (table.GetCount() == 0)
+    const auto found = table.GetCount() > 0 ? keys.constFind(table.GetItem(0).Text) : keys.constEnd();
+    if (found == keys.constEnd())
         return;
-    const QString& name = table.GetItem(0).Text;
-    for (const TForeignKey& key : keys) {
-        if (key.KeyTable != name)
-            continue;
+    for (const TForeignKey& key : *found) {
         TSQLMetadataRelation& relation = relations.emplace_back(table.Context());
         SetName(relation.RelationTable, key.KeyNameSpace, key.KeyTable);
         SetColumns(relation.RelationFields, key.KeyColumns);
@@ -68,12 +78,12 @@ void AnswerFromSource(TvqEventMetadataProvider& provider, TCoreDatabase& databas
     provider.OnGetTables = [&database](TSQLDatabaseObjectsList& names) { ListNames(database.Tables, names); };
     provider.OnGetViews = [&database](TSQLDatabaseObjectsList& names) { ListNames(database.Views, names); };
     provider.OnLoadObjectMetadata = [&database](TvqMetadataObject& object) { LoadFields(database, object); };
-    // Read once, when the designer first asks. A source that hides its keys still lets the user link by hand.
-    provider.OnGetTableRelations = [&database, keys = std::optional<TForeignKeys>()](
+    // Read once, when the designer first asks.
+    provider.OnGetTableRelations = [&database, keys = std::optional<TKeysByTable>()](
                                        const TSQLQualifiedName& table,
                                        std::deque<TSQLMetadataRelation>& relations) mutable {
-        if (!keys && !IgnoreErrors([&] { keys = database.LoadForeignKeys(); }))
-            keys.emplace();
+        if (!keys)
+            keys = ReadKeys(database);
         ListRelations(*keys, table, relations);
     };
 }

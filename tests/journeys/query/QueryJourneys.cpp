@@ -149,6 +149,19 @@ TEST_F(Querying, TheKeysOfAnOracleSourceLinkItsTables) {
     EXPECT_EQ(std::ranges::count_if(server.Executed,
                                     [](const std::string& sql) { return sql.find("all_constraints") != sql.npos; }),
               1);
+
+    // A user who may not read the keys still designs, and links by hand.
+    std::erase_if(server.Answers,
+                  [](const standin::Answer& answer) { return answer.SqlPart == "from all_cons_columns"; });
+    NewQuery([&](QDialog& dialog) {
+        ShowWindow(dialog);
+        AddTable(dialog, "INVOICE");
+        AddTable(dialog, "CLIENT");
+        Click(dialog, "bbViewType");
+        EXPECT_EQ(TextOf(dialog, "seSQLEdit").simplified(), "Select * From SALES.INVOICE, SALES.CLIENT");
+        Dialogs.ExpectMessage("The query has been changed.", "No");
+        Click(dialog, "bCancel");
+    });
 }
 
 TEST_F(Querying, ATextThatTheDesignerCannotShowStaysUsable) {
