@@ -39,9 +39,9 @@ def as_cell(value, first_day=datetime.datetime(1900, 3, 1)):
     return value if isinstance(value, datetime.datetime) and value >= first_day else as_text(value)
 
 
-def source_table(convert=as_text):
+def source_table(convert=as_text, sql="select * from AWKWARD"):
     """The captions as the first row, then the converted rows."""
-    captions, rows = source()
+    captions, rows = source(sql)
     return [captions] + [[convert(value) for value in row] for row in rows]
 
 

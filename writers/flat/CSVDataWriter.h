@@ -12,9 +12,12 @@ private:
     void BeginTable() override;
     void WriteRow(TRow row) override;
 
-    void WriteValue(const TValue& value, TValueFormatter& formatter);
+    void WriteValue(size_t column, const TValue& value);
     void WriteQuoted(const TValue& value, TValueFormatter& formatter);
     bool NeedsQuotes(std::string_view text) const;
+    void WriteBare(size_t column, const TValue& value);
+    void CheckBare(size_t column, std::string_view text) const;
+    [[noreturn]] void RefuseBare(size_t column, const char* what, std::string_view characters) const;
 
     TCSVWriterProperties properties_;
     std::string columnDelimiter_;
@@ -22,4 +25,8 @@ private:
     std::string qualifier_;  // empty when nothing is quoted
     std::array<bool, 256> beginsSpecial_{};
     bool hexCanNeedQuotes_ = false;
+    // Without a qualifier: the first bytes of what structures the file, and the length of its longest part.
+    std::array<bool, 256> beginsStructure_{};
+    size_t longestStructure_ = 0;
+    std::string tail_;  // of the value so far, for a delimiter that spans two of its pieces
 };

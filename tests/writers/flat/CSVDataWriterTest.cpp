@@ -1,3 +1,4 @@
+#include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
 #include "writers/flat/CSVWriterProperties.h"
 
@@ -36,6 +37,63 @@ TEST(CSV, QuotesTextsAndWhateverElseHoldsADelimiter) {
     options.RowDelimiter = "\n";
     ASSERT_TRUE(csv.Run()) << csv.Errors();
     EXPECT_EQ(csv.Read("T.csv"), "it's→1,5→2→AB\nn,a→n,a→n,a→n,a\n");
+}
+
+// Without a qualifier a reader takes every delimiter and line break for the file's own.
+TEST(CSV, EachValueReadsBackAsItWasOrIsRefusedWithoutAQualifier) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"DELIMITER", "'a;b'", "the column delimiter ';' (U+003B)"},
+        {"CR", "'a' || char(13) || 'b'", "a line break (U+000D)"},
+        {"LF", "'a' || char(10) || 'b'", "a line break (U+000A)"},
+        {"CRLF", "'a' || char(13, 10) || 'b'", "a line break (U+000D)"},
+        {"QUALIFIER", R"('"a""b')", nullptr},
+        {"PLAIN", "'a,b c'''", nullptr},
+    };
+    for (const QString qualifier : {"\"", ""}) {
+        SCOPED_TRACE(qualifier.toStdString());
+        TCSVExport csv("create table T (N)");
+        auto& options = csv.Options<TCSVWriterProperties>();
+        options.ColumnDelimiter = ";";
+        options.TextProp.QuoteText = !qualifier.isEmpty();
+        const auto sql = [](const char* value) {
+            return QString("select 1 as N, 'x' as V union all select 2, ") + value;
+        };
+        for (const auto& [name, value, refused] : cases)
+            csv.AddQuery(name, sql(value));
+        csv.Run();
+        for (const auto& [name, value, refused] : cases) {
+            SCOPED_TRACE(name);
+            const QString file = name + QString(".csv");
+            if (refused && qualifier.isEmpty()) {
+                EXPECT_THAT(
+                    csv.Errors(),
+                    HasText(Format("Column 'V', row 2: Without a text qualifier a value cannot hold %s.", refused)));
+                EXPECT_FALSE(csv.Folder.Files().contains(file));
+            } else {
+                EXPECT_EQ(csv.Check("flat/check_csv.py", file, {sql(value), ";", qualifier}), "");
+            }
+        }
+    }
+}
+
+TEST(CSV, WithoutAQualifierTheDelimiterIsFoundInNamesAndAcrossPiecesOfAValue) {
+    TCSVExport csv("create table T (N)");
+    auto& options = csv.Options<TCSVWriterProperties>();
+    options.TextProp.QuoteText = false;
+    options.ColumnDelimiter = "\t";
+    csv.AddQuery("NAME", "select 1 as \"a\tb\"");
+    EXPECT_FALSE(csv.Run());
+    EXPECT_EQ(csv.Errors(),
+              "Column 'a\tb': Without a text qualifier a column name cannot hold the column delimiter (U+0009).");
+
+    // The hexadecimal text of a long value comes in pieces of 65536 digits.
+    options.ColumnDelimiter = "AB";
+    csv.Project.ExportTables.clear();
+    csv.AddQuery("PIECES", "select cast(zeroblob(32767) || x'0ABC' as blob) as B");
+    EXPECT_FALSE(csv.Run());
+    EXPECT_EQ(
+        csv.Errors(),
+        "Column 'B', row 1: Without a text qualifier a value cannot hold the column delimiter 'AB' (U+0041 U+0042).");
 }
 
 TEST(WriterRules, SplitFilesAreCompleteAndGoIntoANewFolder) {

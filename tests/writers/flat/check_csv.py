@@ -1,7 +1,12 @@
-"""The file holds exactly the table AWKWARD, with NULL written as NULL."""
+"""check_csv.py FILE DATABASE [SQL DELIMITER QUALIFIER]: the file holds exactly what the query gives, with NULL written
+as NULL, read with the delimiter and the qualifier; an empty qualifier quotes nothing. By default the table AWKWARD with
+a comma and the double quote."""
 import csv
 
-from readers import FILE, as_text, expect_rows, source_table
+from readers import ARGUMENTS, FILE, as_text, expect_rows, source_table
 
+sql, delimiter, qualifier = ARGUMENTS or ["select * from AWKWARD", ",", '"']
+quoting = {"quotechar": qualifier} if qualifier else {"quoting": csv.QUOTE_NONE}
 with open(FILE, newline="", encoding="utf-8") as file:
-    expect_rows(csv.reader(file, strict=True), source_table(lambda value: as_text(value, "NULL")))
+    read = csv.reader(file, delimiter=delimiter, strict=True, **quoting)
+    expect_rows(read, source_table(lambda value: as_text(value, "NULL"), sql))
