@@ -112,13 +112,15 @@ void TXlsxDataWriter::BeginCell(size_t column, size_t style) {
 void TXlsxDataWriter::WriteTextCell(size_t column, const TValue& value, size_t style) {
     TZipArchive& out = Zip();
     std::string_view text = CellText(column, value);
-    if (text.empty() && firstCellFormat_ + style == 0)
+    // Only NULL is no value: an empty text is a text cell, as in the other spreadsheet formats.
+    const bool isEmpty = value.IsNull() && text.empty();
+    if (isEmpty && firstCellFormat_ + style == 0)
         return;  // a cell without a value or a look of its own is no cell
     BeginCell(column, style);
-    if (text.empty())
+    if (isEmpty)
         return out.Write("/>");
     out.Write(R"( t="inlineStr"><is><t)");
-    out.Write(HasWhiteSpaceAtAnEnd(text) ? R"( xml:space="preserve">)" : ">");
+    out.Write(!text.empty() && HasWhiteSpaceAtAnEnd(text) ? R"( xml:space="preserve">)" : ">");
     for (size_t found; (found = FindCodeLookAlike(text)) != text.npos; text.remove_prefix(found + 1)) {
         escaper_.Write(out, text.substr(0, found));
         out.Write("_x005F_");

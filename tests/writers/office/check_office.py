@@ -15,9 +15,8 @@ def check_xlsx():
     expect_xlsx_references(zipfile.ZipFile(FILE).read("xl/worksheets/sheet1.xml"), every_column)
     sheet = openpyxl.load_workbook(FILE)["AWKWARD"]
     assert all(cell.data_type != "f" for row in sheet for cell in row)
-    read = [[unescape(value) if isinstance(value, str) else "" if value is None else value for value in row]
-            for row in sheet.values]
-    expect_rows(read, source_table(as_cell))
+    read = [[unescape(value) if isinstance(value, str) else value for value in row] for row in sheet.values]
+    expect_rows(read, source_table(lambda value: None if value is None else as_cell(value)))
     caption = sheet["A1"]
     assert (caption.font.name, caption.font.sz, caption.font.b) == ("Courier New", 14, True)
     assert (caption.font.color.rgb, caption.fill.fgColor.rgb) == ("FFFF0000", "FF0000FF")
@@ -34,6 +33,8 @@ def check_docx():
 
 
 def odf_value(cell):
+    if FILE.suffix == ".ods" and not cell.getAttribute("valuetype"):
+        return None
     if cell.getAttribute("valuetype") == "float":
         return float(cell.getAttribute("value"))
     if cell.getAttribute("valuetype") == "date":
@@ -62,6 +63,8 @@ def check_odf(convert):
 
 
 def as_ods_cell(value):
+    if value is None:
+        return None
     cell = as_cell(value, first_day=datetime.datetime(1583, 1, 1))
     return as_paragraph(cell) if isinstance(cell, str) else cell
 
