@@ -93,7 +93,11 @@ std::optional<double> DateSerial(const TDateTimeValue& value, TColumnType type) 
     return serial >= kFirstOfMarch1900 && serial < kEndOf9999 ? std::optional(serial) : std::nullopt;
 }
 
-QString MakeSheetName(const QString& name, const TUsedNames& usedNames) {
+QString CellTextTooLong() {
+    return Format("The text is longer than the %d characters that a cell can hold.", kMaxCellTextLength);
+}
+
+QString MakeSheetName(const QString& name, const TUsedNames& usedNames, int number) {
     constexpr int kMaxLength = 31;
     QString legal = name.isEmpty() ? "Sheet" : name;
     for (qsizetype i = 0; i < legal.size(); ++i) {
@@ -104,5 +108,9 @@ QString MakeSheetName(const QString& name, const TUsedNames& usedNames) {
     }
     if (SameText(legal, u"History"))  // reserved for tracked changes
         legal += u'_';
+    if (number > 1) {
+        const QString suffix = u'_' + QString::number(number);
+        legal = legal.left(kMaxLength - suffix.size()) + suffix;
+    }
     return usedNames.MakeUnique(legal, kMaxLength);
 }

@@ -35,5 +35,9 @@ TMomentPrecision PrecisionShown(std::span<const TDateTimeElement> look);
 // where programs disagree about the days, and nothing after the year 9999.
 std::optional<double> DateSerial(const TDateTimeValue& value, TColumnType type);
 
-// A legal name for a sheet that is not among the used ones. The caller adds it.
-QString MakeSheetName(const QString& name, const TUsedNames& usedNames);
+// Why a text does not fit a cell.
+QString CellTextTooLong();
+
+// A legal name for the sheet NAME that is not among the used ones. The caller adds it. A sheet that continues a full
+// one is the second, third, ... of its name, and is numbered as the parts of a split file are.
+QString MakeSheetName(const QString& name, const TUsedNames& usedNames, int number = 1);

@@ -63,6 +63,7 @@ TEST(SpreadsheetCells, HoldOnlyWhatNeedsNoRounding) {
     used.Add(QString(31, u'X'));
     EXPECT_EQ(MakeSheetName("'a[1]:b's'", used), "_a_1__b's_");
     EXPECT_EQ(MakeSheetName(QString(40, u'x'), used), QString(29, u'x') + "_1");
+    EXPECT_EQ(MakeSheetName(QString(40, u'x'), used, 12), QString(28, u'x') + "_12");
 }
 
 TEST(SpreadsheetCells, AMomentIsCutToWhatItsPatternShows) {

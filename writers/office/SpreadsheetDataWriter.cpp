@@ -46,8 +46,7 @@ void TSpreadsheetDataWriter::BeginRows() {
 }
 
 void TSpreadsheetDataWriter::StartSheet() {
-    const QString number = sheetNames_.isEmpty() ? QString() : u'_' + QString::number(sheetNames_.size() + 1);
-    sheetNames_ << MakeSheetName(Title() + number, usedSheetNames_);
+    sheetNames_ << MakeSheetName(Title(), usedSheetNames_, static_cast<int>(sheetNames_.size() + 1));
     usedSheetNames_.Add(sheetNames_.back());
     BeginSheet();
     rowsInSheet_ = 0;

@@ -137,7 +137,7 @@ std::string_view TXlsxDataWriter::CellText(size_t column, const TValue& value) {
     Formatter(column).ForEachPiece(value, [&](std::string_view piece) {
         length += CountUtf16Units(piece);
         if (length > kMaxCellTextLength)
-            RefuseValue(column, Format("the text is longer than the %d characters of a cell.", kMaxCellTextLength));
+            RefuseValue(column, CellTextTooLong());
         text_ += piece;
     });
     return text_;

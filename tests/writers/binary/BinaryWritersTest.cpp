@@ -129,9 +129,9 @@ TEST(XLS, DroppingASheetTakesItsContinuationButNoNamesake) {
     const auto sheets = [&] { return DescribeWorkbook(xls.Folder / xls.FileName).filter("[").join(""); };
     ASSERT_EQ(xls.Export("a/b", Numbers(65'536)), "");
     ASSERT_EQ(xls.Export("a:b", kOneRow, true), "");
-    EXPECT_EQ(sheets(), "[a_b][a_b_1][a_b_2]");
+    EXPECT_EQ(sheets(), "[a_b][a_b_2][a_b_1]");
     ASSERT_EQ(xls.Export("a/b", kOneRow, true), "");
-    EXPECT_EQ(sheets(), "[a_b][a_b_2]");
+    EXPECT_EQ(sheets(), "[a_b][a_b_1]");
 }
 
 TEST(XLS, ObjectsOfOneRunShareAWorkbookThatReplacesTheOldOne) {
@@ -340,7 +340,7 @@ TEST(BinaryFormats, WhatAFormatCannotHoldFailsTheObjectAndLeavesNoFile) {
     const std::tuple<TExportType, QString, QString, const char*> cases[] = {
         {Excel, "T", ManyColumns(257, "1"), "at most 256 columns"},
         {Excel, "T", Numbers(2, "iif(N = 2, " + Repeated("x", 32'768) + ", '') as L"),
-         "Column 'L', row 2: An XLS cell"},
+         "Column 'L', row 2: The text is longer than the 32767 characters that a cell can hold."},
         {Access, "T", ManyColumns(256, "1"), "at most 255 columns"},
         {Access, "Заказы", kOneRow, "'Заказы' has characters other than"},
         {Access, "msysobjects", kOneRow, "reserved"},

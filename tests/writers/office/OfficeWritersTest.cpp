@@ -136,13 +136,16 @@ TEST(XLSX, EveryRowAndCellNamesItsPlace) {
 }
 
 TEST(OfficeLimits, WhatAFormatCannotHoldFailsOnlyItsObject) {
-    TTestExport xlsx(TExportType::XLSX, "create table T (N)");
-    // Two UTF-16 units for the face.
-    xlsx.AddQuery("LONG", NumbersUpTo(9, "printf('%.*c', 32763 + N, 'x') || '😀' as NOTE"));
-    xlsx.AddQuery("NEXT", "select 1");
-    EXPECT_FALSE(xlsx.Run());
-    EXPECT_THAT(xlsx.Errors(), HasText("Column 'NOTE', row 3"));
-    EXPECT_EQ(xlsx.Folder.Files(), QStringList{"NEXT.xlsx"});
+    for (const TExportType type : {TExportType::XLSX, TExportType::Excel}) {
+        TTestExport sheet(type, "create table T (N)");
+        // Two UTF-16 units for the face.
+        sheet.AddQuery("LONG", NumbersUpTo(9, "printf('%.*c', 32763 + N, 'x') || '😀' as NOTE"));
+        sheet.AddQuery("NEXT", "select 1");
+        EXPECT_FALSE(sheet.Run());
+        EXPECT_EQ(sheet.Errors(),
+                  "Column 'NOTE', row 3: The text is longer than the 32767 characters that a cell can hold.");
+        EXPECT_EQ(sheet.Folder.Files(), QStringList{"NEXT" + GetExportTypeFileExt(type)});
+    }
 
     TTestExport docx(TExportType::DOCX, "create table T (N)");
     docx.AddQuery("WIDE", "select 1" + QString(", 1").repeated(63));

@@ -91,6 +91,7 @@ void TExcelDataWriter::DiscardTable() noexcept {
 
 void TExcelDataWriter::BeginTable() {
     textXf_ = workbook_->AddStyle(biff::MakeCellStyle(properties_.Font));
+    sheetsOfTable_ = 0;
     BeginSheet();
 }
 
@@ -105,7 +106,7 @@ TExcelDataWriter::TSheetColumn TExcelDataWriter::MakeSheetColumn(const TColumn& 
 }
 
 void TExcelDataWriter::BeginSheet() {
-    const QString name = MakeSheetName(properties_.SheetName, sheetNames_);
+    const QString name = MakeSheetName(properties_.SheetName, sheetNames_, ++sheetsOfTable_);
     sheetNames_.Add(name);
     workbook_->BeginSheet({name, properties_.SheetName}, Columns().size());
     sheetColumns_.clear();
@@ -173,7 +174,7 @@ void TExcelDataWriter::WriteText(size_t column, const TValue& value, U16 xf) {
     Formatter(column).ForEachPlainPiece(value, [&](std::string_view piece) {
         AppendUtf16(text_, piece);
         if (text_.size() > kMaxCellTextLength)
-            RefuseValue(column, Format("An XLS cell holds at most %d characters.", kMaxCellTextLength));
+            RefuseValue(column, CellTextTooLong());
     });
     longest = std::max(longest, text_.size());
     workbook_->AddText(Cell(column, xf), {Utf16Bytes(text_), true});

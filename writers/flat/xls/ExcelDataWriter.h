@@ -46,6 +46,7 @@ private:
     TUsedNames sheetNames_;
     std::vector<TSheetColumn> sheetColumns_;
     U16 textXf_ = 0;
+    int sheetsOfTable_ = 0;
     size_t sheetRow_ = 0;
     std::u16string text_;
 };
