@@ -12,6 +12,7 @@
 #include "framework/Texts.h"
 #include "framework/source/CoreDatabase.h"
 #include "platform/system/FileCommit.h"
+#include "platform/system/LocalTime.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 #include "writers/flat/Blob2FileWriterProperties.h"
@@ -44,6 +45,7 @@ void TExportEngine::Start(const TProjectInfo& project) {
     if (const QString* utility = project.UtilityLocation(); utility && !HasNonBlankText(*utility))
         throw EExportEngineError(UtilityNotSetText(project.GetExportTypeCode()));
     project_ = &project;
+    ReadTimeZone();  // the workers take the local time without reading it again
     startTime_ = QDateTime::currentDateTime();
     startTick_ = std::chrono::steady_clock::now();
 

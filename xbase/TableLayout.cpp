@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include <QDate>
-
 #include "framework/CoreDataWriter.h"
 #include "framework/TableSurvey.h"
 #include "platform/system/Bytes.h"
+#include "platform/system/LocalTime.h"
 #include "platform/system/StringFunx.h"
 
 namespace dbf {
@@ -126,11 +125,11 @@ bool TTableLayout::HasMemo() const {
 }
 
 std::string TTableLayout::Header(uint32_t recordCount, uint8_t languageByte) const {
-    const QDate today = QDate::currentDate();
+    const std::tm today = LocalTimeNow();
     std::string header(kDescriptorSize, '\0');
     PutAt(header, 0,
-          Pack(HasMemo() ? RulesOf(version_).SignatureWithMemo : kSignatureWithoutMemo, U8(today.year() - 1900),
-               U8(today.month()), U8(today.day()), recordCount, U16(kDescriptorSize * (1 + fields_.size()) + 1),
+          Pack(HasMemo() ? RulesOf(version_).SignatureWithMemo : kSignatureWithoutMemo, U8(today.tm_year),
+               U8(today.tm_mon + 1), U8(today.tm_mday), recordCount, U16(kDescriptorSize * (1 + fields_.size()) + 1),
                U16(RecordSize())));
     PutAt(header, 29, Pack(languageByte));
 

@@ -174,6 +174,26 @@ TEST_F(TEngineTest, WorkersShareTheQueueAndTakeTurnsOnOneFile) {
         EXPECT_EQ(Read(name).count('\n'), 20000) << name;
 }
 
+// These formats put the local time into their files, on each worker at once.
+TEST(Workers, DateTheFilesOfTheFormatsThatNeedItSideBySide) {
+    for (const TExportType type : {TExportType::XLSX, TExportType::DBF}) {
+        SCOPED_TRACE(GetExportTypeName(type).toStdString());
+        TTestExport run(type, kScript);
+        run.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = 4};
+        for (int i = 0; i < 8; ++i)
+            run.AddTable("T").FileName = QString::number(i) + GetExportTypeFileExt(type);
+        const QDate before = QDate::currentDate();
+        EXPECT_TRUE(run.Run()) << run.Errors();
+        const QDate after = QDate::currentDate();
+        ASSERT_EQ(run.Folder.Files().size(), 8);
+        const auto byte = [bytes = run.Read("7" + GetExportTypeFileExt(type))](int at) { return uint8_t(bytes[at]); };
+        const QDate made = type == TExportType::DBF
+                               ? QDate(1900 + byte(1), byte(2), byte(3))
+                               : QDate(1980 + (byte(13) >> 1), (byte(13) & 1) << 3 | byte(12) >> 5, byte(12) & 31);
+        EXPECT_TRUE(made == before || made == after) << made.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST_F(TEngineTest, AFileOfAnEarlierObjectIsNotReplacedByALaterOneWhateverTheDeleteOptionSays) {
     AddTable("T").FileName = "same.csv";
     AddQuery("Q", "select 1").FileName = "same.csv";

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include <QDateTime>
-
 #include <minizip/zip.h>
 
+#include "platform/system/LocalTime.h"
 #include "platform/system/StringFunx.h"
 
 // The library's handle, writing through a TOutputFile. An exception cannot pass through the library, so a failed write
@@ -54,11 +53,9 @@ public:
 
 private:
     static zip_fileinfo MadeNow() {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QDate date = now.date();
-        const QTime time = now.time();
-        const int dosDate = (date.year() - 1980) << 9 | date.month() << 5 | date.day();
-        const int dosTime = time.hour() << 11 | time.minute() << 5 | time.second() / 2;
+        const std::tm now = LocalTimeNow();
+        const int dosDate = (now.tm_year - 80) << 9 | (now.tm_mon + 1) << 5 | now.tm_mday;
+        const int dosTime = now.tm_hour << 11 | now.tm_min << 5 | now.tm_sec / 2;
         return {.dosDate = static_cast<uLong>(dosDate) << 16 | static_cast<uLong>(dosTime)};
     }
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include <QDateTime>
+#include <QDate>
 #include <QScopeGuard>
 
 #include "framework/CoreDataWriter.h"
 #include "framework/SealedFile.h"
+#include "platform/system/LocalTime.h"
 #include "platform/system/OutputFile.h"
 #include "platform/system/StringFunx.h"
 #include "writers/flat/mdb/Header.h"
@@ -19,8 +20,10 @@ namespace {
 constexpr TPageNumber kPagesForFinishing = 2048;
 
 double Now() {
-    const QDateTime now = QDateTime::currentDateTime();
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 864e5;
+    const std::tm now = LocalTimeNow();
+    const int seconds = now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec;
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday))) +
+           seconds / 86'400.0;
 }
 
 TDatabaseContent BeginNewDatabase(TOutputFile& out) {
