@@ -79,8 +79,21 @@ def expect_xlsx_references(sheet, columns):
 
 
 def through_libreoffice(target):
-    """The bytes of FILE as LibreOffice converts it; the target is what its --convert-to takes."""
-    with tempfile.TemporaryDirectory() as folder:
-        subprocess.run(["soffice", f"-env:UserInstallation=file://{folder}/profile", "--headless", "--convert-to",
-                        target, "--outdir", folder, FILE], check=True, capture_output=True)
-        return pathlib.Path(folder, f"{FILE.stem}.{target.split(':')[0]}").read_bytes()
+    """The bytes of FILE as LibreOffice converts it; the target is what its --convert-to takes.
+
+    Each conversion starts LibreOffice on a profile of its own. Its first start with a new profile can end in failure
+    before it has read the file, on a busy machine; that gets one more try. Once it has read the file, a conversion
+    that fails is reported with what LibreOffice said."""
+    for attempt in (1, 2):
+        with tempfile.TemporaryDirectory() as folder:
+            run = subprocess.run(["soffice", f"-env:UserInstallation=file://{folder}/profile", "--headless",
+                                  "--convert-to", target, "--outdir", folder, FILE], capture_output=True, text=True,
+                                 errors="replace")
+            converted = pathlib.Path(folder, f"{FILE.stem}.{target.split(':')[0]}")
+            if run.returncode == 0 and converted.exists():
+                return converted.read_bytes()
+        said = (run.stdout + run.stderr).strip()
+        # Once it has the file, it says "convert" before it writes, and "Error:" when it cannot load or write it.
+        read_the_file = "convert " in said or "Error:" in said
+        if read_the_file or attempt == 2:
+            raise AssertionError(f"LibreOffice ended with {run.returncode} on {FILE.name} for {target}: {said}")
