@@ -10,6 +10,7 @@
 #include "tests/support/TestDatabase.h"
 #include "ui/wizard/OraExportAppConsts.h"
 #include "ui/wizard/OraExportWizardF.h"
+#include "writers/flat/CSVWriterProperties.h"
 
 namespace {
 
@@ -172,6 +173,9 @@ std::unique_ptr<TProjectInfo> TWizardJourney::NewProject(TExportType type, const
     project->DatabaseConnection.DBName = Database;
     project->SetExportTypeCode(type);
     project->RecreateExportOptions();
+    // With the qualifier that the wizard offers first, since the dates of the default format hold the delimiter.
+    if (type == TExportType::CSV)
+        project->ExportOptionsAs<TCSVWriterProperties>().TextProp.QuoteText = true;
     project->ExportDir = Output.Path();
     for (const QString& table : tables)
         project->ExportTables.push_back({.TableName = "SHOP." + table});

@@ -60,9 +60,9 @@ void TCSVDataWriter::WriteRow(TRow row) {
 }
 
 void TCSVDataWriter::WriteValue(size_t column, const TValue& value) {
-    TValueFormatter& formatter = Formatter(column);
     if (qualifier_.empty())
         return WriteBare(column, value);
+    TValueFormatter& formatter = Formatter(column);
     if (value.Kind == TValueKind::Text || value.Kind == TValueKind::Bytes) {
         if (value.Kind == TValueKind::Text || hexCanNeedQuotes_)
             WriteQuoted(value, formatter);
