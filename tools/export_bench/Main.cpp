@@ -18,6 +18,7 @@
 #include "engine/ExportEngine.h"
 #include "framework/source/OraSqlDatabase.h"
 #include "platform/system/StringFunx.h"
+#include "writers/flat/CSVWriterProperties.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ bool Export(TExportType type, const QString& databaseName, const QString& folder
     TProjectInfo project;
     project.SetExportTypeCode(type);
     project.RecreateExportOptions();
+    if (type == TExportType::CSV)  // with the qualifier that the wizard offers first
+        project.ExportOptionsAs<TCSVWriterProperties>().TextProp.QuoteText = true;
     project.ExportDir = folder;
     project.ExportFile = "orders" + GetExportTypeFileExt(type);
     project.BlobFileTemplate = "{row_index}.bin";

@@ -17,6 +17,7 @@
 #include "framework/source/OraSqlDatabase.h"
 #include "platform/system/StringFunx.h"
 #include "tests/platform/db/standin/Server.h"
+#include "writers/flat/CSVWriterProperties.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ double Export(TDataSet& rows, const QString& fileName) {
     clock.start();
     const std::unique_ptr<TCoreDataWriter> writer = CreateDataWriter(TExportType::CSV);
     dynamic_cast<IFileWritable&>(writer->Properties()) = {fileName, true};
+    dynamic_cast<TCSVWriterProperties&>(writer->Properties()).TextProp.QuoteText = true;  // as the wizard offers
     rows.Open();
     TCoreDataExport(*writer).Execute(rows);
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
