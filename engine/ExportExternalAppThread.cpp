@@ -1,5 +1,9 @@
 #include "engine/ExportExternalAppThread.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 #include "engine/ExportEngine.h"
 #include "engine/MySQLDumpOptions.h"
 #include "engine/OraExportOptions.h"
@@ -8,12 +12,20 @@
 #include "framework/source/OraSqlDatabase.h"
 #include "platform/system/ExecProcess.h"
 #include "platform/system/OutputFile.h"
+#include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
 namespace {
 
 QString Now() {
     return FormatDateTime("c", QDateTime::currentDateTime());
+}
+
+// The hidden file is there, empty, before the utility starts, so a dump is only what the utility put into it: a
+// utility never writes an empty one.
+bool HasWritten(const QString& dumpFile) {
+    struct stat file {};
+    return lstat(QFile::encodeName(dumpFile), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0;
 }
 
 template <typename Options>
@@ -35,8 +47,12 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
         // The utility writes under a hidden name, which takes the place of the earlier dump only when it succeeded.
         TOutputFile dump(engine_.SingleFileName());
         engine_.toolExitCode_ = Run(BuildCall(dump.PendingName()), stop);
-        if (engine_.toolExitCode_ == 0 && !stop.stop_requested())
+        if (engine_.toolExitCode_ == 0 && !stop.stop_requested()) {
+            if (!HasWritten(dump.PendingName()))
+                throw EExportEngineError(
+                    Format("The export utility ended without writing %s.", engine_.SingleFileName()));
             dump.Commit();
+        }
     } catch (const std::exception& error) {
         engine_.toolExitCode_ = kFailedExitCode;
         PostText(MessageOf(error), TExportStatus::ToolError);

@@ -39,9 +39,17 @@ struct TDumpExport : TTestExport {
     }
 };
 
+// Writes "new" into the dump file named by the parameters, then does what the test asks.
+QByteArray Writing(const QByteArray& then) {
+    return R"X(dump=$(sed -n 's/^FILE="\(.*\)"$/\1/p' "${1#*=}")
+        for argument; do case $argument in --result-file=*) dump=${argument#*=};; esac; done
+        printf new > "$dump"; )X" +
+           then;
+}
+
 // Prints the mode and the text of the parameter file, then the other arguments; the file's name goes to the errors.
-const char* const kEcho =
-    R"(file=${1#*=}; shift; stat -L -c %a "$file"; cat "$file"; printf '[%s]' "$@"; printf %s "$file" >&2)";
+const QByteArray kEcho =
+    Writing(R"(file=${1#*=}; shift; stat -L -c %a "$file"; cat "$file"; printf '[%s]' "$@"; printf %s "$file" >&2)");
 
 // The parameters are in memory, so that nothing of them can be left on the disk.
 TEST(OraExport, GetsEverythingInAPrivateFileThatOnlyItHas) {
@@ -72,23 +80,23 @@ TEST(MySQLDump, GetsNamesAsWholeArgumentsAndThePasswordInAFile) {
                         dump.Folder / ".trallex-"));
 }
 
-// Writes "new" into the dump file named by the parameters, then does what the test asks.
-QByteArray Writing(const QByteArray& then) {
-    return R"X(dump=$(sed -n 's/^FILE="\(.*\)"$/\1/p' "${1#*=}"); printf new > "$dump"; )X" + then;
-}
-
 TEST(OraExport, PutsTheDumpInPlaceOnlyWhenItSucceeded) {
     const struct {
         QByteArray Then;
         bool DeleteOption;
         bool Succeeds;
         const char* Dump;
+        bool LeavesNoDump = false;
     } cases[] = {
-        {"exit 0", true, true, "new"},      {"exit 3", true, false, "old"},
-        {"kill -9 $$", true, false, "old"}, {"echo aborting >&2; sleep 500", true, false, "old"},
+        {"exit 0", true, true, "new"},
+        {"exit 3", true, false, "old"},
+        {"kill -9 $$", true, false, "old"},
+        {"echo aborting >&2; sleep 500", true, false, "old"},
         {"exit 0", false, false, "old"},
+        {": > \"$dump\"", true, false, "old", true},
+        {"rm \"$dump\"", true, false, "old", true},
     };
-    for (const auto& [then, deleteOption, succeeds, content] : cases) {
+    for (const auto& [then, deleteOption, succeeds, content, leavesNoDump] : cases) {
         SCOPED_TRACE(then.toStdString() + (deleteOption ? "" : " without the delete option"));
         TDumpExport dump(TExportType::OraExport, Writing(then));
         dump.Project.DeleteExistingExportFiles = deleteOption;
@@ -100,6 +108,11 @@ TEST(OraExport, PutsTheDumpInPlaceOnlyWhenItSucceeded) {
         const QStringList before = dump.Folder.Files();
         if (deleteOption) {
             EXPECT_EQ(dump.Run(), succeeds);
+            // A utility that ends well without a dump has not made one.
+            if (leavesNoDump) {
+                EXPECT_EQ(dump.Texts(TExportStatus::ToolError),
+                          "The export utility ended without writing " + dump.Folder / "all.dmp" + ".");
+            }
         } else {
             EXPECT_EQ(ErrorOf([&] { dump.Run(); }), "The file '" + dump.Folder / "all.dmp" +
                                                         "' already exists. To replace it, turn on \"Delete files "
