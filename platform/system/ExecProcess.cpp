@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -130,9 +131,12 @@ void PlaceDescriptors(const TLaunch& launch) {
     }
 }
 
-[[noreturn]] void StartProgram(const TLaunch& launch, const sigset_t& mask) {
+// The program gets no signal blocked, whatever the thread that started it blocks.
+[[noreturn]] void StartProgram(const TLaunch& launch) {
     setpgid(0, 0);
-    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (!launch.Directory.isEmpty() && chdir(launch.Directory.constData()) != 0)
         Report(errno);
     else
@@ -141,10 +145,35 @@ void PlaceDescriptors(const TLaunch& launch) {
     _exit(127);
 }
 
-// Ends the program's group and collects it, also what it started and left behind, as far as that ends in time.
+// Kills each child of the calling process, which has one thread. None of them has been collected, so none of their
+// numbers can have passed to another process.
+void KillChildren() {
+    const int list = open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
+    if (list < 0)
+        return;
+    std::array<char, 4096> text{};
+    pid_t child = 0;
+    for (ssize_t count = 0; (count = read(list, text.data(), text.size())) > 0;) {
+        for (const char c : std::span(text.data(), static_cast<size_t>(count))) {
+            if (c >= '0' && c <= '9') {
+                child = child * 10 + (c - '0');
+            } else if (child > 0) {
+                kill(std::exchange(child, 0), SIGKILL);
+            }
+        }
+    }
+    if (child > 0)
+        kill(child, SIGKILL);
+    close(list);
+}
+
+// Ends the program's group, then every process that the watcher adopted, and collects them, as far as that ends in
+// time. A process that left the group, with setsid for one, becomes the watcher's child when its parent has ended, so
+// each round reaches one generation further down.
 void EndGroup(pid_t program) {
     kill(-program, SIGKILL);
     for (int wait = 0; wait < 100; ++wait) {
+        KillChildren();
         pid_t ended = 0;
         while ((ended = waitpid(-1, nullptr, WNOHANG)) > 0) {
         }
@@ -155,16 +184,15 @@ void EndGroup(pid_t program) {
     }
 }
 
-// The first child: it starts the program in a group of its own, and ends that group when the program ends, when it
-// is told to, and when the thread that started it dies, also by a kill that no handler sees. As the reaper of the
-// group's orphans it collects them as well.
+// The first child: it starts the program in a group of its own, and ends that group and every other process that the
+// program started when the program ends, when it is told to, and when the thread that started it dies, also by a kill
+// that no handler sees. As their reaper it is the parent of each of them whose own parent has ended.
 [[noreturn]] void Watch(const TLaunch& launch, pid_t parent) {
     sigset_t awaited;
     sigemptyset(&awaited);
     for (const int number : {SIGCHLD, SIGHUP, SIGTERM})
         sigaddset(&awaited, number);
-    sigset_t mask;
-    sigprocmask(SIG_BLOCK, &awaited, &mask);
+    sigprocmask(SIG_BLOCK, &awaited, nullptr);
     signal(SIGCHLD, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGHUP);
     if (getppid() != parent)
@@ -174,7 +202,7 @@ void EndGroup(pid_t program) {
 
     const pid_t program = fork();
     if (program == 0)
-        StartProgram(launch, mask);
+        StartProgram(launch);
     if (program < 0) {
         Report(errno);
         _exit(127);

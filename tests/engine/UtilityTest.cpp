@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -123,9 +125,12 @@ TEST(OraExport, PutsTheDumpInPlaceOnlyWhenItSucceeded) {
     }
 }
 
-// The utility here is a script that starts another program and waits for it, as a wrapper of the real one would.
+// The utility here is a script that starts other programs and waits for them, as a wrapper of the real one would; one
+// of them leaves the script's group and session.
 TEST(Utility, NeitherItNorItsParametersOutliveTheProgramWhenThatIsKilled) {
-    TDumpExport dump(TExportType::OraExport, "sleep 500 &\necho $$ $! > \"$(dirname \"$0\")/pids\"\nwait\n");
+    TDumpExport dump(TExportType::OraExport,
+                     "sleep 500 &\nin_group=$!\nsetsid sleep 500 &\n"
+                     "echo $$ $in_group $! > \"$(dirname \"$0\")/pids\"\nwait\n");
     const QString pids = dump.Folder / "pids";
     const TTempFolder temporary;
     const TTempFolder projectFolder;
@@ -151,8 +156,12 @@ TEST(Utility, NeitherItNorItsParametersOutliveTheProgramWhenThatIsKilled) {
         const QByteArray status = ReadFileIfAny("/proc/" + pid + "/stat");
         return !status.isEmpty() && !status.contains(") Z ");
     };
-    for (const QString& pid : QString::fromUtf8(ReadFile(pids)).simplified().split(u' '))
-        EXPECT_TRUE(waitFor([&] { return !isRunning(pid); })) << pid;
+    for (const QString& pid : QString::fromUtf8(ReadFile(pids)).simplified().split(u' ')) {
+        const bool ended = waitFor([&] { return !isRunning(pid); });
+        EXPECT_TRUE(ended) << pid;
+        if (!ended)
+            kill(pid.toInt(), SIGKILL);
+    }
     EXPECT_THAT(temporary.Files(), testing::IsEmpty());
 }
 

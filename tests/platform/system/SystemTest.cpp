@@ -1,7 +1,9 @@
 #include <cerrno>
+#include <csignal>
 
 #include <QFile>
 
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +88,24 @@ TEST(ExecProcess, RelaysWholeLinesAndTheExitCode) {
     EXPECT_EQ(lines, (QStringList{"a", "bä", "rest"}));
     EXPECT_EQ(errors, "oops");
     EXPECT_EQ(process.ExitCode, 3);
+}
+
+// Signals that the caller blocks, to take them in a thread of its own, are not blocked in the program.
+TEST(ExecProcess, StartsTheProgramWithNoSignalBlocked) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &blocked, &before);
+    QString mask;
+    TExecProcess process;
+    process.Program = "grep";
+    process.Arguments = {"SigBlk", "/proc/self/status"};
+    process.CaptureOutput = true;
+    process.OnOutputLine = [&](const QString& text) { mask = text; };
+    EXPECT_TRUE(process.RunProcess());
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    EXPECT_EQ(mask, "SigBlk:\t0000000000000000");
 }
 
 TEST(ExecProcess, EndsAProgramThatStaysSilent) {
