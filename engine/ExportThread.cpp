@@ -1,6 +1,9 @@
 #include "engine/ExportThread.h"
 
 #include <algorithm>
+#include <map>
+
+#include <QScopeGuard>
 
 #include "engine/ExportEngine.h"
 #include "engine/ObjectSql.h"
@@ -105,7 +108,11 @@ void TExportThread::Execute(std::stop_token stop) {
         if (!engine_.IsSingleFileMode())
             fileLock_.reset();
         PostProgress(true);
-        engine_.Post(outcome);
+        // An object of a single-file run is completed only once that file is in place.
+        if (outcome.Status == TExportStatus::Completed && engine_.IsSingleFileMode())
+            completedInSingleFile_.push_back(outcome);
+        else
+            engine_.Post(outcome);
     }
     EndSingleFile();
 }
@@ -275,13 +282,21 @@ void TExportThread::WriteRecords(TDataSet& dataSet) {
 // The file of a single-file run takes the place of the one from before at the end of the run, and only when an object
 // has been exported: with the objects that wrote into it or, when none of those did, as no file at all.
 void TExportThread::EndSingleFile() {
-    const auto fail = [this](const std::vector<size_t>& objects, const std::exception& error) {
+    std::map<size_t, QString> failures;
+    const auto fail = [&](const std::vector<size_t>& objects, const std::exception& error) {
         // Without the file, none of the objects in it has been exported.
         for (const size_t index : objects) {
             engine_.DecSucceeded();
-            engine_.Post({index, TExportStatus::Failed, 0, MessageOf(error)});
+            failures[index] = MessageOf(error);
         }
     };
+    const auto postOutcomes = qScopeGuard([&] {
+        for (TProgressMessage& outcome : completedInSingleFile_) {
+            if (const auto failure = failures.find(outcome.ObjectIndex); failure != failures.end())
+                outcome = {outcome.ObjectIndex, TExportStatus::Failed, 0, failure->second};
+            engine_.Post(outcome);
+        }
+    });
     try {
         if (singleFile_)
             singleFile_->EndSingleFile();

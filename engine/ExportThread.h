@@ -53,7 +53,8 @@ private:
     std::unique_ptr<TCoreDataWriter> writer_;
     ISingleFileWritable* singleFile_ = nullptr;  // set once that file is begun
     std::vector<size_t> objectsInSingleFile_;
-    std::vector<size_t> emptyObjects_;  // of a single-file run, completed without rows
+    std::vector<size_t> emptyObjects_;                     // of a single-file run, completed without rows
+    std::vector<TProgressMessage> completedInSingleFile_;  // posted once that file is in place
 
     size_t objectIndex_ = 0;
     int64_t recordCount_ = -1;

@@ -14,9 +14,9 @@ enum class TExportStatus {
     Opening = 3,
     Exporting = 4,
     Progress = 5,  // Count: records written so far
-    // Text. It can follow Completed, when the one file of a single-file run cannot be finished.
-    Failed = 6,
-    Completed = 7,  // Count; with 0 nothing was written
+    Failed = 6,    // Text
+    // Count; with 0 nothing was written. In a single-file run it comes once that file is in place, at the end.
+    Completed = 7,
     Aborted = 8,
     ToolOutput = 10,  // Text
     ToolError = 11,   // Text

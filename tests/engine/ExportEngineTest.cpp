@@ -2,10 +2,12 @@
 #include <thread>
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "engine/ExportFunx.h"
 #include "engine/ObjectSql.h"
 #include "platform/system/NamedLock.h"
+#include "platform/system/OutputFile.h"
 #include "tests/support/TestExport.h"
 
 using namespace std::chrono_literals;
@@ -354,6 +356,34 @@ TEST(SingleFileRun, KeepsTheFileFromBeforeUntilAnObjectHasBeenExported) {
         run.Project.ExportTables.clear();
         run.AddTable("EMPTY");
         ASSERT_TRUE(run.Run()) << run.Errors();
+        EXPECT_EQ(run.Folder.Files(), QStringList());
+    }
+}
+
+// An object in the one file of a run is exported only once that file is in place, so it has no other outcome before.
+TEST(SingleFileRun, ReportsTheObjectsInTheFileAsFailedAloneWhenTheFileCannotBePutInPlace) {
+    for (const TExportType type : {TExportType::Access, TExportType::XML}) {
+        SCOPED_TRACE(GetExportTypeName(type));
+        TTestExport run(type, kScript);
+        run.Project.UseSingleExportFile = true;
+        run.AddTable("T");
+        run.AddTable("EMPTY");
+        // The second object writes nothing, so from its start on only finishing the file writes.
+        run.OnProgress = [](const TProgressMessage& message, TExportEngine&) {
+            if (message.ObjectIndex == 1 && message.Status == TExportStatus::Started)
+                TOutputFile::SetFaultInjector([] { return ENOSPC; });
+        };
+        const auto restore = qScopeGuard([] { TOutputFile::SetFaultInjector({}); });
+        EXPECT_FALSE(run.Run());
+        std::vector<int> outcomes;
+        for (const TProgressMessage& message : run.Messages) {
+            if (message.ObjectIndex == 0 && message.Status >= TExportStatus::Failed &&
+                message.Status <= TExportStatus::Aborted)
+                outcomes.push_back(static_cast<int>(message.Status));
+        }
+        EXPECT_THAT(outcomes, testing::ElementsAre(static_cast<int>(TExportStatus::Failed)));
+        EXPECT_THAT(run.Errors(), HasText("No space left on device"));
+        EXPECT_THAT(run.Summary, HasText("1 of 2 object(s) has been exported successfully."));
         EXPECT_EQ(run.Folder.Files(), QStringList());
     }
 }

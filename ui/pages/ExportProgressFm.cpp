@@ -66,7 +66,7 @@ void TExportProgressFrame::HandleProgressMessage(const TProgressMessage& message
     if (ShowsLog())
         return AddToLog(message);
     TExpTableProgressData* node = tlProgress->Node(static_cast<int>(message.ObjectIndex));
-    // An object can fail after it was completed, and must count once.
+    // A later outcome of an object takes the place of an earlier one, so that each object counts once.
     const std::optional<TExportStatus> hadEnded = node->HasEnded() ? std::optional(node->Status()) : std::nullopt;
     node->Take(message);
     if (message.Status == TExportStatus::Started) {
