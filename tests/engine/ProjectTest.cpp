@@ -1,7 +1,11 @@
+#include <csignal>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThread>
 
 #include "engine/ExportFunx.h"
 #include "platform/system/StringFunx.h"
@@ -153,6 +157,46 @@ TEST(RunProject, ExportsTheSampleAndFailsOnABrokenProject) {
     const TProgramResult malformed = run();
     EXPECT_EQ(malformed.ExitCode, 1);
     EXPECT_THAT(malformed.Errors, HasText("Invalid XML in line 2"));
+}
+
+// With its output in a pipe, as under a scheduler or a service manager, which end it with one of these signals.
+TEST(RunProject, ASignalStopsTheRunAsStopDoesAndWhatWasPrintedIsThere) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        TTestExport run(TExportType::CSV,
+                        "create table T (A); insert into T values (1), (2);"
+                        "create table N as with recursive n(i) as"
+                        " (select 1 union all select i + 1 from n where i < 1000) select i from n");
+        run.AddTable("T");
+        run.AddQuery("LONG", "select a.i, hex(zeroblob(200)) from N a, N b");
+        run.AddTable("T").FileName = "LAST.csv";
+        const TTempFolder projectFolder;
+        run.Project.SaveToFile(projectFolder / "project.xml");
+
+        QProcess program;
+        program.start(ProgramPath("run_project"), {projectFolder / "project.xml"});
+        ASSERT_TRUE(program.waitForStarted());
+        const auto writesLong = [&] {
+            const QStringList files = run.Folder.Files();
+            return files.size() == 2 && files.contains("T.csv");
+        };
+        const auto printedFirstAndWritesLong = [&] { return program.bytesAvailable() > 0 && writesLong(); };
+        for (int i = 0; i < 500 && program.state() == QProcess::Running && !printedFirstAndWritesLong(); ++i)
+            program.waitForReadyRead(20);
+        ASSERT_TRUE(printedFirstAndWritesLong()) << program.readAllStandardError().data();
+        ASSERT_GT(program.processId(), 0);
+        kill(static_cast<pid_t>(program.processId()), signal);
+        ASSERT_TRUE(program.waitForFinished(20000));
+
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 128 + signal);
+        const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n');
+        EXPECT_THAT(lines,
+                    testing::ElementsAre("SHOP.T: Completed, 2 record(s) in " + run.Folder / "T.csv", "LONG: Aborted",
+                                         "Interrupted by user!", "1 of 3 object(s) has been exported successfully.",
+                                         "1 object(s) has been failed.", HasText("Export time: "), ""));
+        EXPECT_EQ(run.Folder.Files(), QStringList{"T.csv"});
+    }
 }
 
 TEST(RunProject, TellsOfAWarningAtTheLogOn) {

@@ -1,11 +1,15 @@
 // run_project PROJECT.xml: runs a project through the engine, without a window.
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include "engine/ExportEngine.h"
 #include "engine/ExportFunx.h"
@@ -16,9 +20,56 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Each line goes out as it happens, also into a file or a pipe, so that a run that is ended leaves what it had done.
 void Print(const QString& line, std::FILE* stream = stdout) {
     std::fprintf(stream, "%s\n", qUtf8Printable(QString(line).remove(u'\r')));
+    std::fflush(stream);
 }
+
+// SIGTERM, SIGINT and SIGHUP, taken for the whole program by a thread of their own, so that no other thread sees them.
+// Before a run has begun one ends the program at once, as nothing has been written yet; during a run it stops the run
+// as Stop does, and the program ends after the summary.
+namespace stop_signals {
+
+std::mutex mutex;  // over the engine
+TExportEngine* engine = nullptr;
+std::atomic<int> received = 0;
+
+sigset_t Set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&set, number);
+    return set;
+}
+
+// Before any other thread starts, so that each of them has the signals blocked as well.
+void Take() {
+    const sigset_t set = Set();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        for (int number = 0;;) {
+            if (sigwait(&set, &number) != 0)
+                continue;
+            const std::scoped_lock lock(mutex);
+            if (!engine) {
+                std::fflush(nullptr);
+                std::_Exit(128 + number);
+            }
+            int none = 0;
+            received.compare_exchange_strong(none, number);
+            engine->Abort();
+        }
+    }).detach();
+}
+
+// The engine that a signal stops from now on; none before it is destroyed.
+void Watch(TExportEngine* running) {
+    const std::scoped_lock lock(mutex);
+    engine = running;
+}
+
+}  // namespace stop_signals
 
 // Prints a line for each object that has ended, and the output of a utility.
 class TProgressPrinter {
@@ -68,7 +119,8 @@ private:
     std::map<size_t, TFiles> files_;
 };
 
-bool RunProject(const QString& fileName) {
+// The exit status: 0 when everything was exported, 128 and the signal when one stopped the run, else 1.
+int RunProject(const QString& fileName) {
     TProjectInfo project;
     project.LoadFromFile(fileName);
     for (const QString& warning : project.LoadWarnings())
@@ -93,20 +145,25 @@ bool RunProject(const QString& fileName) {
     engine.OnProgress = [&](const TProgressMessage& message) { printer.Take(message); };
     QElapsedTimer clock;
     clock.start();
+    stop_signals::Watch(&engine);
+    const auto unwatch = qScopeGuard([] { stop_signals::Watch(nullptr); });
     engine.Start(project);
     while (engine.IsRunning() && !engine.IsTimedOut())
         std::this_thread::sleep_for(5ms);
-    const bool timedOut = engine.IsRunning();
+    const bool timedOut = engine.IsRunning() && stop_signals::received == 0;
     if (timedOut)
         engine.Abort();
     engine.WaitFor();
     Print(BuildExportSummary(engine, timedOut, clock.elapsed()));
-    return engine.Succeeded();
+    if (const int signal = stop_signals::received)
+        return 128 + signal;
+    return engine.Succeeded() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    stop_signals::Take();
     const QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2) {
@@ -114,7 +171,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return RunProject(arguments[1]) ? 0 : 1;
+        return RunProject(arguments[1]);
     } catch (const std::exception& error) {
         Print(arguments[1] + ": " + MessageOf(error), stderr);
         return 1;
