@@ -168,7 +168,8 @@ TEST(RunProject, ASignalStopsTheRunAsStopDoesAndWhatWasPrintedIsThere) {
                         "create table N as with recursive n(i) as"
                         " (select 1 union all select i + 1 from n where i < 1000) select i from n");
         run.AddTable("T");
-        run.AddQuery("LONG", "select a.i, hex(zeroblob(200)) from N a, N b");
+        // Its rows are counted at once and take seconds to make.
+        run.AddQuery("LONG", "select a.i, length(hex(zeroblob(2000 + a.i % 2))) from N a, N b");
         run.AddTable("T").FileName = "LAST.csv";
         const TTempFolder projectFolder;
         run.Project.SaveToFile(projectFolder / "project.xml");
