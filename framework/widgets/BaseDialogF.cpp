@@ -1,7 +1,9 @@
 #include "framework/widgets/BaseDialogF.h"
 
 #include <QBoxLayout>
-#include <QEvent>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QShowEvent>
 
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
@@ -37,4 +39,21 @@ bool TfmBaseDialog::event(QEvent* event) {
             setTabOrder(row[index - 1], row[index]);
     }
     return TfmBase::event(event);
+}
+
+void TfmBaseDialog::showEvent(QShowEvent* event) {
+    TfmBase::showEvent(event);
+    if (event->spontaneous())
+        return;
+    QWidget* first = focusWidget();
+    for (QWidget* control = nextInFocusChain(); !first && control != this; control = control->nextInFocusChain()) {
+        if (isAncestorOf(control) && control->isVisibleTo(this) && control->isEnabled() &&
+            control->focusPolicy() & Qt::TabFocus)
+            first = control;
+    }
+    // A dialog that begins with a box to tick opens on its default button, which Return then presses under every
+    // theme.
+    if ((qobject_cast<QCheckBox*>(first) || qobject_cast<QRadioButton*>(first)) && bOk->isDefault() &&
+        bOk->isEnabled() && bOk->isVisibleTo(this))
+        bOk->setFocus();
 }

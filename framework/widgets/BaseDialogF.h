@@ -19,6 +19,7 @@ protected:
     // Puts a control at the left end of the row of buttons, behind those already there.
     void AddToButtons(QWidget* control);
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     CONTROL(QWidget, paDialog);
     CONTROL(QWidget, paButtons);

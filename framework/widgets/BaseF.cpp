@@ -9,6 +9,7 @@
 #include "framework/widgets/MessageDialogs.h"
 #include "platform/system/HelpViewer.h"
 #include "platform/widgets/Guard.h"
+#include "platform/widgets/Keyboard.h"
 #include "platform/widgets/WindowPlacement.h"
 
 namespace {
@@ -47,6 +48,7 @@ QWidget* FrontWindow() {
 }
 
 TfmBase::TfmBase(QWidget* owner) : QDialog(owner) {
+    FollowKeyboardRules();
     aShowHelp->setShortcut(Qt::Key_F1);
     aContextMenu->setShortcut(Qt::SHIFT | Qt::Key_F10);
     addActions({aShowHelp, aContextMenu});

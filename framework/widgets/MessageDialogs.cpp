@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "framework/widgets/BaseDialogF.h"
+#include "platform/widgets/Keyboard.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/SvgIcon.h"
 #include "platform/widgets/WindowPlacement.h"
@@ -38,6 +39,7 @@ QMessageBox::StandardButton StandardButtonOf(TModalResult result) {
 class TfmMessage : public QMessageBox {
 public:
     TfmMessage(const QString& text, TMsgDlgType type) : QMessageBox(FrontWindow()) {
+        FollowKeyboardRules();
         const TMessageLook& look = kLooks[static_cast<int>(type)];
         setObjectName("fmMessage");
         setWindowTitle(look.Caption);

@@ -132,6 +132,16 @@ void DrawTab(QPainter& painter, const QStyleOption& option) {
     }
 }
 
+// The base style marks the focus inside the label, past this style's own way of drawing focus.
+void DrawTabLabel(const QStyle& base, QPainter& painter, const QStyleOptionTab& option, const QWidget* widget) {
+    QStyleOptionTab label = option;
+    label.state &= ~QStyle::State_HasFocus;
+    base.drawControl(QStyle::CE_TabBarTabLabel, &label, &painter, widget);
+    if (Has(option, QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange))
+        DrawBox(painter, option.rect.adjusted(1, 2, -1, -4), Qt::transparent, ColorOf(option, QPalette::Highlight),
+                kRadius - 1);
+}
+
 void DrawHeaderSection(QPainter& painter, const QStyleOption& option) {
     const QRect rect = option.rect;
     painter.fillRect(rect, ColorOf(option, QPalette::AlternateBase));
@@ -217,6 +227,10 @@ void TFlatStyle::drawControl(ControlElement element, const QStyleOption* option,
     case CE_TabBarTabShape:
         if (IsTopTab(option))
             return DrawTab(*painter, *option);
+        break;
+    case CE_TabBarTabLabel:
+        if (IsTopTab(option))
+            return DrawTabLabel(*baseStyle(), *painter, *static_cast<const QStyleOptionTab*>(option), widget);
         break;
     case CE_HeaderSection:
     case CE_HeaderEmptyArea: return DrawHeaderSection(*painter, *option);

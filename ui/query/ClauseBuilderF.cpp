@@ -51,8 +51,11 @@ QString TfmClauseBuilder::Text() const {
 void TfmClauseBuilder::PageChanged() {
     if (switching_)
         return;
-    if (pcPages->currentWidget() == tsSqlView)
-        return SQLEditFrame->SetText(DesignToText());
+    if (pcPages->currentWidget() == tsSqlView) {
+        SQLEditFrame->SetText(DesignToText());
+        // Where the text is typed, also when the tab was chosen with its key.
+        return SQLEditFrame->setFocus();
+    }
     try {
         TextToDesign(SQLEditFrame->Text());
     } catch (const Exception& error) {

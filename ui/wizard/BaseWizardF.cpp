@@ -13,6 +13,7 @@
 #include "framework/widgets/MessageDialogs.h"
 #include "platform/system/SystemFunx.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/Keyboard.h"
 #include "platform/widgets/Layout.h"
 #include "ui/projects/AboutF.h"
 
@@ -214,7 +215,7 @@ void TfmBaseWizard::PageChanged() {
 void TfmBaseWizard::FocusPage() {
     const bool asksNothing = ActivePage() == tsWelcome || ActivePage() == tsSummary || ActivePage() == tsFinish;
     QWidget* control = asksNothing ? nullptr : FirstControl(ActivePage());
-    (control ? control : bNext)->setFocus();
+    MoveKeyboardTo(control ? *control : *bNext);
 }
 
 bool TfmBaseWizard::GoNext() {

@@ -1,9 +1,13 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -202,6 +206,157 @@ TEST_F(Keyboard, ShiftF10OpensTheMenuOfTheFocusedControl) {
     Press(Qt::SHIFT | Qt::Key_F10);
     watch.stop();
     EXPECT_THAT(shown, testing::IsSupersetOf({"Check All", "Invert", "Uncheck All", "Move Up"}));
+}
+
+}  // namespace
+
+namespace {
+
+QString FocusName() {
+    QCoreApplication::processEvents();
+    const QWidget* control = QApplication::focusWidget();
+    if (!control)
+        return {};
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control); button && control->objectName().isEmpty())
+        return button->text();
+    return control->objectName().isEmpty() ? control->metaObject()->className() : control->objectName();
+}
+
+// The keys that turn the tabs must never reach the list or spin box that has the keyboard, where they would change a
+// value with no other sign.
+TEST_F(Keyboard, CtrlTabAndCtrlPageTurnTheTabsAndChangeNoValue) {
+    StartWith(*NewProject(TExportType::Text, {"CUSTOMERS"}), "Data Export Options");
+    ShowWindow(Wizard());
+    auto& tabs = Find<QTabWidget>(Wizard(), "pcExportOptions");
+    const auto values = [&] {
+        QStringList texts;
+        for (const QComboBox* box : tabs.findChildren<QComboBox*>())
+            texts << box->objectName() + "=" + box->currentText();
+        for (const QAbstractSpinBox* box : tabs.findChildren<QAbstractSpinBox*>())
+            texts << box->objectName() + "=" + box->text();
+        texts.sort();
+        return texts;
+    };
+    const QStringList before = values();
+    Find(Wizard(), "cbTextRowDelimiter").setFocus();
+
+    const std::pair<QKeySequence, QString> steps[] = {
+        {Qt::CTRL | Qt::Key_PageDown, "Data Formatting Options"},  // from a fixed list
+        {Qt::CTRL | Qt::Key_Tab, "Performance Options"},           // from the editable list it opens on
+        {Qt::CTRL | Qt::Key_Tab, "Result File Options"},
+        {Qt::CTRL | Qt::Key_PageDown, "Text Options"},  // round
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, "Result File Options"},
+        {Qt::CTRL | Qt::Key_PageUp, "Performance Options"},
+    };
+    for (const auto& [keys, tab] : steps) {
+        SCOPED_TRACE((keys.toString() + " to " + tab).toStdString());
+        Press(keys);
+        EXPECT_EQ(tabs.tabText(tabs.currentIndex()).remove(u'&'), tab);
+        EXPECT_TRUE(tabs.currentWidget()->isAncestorOf(QApplication::focusWidget())) << FocusName().toStdString();
+        EXPECT_EQ(values(), before);
+    }
+    Find(Wizard(), "edMaxThreadCount").setFocus();
+    Press(Qt::CTRL | Qt::Key_PageUp);
+    EXPECT_EQ(tabs.tabText(tabs.currentIndex()), "Data Formatting Options");
+    EXPECT_EQ(values(), before);
+}
+
+// Where the keyboard is must be seen, and typing goes where the page asks for it.
+TEST_F(Keyboard, APageEnteredByKeyShowsItsFirstControlWithTheKeyboard) {
+    StartWith(*NewProject(TExportType::CSV, {"CUSTOMERS"}), "Source Database");
+    ShowWindow(Wizard());
+    Press(Qt::ALT | Qt::Key_N);
+    ASSERT_TRUE(WaitUntil([&] { return Page() == "Export type"; }));
+    EXPECT_EQ(FocusName(), "CSV (Comma-separated values)");
+    EXPECT_TRUE(Wizard().testAttribute(Qt::WA_KeyboardFocusChange));
+
+    Press(Qt::ALT | Qt::Key_N);
+    ASSERT_TRUE(WaitUntil([&] { return Page() == "Objects to export data"; }));
+    auto& tabs = Find<QTabBar>(Wizard(), "pcSourceObjectsToExport/qt_tabwidget_tabbar");
+    EXPECT_EQ(QApplication::focusWidget(), &tabs);
+    // The mark of the focus has the colour of the current tab's line.
+    const auto marked = [&] {
+        const QImage picture = tabs.grab(tabs.tabRect(tabs.currentIndex())).toImage();
+        const QRgb highlight = tabs.palette().color(QPalette::Highlight).rgb();
+        qsizetype count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                count += picture.pixel(x, y) == highlight;
+        }
+        return count;
+    };
+    const qsizetype focused = marked();
+    Screenshot(Wizard(), "objects-tab-focused");
+    Press(Qt::Key_Tab);
+    EXPECT_GT(focused, marked() + tabs.tabRect(tabs.currentIndex()).height());
+
+    Press(Qt::ALT | Qt::Key_N);
+    ASSERT_TRUE(WaitUntil([&] { return Page() == "Fields to Export"; }));
+    OpenRowDialog("Filter", [&](QDialog& dialog) {
+        Press(Qt::ALT | Qt::Key_S);
+        EXPECT_EQ(FocusName(), "seSQLEdit");
+        QTest::keyClicks(QApplication::focusWidget(), "ID > 2");
+        Screenshot(dialog, "filter-sql-view");
+        EXPECT_EQ(TextOf(dialog, "seSQLEdit"), "ID > 2");
+        Click(dialog, "bCancel");
+    });
+}
+
+// The window manager may leave the keyboard nowhere when a dialog closes right after its own message.
+TEST_F(Keyboard, ClosingADialogGivesTheKeyboardBackToItsOpener) {
+    const auto project = NewProject(TExportType::CSV, {"CUSTOMERS"});
+    AddQuery(*project, "First", "select 1 from SHOP.CUSTOMERS");
+    StartWith(*project, "Objects to export data");
+    ShowWindow(Wizard());
+    const auto wizardHasTheKeyboard = [&] {
+        return WaitUntil([&] {
+            return QApplication::activeWindow() == &Wizard() && Wizard().isAncestorOf(QApplication::focusWidget());
+        });
+    };
+
+    Choose(Wizard(), "pcSourceObjectsToExport", "Queries (1)");
+    ClickRow(Find<QAbstractItemView>(Wizard(), "tlExportedQueries"), "First");
+    Dialogs.Expect([&](QDialog& dialog) {
+        Type(dialog, "seSQLEdit", "select 2 from SHOP.CUSTOMERS");
+        Dialogs.ExpectMessage("Do you wish to keep the changes?", "Yes");
+        Press(Qt::Key_Escape);
+    });
+    ClickButton(Wizard(), "Edit query");
+    WaitForDialogs();
+    EXPECT_TRUE(wizardHasTheKeyboard());
+
+    GoTo("Fields to Export");
+    OpenRowDialog("Filter", [&](QDialog& dialog) {
+        Choose(dialog, "pcPages", "SQL View");
+        Type(dialog, "seSQLEdit", "NAME = ");
+        Dialogs.ExpectMessage("The filter is not a condition.", "Yes");
+        Click(dialog, "bOk");
+    });
+    EXPECT_TRUE(wizardHasTheKeyboard());
+}
+
+// Return answers with the default button, also where a theme would let the box that has the keyboard take the key.
+TEST_F(Keyboard, ReturnPressesTheDefaultButtonOfADialogThatBeginsWithABox) {
+    NewProject(TExportType::CSV, {"CUSTOMERS"})->SaveToFile(ProjectFile);
+    Dialogs.Expect([](QDialog&) {
+        EXPECT_EQ(FocusName(), "Step 1. Source Database");  // OK waits for a choice
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Space);
+        Press(Qt::Key_Return);
+    });
+    Start({ProjectFile});
+    ASSERT_TRUE(WaitUntil([&] { return Page() == "Export type"; }));
+
+    GoTo("Summary");
+    Dialogs.Expect([](QDialog& dialog) {
+        EXPECT_EQ(FocusName(), "bOk");
+        Screenshot(dialog, "result");
+        Press(Qt::Key_Return);
+        EXPECT_FALSE(Find<QAbstractButton>(dialog, "cbOpenFolder").isChecked());
+    });
+    Dialogs.ExpectMessage("Save Current Project", "Cancel");
+    Next();
+    WaitForDialogs();
 }
 
 }  // namespace

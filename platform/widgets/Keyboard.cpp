@@ -1,0 +1,165 @@
+#include "platform/widgets/Keyboard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+// The tabs a key moves by: 1 to the next, -1 to the one before, 0 for a key that turns no page.
+int PageStep(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+    constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    switch (event.key()) {
+    case Qt::Key_Tab: return modifiers == kCtrl ? 1 : modifiers == kCtrlShift ? -1 : 0;
+    case Qt::Key_Backtab: return modifiers == kCtrlShift ? -1 : 0;
+    case Qt::Key_PageDown: return modifiers == kCtrl ? 1 : 0;
+    case Qt::Key_PageUp: return modifiers == kCtrl ? -1 : 0;
+    default: return 0;
+    }
+}
+
+bool TypesTab(const QWidget& control) {
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(&control))
+        return !edit->tabChangesFocus() && !edit->isReadOnly();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(&control))
+        return !edit->tabChangesFocus() && !edit->isReadOnly();
+    return false;
+}
+
+// The nearest page control around the control that shows its tabs; those that hide them are turned by the program.
+QTabWidget* PagesAround(QWidget& control) {
+    for (QWidget* parent = &control; parent && !parent->isWindow(); parent = parent->parentWidget()) {
+        if (auto* pages = qobject_cast<QTabWidget*>(parent); pages && pages->tabBar()->isVisible())
+            return pages;
+    }
+    return nullptr;
+}
+
+void TurnPage(QTabWidget& pages, int step) {
+    const int count = pages.count();
+    for (int index = pages.currentIndex(), left = count - 1; left > 0; --left) {
+        index = (index + step + count) % count;
+        if (pages.isTabVisible(index) && pages.isTabEnabled(index))
+            return pages.setCurrentIndex(index);
+    }
+}
+
+bool IsReturn(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+void GiveKeyboardBack(const QPointer<QWidget>& opener) {
+    if (!opener || !opener->isVisible() || opener->isMinimized())
+        return;
+    // A dialog that has come up meanwhile keeps the keyboard.
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != opener)
+        return;
+    opener->activateWindow();
+}
+
+class TKeyboardRules : public QObject {
+public:
+    bool ByKeyboard = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        // Every key comes as this first, also one that a shortcut then takes.
+        case QEvent::ShortcutOverride: ByKeyboard = true; break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: ByKeyboard = false; break;
+        case QEvent::KeyPress:
+            ByKeyboard = true;
+            // A key that the control leaves goes on to its parents; only the control's own is looked at.
+            if (watched == QApplication::focusWidget())
+                return TakeKey(*static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+            break;
+        case QEvent::Show:
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow() && !event->spontaneous())
+                RememberOpener(*dialog);
+            break;
+        case QEvent::Hide:
+            if (!event->spontaneous() && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                ReturnToOpener(static_cast<QWidget*>(watched));
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    struct TOpened {
+        QPointer<QWidget> Dialog;
+        QPointer<QWidget> Opener;
+    };
+
+    static bool TakeKey(QWidget& control, QKeyEvent& event) {
+        const bool isTab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+        if (const int step = PageStep(event); step != 0 && !(isTab && TypesTab(control))) {
+            QTabWidget* pages = PagesAround(control);
+            if (!pages)
+                return false;
+            TurnPage(*pages, step);
+            return true;
+        }
+        if (IsReturn(event) && (qobject_cast<QCheckBox*>(&control) || qobject_cast<QRadioButton*>(&control)) &&
+            control.parentWidget()) {
+            // On as if the box had left the key.
+            QCoreApplication::sendEvent(control.parentWidget(), &event);
+            return true;
+        }
+        return false;
+    }
+
+    void RememberOpener(QWidget& dialog) {
+        QWidget* opener = dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+        opened_.removeIf([&](const TOpened& entry) { return !entry.Dialog || entry.Dialog == &dialog; });
+        if (opener && opener != &dialog)
+            opened_.push_back({&dialog, opener});
+    }
+
+    void ReturnToOpener(QWidget* window) {
+        for (qsizetype index = 0; index < opened_.size(); ++index) {
+            if (opened_[index].Dialog == window) {
+                // Once the toolkit is done with the closing.
+                QTimer::singleShot(0, this, [opener = opened_.takeAt(index).Opener] { GiveKeyboardBack(opener); });
+                return;
+            }
+        }
+    }
+
+    QList<TOpened> opened_;
+};
+
+TKeyboardRules* Rules() {
+    static TKeyboardRules* const rules = [] {
+        auto* installed = new TKeyboardRules;
+        installed->setParent(qApp);
+        qApp->installEventFilter(installed);
+        return installed;
+    }();
+    return rules;
+}
+
+}  // namespace
+
+void FollowKeyboardRules() {
+    Rules();
+}
+
+void MoveKeyboardTo(QWidget& control) {
+    control.setFocus();
+    if (Rules()->ByKeyboard)
+        control.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+}
