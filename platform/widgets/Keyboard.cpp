@@ -114,9 +114,9 @@ private:
             return true;
         }
         if (IsReturn(event) && (qobject_cast<QCheckBox*>(&control) || qobject_cast<QRadioButton*>(&control)) &&
-            control.parentWidget()) {
-            // On as if the box had left the key.
-            QCoreApplication::sendEvent(control.parentWidget(), &event);
+            !control.isWindow()) {
+            // Straight to the window: under such a theme a group box around the buttons would take the key too.
+            QCoreApplication::sendEvent(control.window(), &event);
             return true;
         }
         return false;
