@@ -1,7 +1,9 @@
 #include "platform/widgets/Keyboard.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -36,11 +38,21 @@ bool TypesTab(const QWidget& control) {
     return false;
 }
 
-// The nearest page control around the control that shows its tabs; those that hide them are turned by the program.
+bool CanShow(const QTabWidget& pages, int index) {
+    return pages.isTabVisible(index) && pages.isTabEnabled(index);
+}
+
+// The nearest page control around the control with another tab to show. One that hides its tabs is turned by the
+// program.
 QTabWidget* PagesAround(QWidget& control) {
     for (QWidget* parent = &control; parent && !parent->isWindow(); parent = parent->parentWidget()) {
-        if (auto* pages = qobject_cast<QTabWidget*>(parent); pages && pages->tabBar()->isVisible())
-            return pages;
+        auto* pages = qobject_cast<QTabWidget*>(parent);
+        if (!pages || !pages->tabBar()->isVisible())
+            continue;
+        for (int index = 0; index < pages->count(); ++index) {
+            if (index != pages->currentIndex() && CanShow(*pages, index))
+                return pages;
+        }
     }
     return nullptr;
 }
@@ -49,9 +61,18 @@ void TurnPage(QTabWidget& pages, int step) {
     const int count = pages.count();
     for (int index = pages.currentIndex(), left = count - 1; left > 0; --left) {
         index = (index + step + count) % count;
-        if (pages.isTabVisible(index) && pages.isTabEnabled(index))
+        if (CanShow(pages, index))
             return pages.setCurrentIndex(index);
     }
+}
+
+// A list or spin box, which would step its value on Ctrl+PgDn without any other sign.
+bool HoldsAValue(const QWidget& control) {
+    for (const QWidget* part = &control; part && !part->isWindow(); part = part->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(part) || qobject_cast<const QAbstractSpinBox*>(part))
+            return true;
+    }
+    return false;
 }
 
 bool IsReturn(const QKeyEvent& event) {
@@ -109,7 +130,7 @@ private:
         if (const int step = PageStep(event); step != 0 && !(isTab && TypesTab(control))) {
             QTabWidget* pages = PagesAround(control);
             if (!pages)
-                return false;
+                return HoldsAValue(control);
             TurnPage(*pages, step);
             return true;
         }

@@ -4,8 +4,9 @@ class QWidget;
 
 // The rules of the keyboard that every window of the program follows, whatever its controls would do with the keys:
 // - Ctrl+Tab and Ctrl+PgDn show the next tab of the page control around the focused control, Ctrl+Shift+Tab and
-//   Ctrl+PgUp the one before, so that these keys never change a list or a spin box unseen. An editor that types Tab
-//   keeps Ctrl+Tab and Ctrl+Shift+Tab, with which it is left.
+//   Ctrl+PgUp the one before. A list or spin box never takes them, also where there is no tab to show, since it
+//   would change its value unseen. An editor that types Tab keeps Ctrl+Tab and Ctrl+Shift+Tab, with which it is
+//   left.
 // - Return and Enter on a check box or radio button are the window's, so that its default button answers. Some
 //   themes would tick the box instead, which the user does with Space.
 // - When a dialog closes, the window that opened it gets the keyboard back. The window manager hands it on by itself,

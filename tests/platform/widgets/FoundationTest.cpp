@@ -11,6 +11,7 @@
 
 #include "platform/widgets/Control.h"
 #include "platform/widgets/Guard.h"
+#include "platform/widgets/Keyboard.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/SvgIcon.h"
 #include "platform/widgets/Theme.h"
@@ -53,6 +54,25 @@ TEST_F(Foundation, TabOrderIsTheOrderOfWriting) {
         EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
     }
     Screenshot(form, "layout");
+}
+
+// The keys that turn pages reach no list or spin box, also where there is no other page to show.
+TEST_F(Foundation, CtrlPageTurnsThePageAndNeverAValue) {
+    FollowKeyboardRules();
+    form.cbKind->addItems({"one", "two", "three"});
+    form.seCount->setRange(0, 99);
+    for (const bool otherPage : {true, false}) {
+        form.pcPages->setTabVisible(1, otherPage);
+        for (QWidget* control : std::initializer_list<QWidget*>{form.cbKind, form.seCount}) {
+            SCOPED_TRACE(control->objectName().toStdString() + (otherPage ? " with" : " without") + " another page");
+            form.pcPages->setCurrentIndex(0);
+            control->setFocus();
+            Press(Qt::CTRL | Qt::Key_PageDown);
+            EXPECT_EQ(form.pcPages->currentIndex(), otherPage ? 1 : 0);
+            EXPECT_EQ(form.cbKind->currentIndex(), 0);
+            EXPECT_EQ(form.seCount->value(), 0);
+        }
+    }
 }
 
 TEST_F(Foundation, LabelFollowsItsControl) {
