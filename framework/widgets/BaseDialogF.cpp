@@ -7,6 +7,7 @@
 
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
+#include "platform/widgets/TabOrder.h"
 
 TfmBaseDialog::TfmBaseDialog(const QString& caption, QWidget* owner) : TfmBase(owner ? owner : FrontWindow()) {
     setWindowTitle(caption);
@@ -45,12 +46,7 @@ void TfmBaseDialog::showEvent(QShowEvent* event) {
     TfmBase::showEvent(event);
     if (event->spontaneous())
         return;
-    QWidget* first = focusWidget();
-    for (QWidget* control = nextInFocusChain(); !first && control != this; control = control->nextInFocusChain()) {
-        if (isAncestorOf(control) && control->isVisibleTo(this) && control->isEnabled() &&
-            control->focusPolicy() & Qt::TabFocus)
-            first = control;
-    }
+    QWidget* first = focusWidget() ? focusWidget() : FirstTabStop(*this);
     // A dialog that begins with a box to tick opens on its default button, which Return then presses under every
     // theme.
     if ((qobject_cast<QCheckBox*>(first) || qobject_cast<QRadioButton*>(first)) && bOk->isDefault() &&

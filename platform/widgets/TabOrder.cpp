@@ -15,3 +15,12 @@ bool FocusNextInOrder(const QList<QWidget*>& order, QWidget* focused, bool next)
                                                                               : Qt::BacktabFocusReason);
     return true;
 }
+
+QWidget* FirstTabStop(QWidget& area) {
+    for (QWidget* control = area.nextInFocusChain(); control != &area; control = control->nextInFocusChain()) {
+        if (area.isAncestorOf(control) && control->isVisibleTo(&area) && control->isEnabled() &&
+            control->focusPolicy() & Qt::TabFocus)
+            return control;
+    }
+    return nullptr;
+}

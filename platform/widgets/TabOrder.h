@@ -9,3 +9,6 @@ class QWidget;
 // Moves the keyboard to the next or the previous of those controls that can take it now, round from the last to the
 // first. False when the focused control is none of them, which leaves the key to the toolkit.
 bool FocusNextInOrder(const QList<QWidget*>& order, QWidget* focused, bool next);
+
+// The first control inside the area that Tab reaches now; null when there is none.
+QWidget* FirstTabStop(QWidget& area);

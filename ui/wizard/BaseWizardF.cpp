@@ -15,22 +15,13 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Keyboard.h"
 #include "platform/widgets/Layout.h"
+#include "platform/widgets/TabOrder.h"
 #include "ui/projects/AboutF.h"
 
 namespace {
 
 constexpr int kMaxRecentShown = 20;
 constexpr int kPageMargin = 18;
-
-// Null when the page has nothing to type into.
-QWidget* FirstControl(QWidget* sheet) {
-    for (QWidget* control = sheet->nextInFocusChain(); control != sheet; control = control->nextInFocusChain()) {
-        if (sheet->isAncestorOf(control) && control->isVisibleTo(sheet) && control->isEnabled() &&
-            control->focusPolicy() & Qt::TabFocus)
-            return control;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -214,7 +205,7 @@ void TfmBaseWizard::PageChanged() {
 
 void TfmBaseWizard::FocusPage() {
     const bool asksNothing = ActivePage() == tsWelcome || ActivePage() == tsSummary || ActivePage() == tsFinish;
-    QWidget* control = asksNothing ? nullptr : FirstControl(ActivePage());
+    QWidget* control = asksNothing ? nullptr : FirstTabStop(*ActivePage());
     MoveKeyboardTo(control ? *control : *bNext);
 }
 
