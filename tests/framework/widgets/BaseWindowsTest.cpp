@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -43,6 +46,44 @@ TEST_F(BaseWindows, DialogStaysOpenWhenItsActionFails) {
     });
     Dialogs.ExpectMessage("The name is empty");
     EXPECT_TRUE(form.ShowModal());
+}
+
+// As under the themes on which Return presses the control that has the keyboard.
+template <typename T>
+struct TTakesReturn : T {
+    using T::T;
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_Return)
+            return T::keyPressEvent(event);
+        if constexpr (std::is_base_of_v<QAbstractButton, T>)
+            T::click();
+    }
+};
+
+struct TfmBoxes : TfmBaseDialog {
+    QCheckBox* const cbFirst = new TTakesReturn<QCheckBox>("First");
+    QGroupBox* const grBoxes = new TTakesReturn<QGroupBox>("Boxes");
+
+    explicit TfmBoxes(bool canAccept) : TfmBaseDialog("Boxes") {
+        Column{Group{grBoxes, cbFirst}}.AttachTo(paDialog);
+        aOK->setEnabled(canAccept);
+    }
+};
+
+TEST_F(BaseWindows, ReturnOnABoxPressesTheDefaultButtonWhichADialogOpensOn) {
+    for (const bool canAccept : {true, false}) {
+        SCOPED_TRACE(canAccept ? "OK enabled" : "OK disabled");
+        TfmBoxes form(canAccept);
+        Dialogs.Expect([&](QDialog& dialog) {
+            EXPECT_EQ(QApplication::focusWidget(), canAccept ? &Find(dialog, "bOk") : form.cbFirst);
+            form.cbFirst->setFocus();
+            Press(Qt::Key_Return);
+            EXPECT_FALSE(form.cbFirst->isChecked());
+            if (dialog.isVisible())
+                Click(dialog, "bCancel");
+        });
+        EXPECT_EQ(form.ShowModal(), canAccept);
+    }
 }
 
 TEST_F(BaseWindows, HelpTakesTheNearestContextAndSaysWhenItsFileIsMissing) {
