@@ -152,11 +152,13 @@ private:
 
     void ReturnToOpener(QWidget* window) {
         for (qsizetype index = 0; index < opened_.size(); ++index) {
-            if (opened_[index].Dialog == window) {
-                // Once the toolkit is done with the closing.
-                QTimer::singleShot(0, this, [opener = opened_.takeAt(index).Opener] { GiveKeyboardBack(opener); });
-                return;
-            }
+            if (opened_[index].Dialog != window)
+                continue;
+            const QPointer<QWidget> opener = opened_.takeAt(index).Opener;
+            // Not from another program, when a dialog closes by itself while the user works there.
+            if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+                QTimer::singleShot(0, this, [opener] { GiveKeyboardBack(opener); });  // once the closing is done
+            return;
         }
     }
 
