@@ -9,8 +9,9 @@ class QWidget;
 //   left.
 // - Return and Enter on a check box or radio button are the window's, so that its default button answers. Some
 //   themes would tick the box instead, which the user does with Space.
-// - When a dialog closes, the window that opened it gets the keyboard back. The window manager hands it on by itself,
-//   but now and then loses it, when a dialog closes right after a message of its own has.
+// - When a dialog closes while the program has the keyboard, the window that opened the dialog gets it back. The
+//   window manager hands it on by itself, but now and then loses it, when a dialog closes right after a message of
+//   its own has.
 // Set up once for the application, by the first window that asks for it.
 void FollowKeyboardRules();
 
