@@ -285,40 +285,41 @@ private:
     bool IsText() const { return description_.Type == DataType::Clob; }
     bool IsFile() const { return description_.Type == DataType::File; }
 
-    // A CLOB is read by characters, into room for as many of the largest, so that a read never needs more room than
-    // it has. A client may still hand the amount over in several pieces, answering "need data" until the last, and a
-    // piece may end inside a character: that character's first bytes wait for the rest.
+    // One polling read from the start to the end: the client fills the buffer piece by piece, answering "need data"
+    // until the last. The buffer stays the same for every piece, as the client may expect. A piece may end inside a
+    // character, whose first bytes then go before the next piece, in the room kept for them in front of the buffer.
     void Read(const TPieceHandler& onPiece) override {
-        constexpr uint64_t kPieceCharacters = kPieceBytes / oci::kUtf8CharacterBytes;
+        constexpr size_t kCarried = oci::kUtf8CharacterBytes - 1;
+        // Binary objects have no character set form of their own.
+        constexpr uint8_t kImplicitForm = 1;
         const TOciOwner file = IsFile() ? OpenFile() : nullptr;
-        piece_.resize(kPieceBytes + oci::kUtf8CharacterBytes - 1);
+        piece_.resize(kCarried + kPieceBytes);
+        char* const buffer = piece_.data() + kCarried;
         size_t waiting = 0;
-        oci::Piece mode = oci::Piece::One;
-        for (uint64_t offset = 1;;) {
-            uint64_t bytes = IsText() ? 0 : kPieceBytes;
-            uint64_t characters = IsText() ? kPieceCharacters : 0;
+        for (oci::Piece mode = oci::Piece::First;; mode = oci::Piece::Next) {
+            // An amount of 0 reads to the end.
+            uint64_t bytes = 0;
+            uint64_t characters = 0;
             const oci::Status status = session_.Client.LobRead2(
-                session_.Service(), session_.Error(), locator_, &bytes, &characters, offset, piece_.data() + waiting,
-                kPieceBytes, mode, nullptr, nullptr, oci::kUtf8, description_.CharsetForm);
+                session_.Service(), session_.Error(), locator_, &bytes, &characters, 1, buffer, kPieceBytes, mode,
+                nullptr, nullptr, oci::kUtf8, IsText() ? description_.CharsetForm : kImplicitForm);
+            // Nothing more to read, as a client may answer for an empty object.
             if (status == oci::kNoData)
                 break;
             if (status != oci::kNeedData)
                 session_.Check(status);
-            if (bytes == 0 && status != oci::kNeedData && mode == oci::Piece::One)
-                break;
-            const size_t filled = waiting + bytes;
-            const size_t whole = IsText() ? WholeCharacters({piece_.data(), filled}) : filled;
+            const std::string_view filled(buffer - waiting, waiting + std::min<uint64_t>(bytes, kPieceBytes));
+            const size_t whole = IsText() ? WholeCharacters(filled) : filled.size();
             if (whole > 0)
-                onPiece({piece_.data(), whole});
-            waiting = filled - whole;
-            std::memmove(piece_.data(), piece_.data() + whole, waiting);
-            // Each piece counts what it brought.
-            offset += IsText() ? characters : bytes;
-            mode = status == oci::kNeedData ? oci::Piece::Next : oci::Piece::One;
+                onPiece(filled.substr(0, whole));
+            waiting = filled.size() - whole;
+            std::memmove(buffer - waiting, filled.data() + whole, waiting);
+            if (status != oci::kNeedData)
+                break;
         }
         // Only a client that sends broken text leaves something here.
         if (waiting > 0)
-            onPiece({piece_.data(), waiting});
+            onPiece({buffer - waiting, waiting});
     }
 
     // The length of the text without a character that it cuts at its end.

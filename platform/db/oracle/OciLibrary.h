@@ -86,8 +86,9 @@ constexpr uint16_t kUtf8 = 873;
 // The largest character of that set.
 constexpr size_t kUtf8CharacterBytes = 4;
 
-// Of a large object's read: one call, or the next of a read that answered kNeedData.
-enum class Piece : uint8_t { One = 0, Next = 2 };
+// Of a large object's read: one call; or the first of a read in polling mode, and each next one while the read answers
+// kNeedData.
+enum class Piece : uint8_t { One = 0, First = 1, Next = 2 };
 
 // Asks for the room to put the next piece of a LONG into.
 using PieceCallback = Status (*)(void* context, Handle define, uint32_t row, void** buffer, uint32_t** length,

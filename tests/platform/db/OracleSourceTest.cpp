@@ -229,35 +229,49 @@ TEST_F(OracleSource, HandsTheRowsOfEveryFetchOverWholeAndInOrder) {
     }
 }
 
-// A client may hand a large object over in pieces smaller than the buffer, answering "need data" until the last, and
-// such a piece may end inside a character.
-TEST_F(OracleSource, ReadsLargeValuesInPieces) {
-    std::string large;
+// A large object comes as one stream of pieces that fill the reader's buffer, so that a piece may end inside a
+// character. Each round of "é€😀" takes nine bytes, so the pieces of any buffer of a power of two in size end at each
+// of its bytes in turn; a million characters make enough pieces for that.
+TEST_F(OracleSource, ReadsLargeObjectsExactly) {
+    std::string mixed;
+    for (int i = 0; i < 333'334; ++i)
+        mixed += "é€😀";
+    std::string numbered;
     for (int i = 0; i < 60'000; ++i)
-        large += std::to_string(i) + "é€😀";
-    for (const size_t pieceBytes : {0, 1001}) {
-        server->LobPieceBytes = pieceBytes;
-        for (const int type : {8, 24, 112, 113, 114}) {
-            SCOPED_TRACE(testing::Message() << type << " in pieces of " << pieceBytes);
-            Script({.Type = type}, {large, "short"});
-            TDataSet& query = database.OpenQuery("select x from t");
-            for (const std::string& expected : {large, std::string("short")}) {
-                for (int pass = 0; pass < 2; ++pass) {
-                    std::string content;
-                    query.Row()[0].ForEachPiece([&](std::string_view piece) {
-                        EXPECT_TRUE(type < 112 || piece.size() < large.size() / 2);
-                        if (type == 112) {
-                            ASSERT_TRUE(QByteArrayView(piece.data(), std::ssize(piece)).isValidUtf8());
-                        }
-                        content += piece;
-                    });
-                    EXPECT_TRUE(content == expected);
+        numbered += std::to_string(i) + "é€😀";
+    const standin::Row cells = {mixed, numbered, "", std::nullopt, "a", "😀"};
+    for (const auto& [type, form] : {std::pair{112, 1}, {112, 2}, {113, 1}, {114, 1}, {8, 1}, {24, 1}}) {
+        SCOPED_TRACE(testing::Message() << type << " of form " << form);
+        Script({.Type = type, .CharsetForm = form}, cells);
+        TDataSet& query = database.OpenQuery("select x from t");
+        for (const std::optional<std::string>& cell : cells) {
+            EXPECT_EQ(query.Row()[0].IsNull(), !cell);
+            for (int pass = 0; pass < 2; ++pass) {
+                std::string content;
+                const int reads = server->LobReads;
+                query.Row()[0].ForEachPiece([&](std::string_view piece) {
+                    EXPECT_TRUE(type < 112 || piece.size() < mixed.size() / 2);
+                    if (type == 112) {
+                        ASSERT_TRUE(QByteArrayView(piece.data(), std::ssize(piece)).isValidUtf8());
+                    }
+                    content += piece;
+                });
+                EXPECT_TRUE(content == cell.value_or("")) << content.size();
+                // A short object is one piece, with nothing read after its end.
+                if (type >= 112 && cell && cell->size() < 10) {
+                    EXPECT_EQ(server->LobReads - reads, 1);
                 }
-                query.Next();
             }
-            EXPECT_TRUE(query.Eof());
+            query.Next();
         }
+        EXPECT_TRUE(query.Eof());
     }
+
+    server->Answers = {{.Columns = {{.Type = 2}, {.Type = 112}, {.Type = 113}, {.Type = 112, .CharsetForm = 2}},
+                        .Rows = {{Hex("C102"), mixed, mixed, "😀"}, {Hex("C103"), std::nullopt, "", mixed}}}};
+    const QString hex = QByteArray::fromStdString(mixed).toHex().toUpper();
+    EXPECT_EQ(Select(), QStringList({"1|" + QString::fromStdString(mixed) + "|" + hex + "|😀",
+                                     "2|NULL||" + QString::fromStdString(mixed)}));
 }
 
 TEST_F(OracleSource, FreesTemporaryObjectsAndOutlivesItsDatabase) {
@@ -272,8 +286,14 @@ TEST_F(OracleSource, FreesTemporaryObjectsAndOutlivesItsDatabase) {
 }
 
 TEST_F(OracleSource, ReportsFailuresAndExecutesOnlySelects) {
-    EXPECT_THAT(ErrorOf([&] { database.OpenQuery("delete from t"); }), HasText("Only a single SELECT"));
+    for (const char* statement : {"delete from t", " Insert into t select x from t", "-- select\nupdate t set x = 1"})
+        EXPECT_THAT(ErrorOf([&] { database.OpenQuery(statement); }), HasText("Only a single SELECT")) << statement;
     EXPECT_THAT(server->Executed, IsEmpty());
+    Script({}, {"x"});
+    for (const char* query : {"SELECT x FROM t", "WITH a AS (select x from t) SELECT x FROM a", " (select x from t)",
+                              "/* the rows */ select x from t"})
+        EXPECT_EQ(SelectRows(database, query), QStringList{"x"}) << query;
+    server->Answers.clear();
     const auto select = [&] { Select(); };
     EXPECT_EQ(ErrorOf(select), "ORA-00942: table or view does not exist");
 

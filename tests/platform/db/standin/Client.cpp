@@ -2,6 +2,7 @@
 // here are a second reading of the interface, and it is as strict as the real one where a mistake would lose data.
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -32,9 +34,10 @@ struct Handle {
     uint32_t Fetched = 0;
     bool Temporary = false;
     bool Open = false;
-    // What is left to hand over of a large object's read that answered "need data".
-    size_t PendingStart = 0;
-    size_t PendingEnd = 0;
+    // Of a large object's read in polling mode that answered "need data": the bytes that it has yet to hand over.
+    bool Polling = false;
+    size_t PollFrom = 0;
+    size_t PollTo = 0;
 
     char* Values = nullptr;
     size_t ValueSize = 0;
@@ -130,7 +133,7 @@ bool Deliver(Handle& define, uint32_t row, std::optional<std::string> cell) {
         Handle& descriptor = **reinterpret_cast<Handle**>(slot);
         descriptor.Text = *cell;
         descriptor.Column = define.Column;
-        descriptor.PendingStart = descriptor.PendingEnd = 0;
+        descriptor.Polling = false;
         descriptor.Temporary = type == 50 && server.TemporaryLobs;
         server.Held += descriptor.Temporary;
         return descriptor.Type == type;
@@ -152,18 +155,57 @@ bool Deliver(Handle& define, uint32_t row, std::optional<std::string> cell) {
     return true;
 }
 
-// Moves over whole UTF-8 characters while both limits hold, and answers how many UTF-16 units those were.
-uint64_t StepOver(const std::string& text, size_t& at, uint64_t maxUnits, size_t maxBytes) {
+size_t Utf8SizeOf(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+}
+
+// Moves over whole UTF-8 characters as long as both limits hold, and answers how many UTF-16 units those were. A
+// character beyond the Basic Multilingual Plane counts as two, as the server counts a CLOB.
+uint64_t StepOver(std::string_view text, size_t& at, uint64_t maxUnits, size_t maxBytes = SIZE_MAX) {
     uint64_t units = 0;
-    for (const size_t start = at; at < text.size() && units < maxUnits;) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (at + size - start > maxBytes)
+    for (const size_t start = at; at < text.size();) {
+        const size_t size = Utf8SizeOf(text[at]);
+        const uint64_t characterUnits = size == 4 ? 2 : 1;
+        if (units + characterUnits > maxUnits || at + size - start > maxBytes)
             break;
         at += size;
-        units += size == 4 ? 2 : 1;
+        units += characterUnits;
     }
     return units;
+}
+
+// The UTF-16 units of the characters that begin in these bytes.
+uint64_t UnitsBegunIn(std::string_view bytes) {
+    uint64_t units = 0;
+    for (const char byte : bytes) {
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
+            units += Utf8SizeOf(byte) == 4 ? 2 : 1;
+    }
+    return units;
+}
+
+// What a SELECT, an UPDATE and so on begin with, after blanks, comments and opening parentheses.
+uint16_t StatementTypeOf(std::string_view sql) {
+    for (size_t at = 0; at < sql.size();) {
+        if (std::isspace(static_cast<unsigned char>(sql[at])) || sql[at] == '(') {
+            ++at;
+        } else if (sql.substr(at, 2) == "--") {
+            at = sql.find('\n', at);
+        } else if (sql.substr(at, 2) == "/*") {
+            at = sql.find("*/", at);
+            at = at == std::string_view::npos ? at : at + 2;
+        } else {
+            std::string word;
+            for (; at < sql.size() && std::isalpha(static_cast<unsigned char>(sql[at])); ++at)
+                word += static_cast<char>(std::tolower(static_cast<unsigned char>(sql[at])));
+            static const std::map<std::string, uint16_t> kTypes = {
+                {"select", 1}, {"with", 1}, {"update", 2}, {"delete", 3}, {"insert", 4},
+                {"create", 5}, {"drop", 6}, {"alter", 7},  {"begin", 8},  {"declare", 9}};
+            return kTypes.contains(word) ? kTypes.at(word) : 0;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -216,8 +258,9 @@ int OCIAttrGet(Handle* handle, uint32_t type, void* value, uint32_t* size, uint3
     case 6: return Put<int8_t>(value, column->Scale);
     case 7: return Put<uint8_t>(value, column->Nullable);
     case 18: return Put<uint32_t>(value, handle->Answer->Columns.size());
-    case 24: return Put<uint16_t>(value, handle->Text.starts_with("select") ? 1 : 3);
-    case 32: return Put<uint8_t>(value, column->CharsetForm);
+    case 24: return Put<uint16_t>(value, StatementTypeOf(handle->Text));
+    // Only text has a form: VARCHAR2, CHAR, LONG and CLOB.
+    case 32: return Put<uint8_t>(value, std::set{1, 8, 96, 112}.contains(column->Type) ? column->CharsetForm : 0);
     case 197: return Put<uint32_t>(value, handle->Fetched);
     case 286: return Put<uint16_t>(value, column->Characters);
     default: return Fail(error, "ORA-24315: illegal attribute type");
@@ -353,47 +396,62 @@ int OCIStmtFetch2(Handle* statement, Handle* error, uint32_t rows, uint16_t orie
     return 0;
 }
 
-// Answers "need data" as long as the amount that the read asked for has not all been handed over; the read then goes on
-// with the next piece. A CLOB counts in characters (UTF-16 units), even where its amount is given in bytes, so its
-// characters may need more room than the buffer has, and a buffer that is full may end inside a character.
+// A read either is one piece, which must fit the buffer, or polls: its first call (OCI_FIRST_PIECE) and every next one
+// (OCI_NEXT_PIECE) fill the buffer as far as the amount goes, whatever character that cuts, and answer "need data"
+// until the last piece. An amount of 0 reads to the end. A CLOB counts its offset and amount in UTF-16 units, in which
+// a character beyond the Basic Multilingual Plane is two; a BLOB and a BFILE count bytes, and have no character set
+// form of their own, so that they take the implicit one (1).
 int OCILobRead2(Handle*, Handle* error, Handle* lob, uint64_t* bytes, uint64_t* characters, uint64_t offset,
                 char* buffer, uint64_t size, uint8_t piece, void*, void*, uint16_t, uint8_t charsetForm) {
-    constexpr uint8_t kNextPiece = 2;
+    enum : uint8_t { kOnePiece, kFirstPiece, kNextPiece };
+    ++server.LobReads;
     if (lob->Type == 56 && !lob->Open)
         return Fail(error, "ORA-22289: cannot perform FILEREAD operation on an unopened file or LOB");
     const bool text = lob->Column->Type == 112;
-    if (text && charsetForm != lob->Column->CharsetForm)
+    if (charsetForm != (text ? lob->Column->CharsetForm : 1))
         return Fail(error, "ORA-24806: LOB form mismatch");
-    const bool polling = lob->PendingStart < lob->PendingEnd;
-    if ((piece == kNextPiece) != polling)
-        return Fail(error, "a piecewise read of a LOB is out of sequence");
-    if (!polling) {
-        size_t start = std::min<size_t>(offset - 1, lob->Text.size());
-        size_t end = std::min<size_t>(start + *bytes, lob->Text.size());
+    if (piece > kNextPiece)
+        return Fail(error, "ORA-24801: illegal parameter value in OCI lob function");
+    if ((piece == kNextPiece) != lob->Polling) {
+        return Fail(error, lob->Polling ? "ORA-03127: no new operations allowed until the active operation ends"
+                                        : "a LOB read goes on with OCI_NEXT_PIECE only after OCI_FIRST_PIECE");
+    }
+    const std::string_view content = lob->Text;
+    if (piece != kNextPiece) {
+        size_t from = std::min<size_t>(offset - 1, content.size());
+        uint64_t length = content.size();
         if (text) {
-            start = 0;
-            StepOver(lob->Text, start, offset - 1, SIZE_MAX);
-            end = start;
-            StepOver(lob->Text, end, *characters != 0 ? *characters : *bytes, SIZE_MAX);
+            from = 0;
+            StepOver(content, from, offset - 1);
+            size_t end = 0;
+            length = StepOver(content, end, UINT64_MAX);
         }
-        lob->PendingStart = start;
-        lob->PendingEnd = end;
-    }
-    const size_t start = lob->PendingStart;
-    const size_t room = server.LobPieceBytes != 0 ? std::min<size_t>(size, server.LobPieceBytes) : size;
-    *bytes = lob->Text.copy(buffer, std::min(room, lob->PendingEnd - start), start);
-    lob->PendingStart += *bytes;
-    if (text) {
-        // The characters that begin in this piece.
-        *characters = 0;
-        for (size_t at = start; at < lob->PendingStart; ++at) {
-            const auto byte = static_cast<unsigned char>(lob->Text[at]);
-            *characters += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
+        // An empty object may be read at its start.
+        if (offset == 0 || offset > std::max<uint64_t>(length, 1))
+            return Fail(error, "ORA-22926: offset " + std::to_string(offset) + " is beyond the end of the LOB");
+        size_t to = content.size();
+        if (text && (*characters != 0 || *bytes != 0)) {
+            to = from;
+            StepOver(content, to, *characters != 0 ? *characters : UINT64_MAX, *characters != 0 ? SIZE_MAX : *bytes);
+        } else if (!text && *bytes != 0) {
+            to = std::min<size_t>(from + *bytes, content.size());
         }
+        if (piece == kOnePiece && to - from > size) {
+            *bytes = 0;
+            return 99;
+        }
+        lob->Polling = piece == kFirstPiece;
+        lob->PollFrom = from;
+        lob->PollTo = to;
     }
-    if (lob->PendingStart < lob->PendingEnd)
-        return 99;
-    return *bytes == 0 ? 100 : 0;
+    const std::string_view brought = content.substr(lob->PollFrom, std::min<size_t>(size, lob->PollTo - lob->PollFrom));
+    std::copy(brought.begin(), brought.end(), buffer);
+    lob->PollFrom += brought.size();
+    *bytes = brought.size();
+    if (text)
+        *characters = UnitsBegunIn(brought);
+    lob->Polling = lob->Polling && lob->PollFrom < lob->PollTo;
+    return lob->Polling ? 99 : 0;
 }
 
 int OCILobIsTemporary(Handle*, Handle*, Handle* lob, int* temporary) {

@@ -34,15 +34,14 @@ struct Server {
     bool TemporaryLobs = false;
     // When set, the log-on succeeds with this warning, as when the password is about to expire.
     std::string LogOnWarning;
-    // When set, a large object comes in pieces of at most this many bytes, as a client may hand them over.
-    size_t LobPieceBytes = 0;
     int FetchWaitMicroseconds = 0;  // of every fetch, as for a round trip to the server
 
     std::vector<std::string> Executed;  // those only described begin with "describe: "
     unsigned Credentials = 0;
     unsigned Mode = 0;
     int Fetches = 0;
-    int Held = 0;  // environments, attachments, sessions, statements, descriptors, open files and temporary objects
+    int LobReads = 0;  // calls that read from a large object
+    int Held = 0;      // environments, attachments, sessions, statements, descriptors, open files and temporary objects
 };
 
 }  // namespace standin
