@@ -204,7 +204,9 @@ public:
             int8_t minutes = 0;
             session_.Check(client.DateTimeGetTimeZoneOffset(user, error, stamp, &hours, &minutes));
             value.HasZone = true;
-            value.ZoneMinutes = static_cast<int16_t>(hours * 60 + minutes);
+            // A negative offset may carry its sign on either part, or on both.
+            const int size = std::abs(hours) * 60 + std::abs(minutes);
+            value.ZoneMinutes = static_cast<int16_t>(std::min(hours, minutes) < 0 ? -size : size);
         }
         return TValue::OfDateTime(value);
     }
