@@ -49,6 +49,7 @@ void TOracleDataSet::Close() {
     buffers_.clear();
     row_.assign(row_.size(), {});
     fetchedRows_ = nextRow_ = 0;
+    rowsBefore_ = 0;
     lastBatch_ = false;
     active_ = false;
     eof_ = true;
@@ -71,7 +72,7 @@ void TOracleDataSet::Fill(TRowBatch& batch) {
         for (uint32_t row = nextRow_ - 1;; row = nextRow_++) {
             const std::span<TValue> values = batch.NewRow();
             for (size_t i = 0; i < values.size(); ++i)
-                values[i] = buffers_[i]->ValueAt(row);
+                values[i] = buffers_[i]->ValueAt(row, rowsBefore_ + row + 1);
             batch.AddNewRow();
             if (batch.IsFull() || nextRow_ == fetchedRows_)
                 return;
@@ -127,6 +128,7 @@ void TOracleDataSet::Fetch() {
     lastBatch_ = status == oci::kNoData;
     if (!lastBatch_)
         session_->Check(status);
+    rowsBefore_ += fetchedRows_;
     fetchedRows_ = session_->Get<uint32_t>(statement_.get(), HandleType::Statement, Attribute::RowsFetched);
     nextRow_ = 0;
 }
@@ -136,6 +138,6 @@ void TOracleDataSet::Advance() {
         Fetch();
     eof_ = nextRow_ == fetchedRows_;
     for (size_t i = 0; i < row_.size(); ++i)
-        row_[i] = eof_ ? TValue() : buffers_[i]->ValueAt(nextRow_);
+        row_[i] = eof_ ? TValue() : buffers_[i]->ValueAt(nextRow_, rowsBefore_ + nextRow_ + 1);
     ++nextRow_;
 }

@@ -31,5 +31,6 @@ private:
     uint32_t batchRows_ = 0;
     uint32_t fetchedRows_ = 0;
     uint32_t nextRow_ = 0;
+    int64_t rowsBefore_ = 0;  // of the batches before this one
     bool lastBatch_ = false;
 };

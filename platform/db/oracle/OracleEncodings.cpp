@@ -11,19 +11,25 @@ int ByteAt(std::string_view bytes, size_t index) {
     return static_cast<unsigned char>(bytes[index]);
 }
 
+[[noreturn]] void RefuseNumber(std::string_view bytes) {
+    const QByteArray hex = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex().toUpper();
+    throw EDatabaseError(QString("The server sent the bytes %1, which are no number.").arg(QString::fromLatin1(hex)));
+}
+
 }  // namespace
 
 // An exponent byte, then digits to the base 100. A negative number has both inverted, so that the bytes sort as the
 // numbers do, and ends with 102 unless all twenty digits are used.
 TValue DecodeOracleNumber(std::string_view bytes, TDecimalBuffer& buffer) {
     if (bytes.empty() || bytes.size() > kMaxNumberBytes)
-        throw EDatabaseError("The server sent a malformed number.");
+        RefuseNumber(bytes);
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     const bool negative = ByteAt(bytes, 0) < 0x80;
     if (bytes.size() == 1)
         return negative ? TValue::OfFloat(-kInfinity) : TValue::OfInteger(0);
     if (bytes == "\xFF\x65")
         return TValue::OfFloat(kInfinity);
+    const std::string_view stored = bytes;
     if (negative && bytes.back() == 102)
         bytes.remove_suffix(1);
 
@@ -31,6 +37,8 @@ TValue DecodeOracleNumber(std::string_view bytes, TDecimalBuffer& buffer) {
     char* end = digits;
     for (size_t i = 1; i < bytes.size(); ++i) {
         const int pair = negative ? 101 - ByteAt(bytes, i) : ByteAt(bytes, i) - 1;
+        if (pair < 0 || pair > 99)
+            RefuseNumber(stored);
         *end++ = static_cast<char>('0' + pair / 10);
         *end++ = static_cast<char>('0' + pair % 10);
     }

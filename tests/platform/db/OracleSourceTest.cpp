@@ -304,7 +304,15 @@ TEST_F(OracleSource, ReportsFailuresAndExecutesOnlySelects) {
     server->Answers[0].ErrorAfterRows = "ORA-01555: snapshot too old";
     EXPECT_EQ(ErrorOf(select), "ORA-01555: snapshot too old");
     Script({.Name = "CUT", .Characters = 1}, {"a", "longer"});
-    EXPECT_THAT(ErrorOf(select), HasText("'CUT' is too long"));
+    EXPECT_THAT(ErrorOf(select), HasText("'CUT' in row 2 is too long"));
+    // A digit byte out of its range.
+    for (const QByteArray bytes : {"C165", "C100", "8080", "3E0166"}) {
+        Script({.Name = "N", .Type = 2}, standin::Row(1001, Hex("C102")));
+        server->Answers[0].Rows.push_back({Hex(bytes)});
+        EXPECT_EQ(ErrorOf(select),
+                  "The value of the column 'N' in row 1002 cannot be read. The server sent the bytes " + bytes +
+                      ", which are no number.");
+    }
     Script({.Name = "SHAPE", .Type = 108}, {});
     EXPECT_THAT(ErrorOf(select), HasText("'SHAPE' is of an object type"));
 }
