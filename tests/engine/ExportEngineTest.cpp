@@ -2,12 +2,14 @@
 #include <thread>
 
 #include <QFileInfo>
+#include <QLibrary>
 #include <QScopeGuard>
 
 #include "engine/ExportFunx.h"
 #include "engine/ObjectSql.h"
 #include "platform/system/NamedLock.h"
 #include "platform/system/OutputFile.h"
+#include "tests/platform/db/standin/Server.h"
 #include "tests/support/TestExport.h"
 
 using namespace std::chrono_literals;
@@ -272,6 +274,55 @@ TEST_F(TEngineTest, AbortInterruptsAStatementThatGivesNoRow) {
     };
     EXPECT_FALSE(Run());
     EXPECT_EQ(KindsOf(0), (std::vector{1, 2, 3, 5, 8}));
+}
+
+// A stop breaks off the fetch that waits for the server, and the object ends as stopped, not as failed.
+TEST(OracleStop, BreaksOffAFetchUnderWay) {
+    qputenv("ORACLE_HOME", STAND_IN_HOME);
+    const auto unset = qScopeGuard([] { qunsetenv("ORACLE_HOME"); });
+    standin::Server& server =
+        *reinterpret_cast<decltype(&StandInServer)>(QLibrary::resolve(STAND_IN_LIBRARY, "StandInServer"))();
+    server = {};
+    standin::Answer rows{.Columns = {{.Name = "X", .Characters = 9}}};
+    for (int i = 0; i < 2500; ++i)
+        rows.Rows.push_back({std::to_string(i)});
+    server.Answers = {{.SqlPart = "count(*)", .Columns = {{.Type = 2}}, .Rows = {{"\xC2\x1A"}}}, rows};
+    TOraSqlDatabase database;
+    database.SetDatabaseName("ORCL");
+    database.UserName = "scott";
+    database.Password = "tiger";
+    database.Connect();
+
+    const TTempFolder folder;
+    WriteFile(folder / "Q.csv", "old");
+    TProjectInfo project;
+    project.SetExportTypeCode(TExportType::CSV);
+    project.RecreateExportOptions();
+    project.ExportDir = folder.Path();
+    project.DeleteExistingExportFiles = true;
+    project.ExportTables = {{.ObjType = TExportObjectType::eotQuery,
+                             .TableName = "Q",
+                             .FileName = "Q.csv",
+                             .QuerySQL = {"select x from t"}}};
+    TExportEngine engine;
+    engine.Database = &database;
+    std::vector<TProgressMessage> messages;
+    engine.OnProgress = [&](const TProgressMessage& message) { messages.push_back(message); };
+    // After the count and the first batch, while the first rows are being written.
+    server.SlowFetch = 3;
+    server.OnSlowFetch = [&] { engine.Abort(); };
+    engine.Start(project);
+    engine.WaitFor();
+
+    EXPECT_EQ(server.Interrupted, 1);
+    EXPECT_EQ(server.Fetches, 3);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().Status, TExportStatus::Aborted);
+    EXPECT_EQ(messages.back().Text, "");
+    EXPECT_TRUE(BuildExportSummary(engine, false, 0).startsWith("Interrupted by user!"));
+    EXPECT_EQ(ReadFile(folder / "Q.csv"), "old");
+    database.Disconnect();
+    EXPECT_EQ(server.Held, 0);
 }
 
 TEST_F(TEngineTest, ATimeOutStopsAnObjectBetweenItsRowsAndLeavesNoPartialFile) {

@@ -4,21 +4,28 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "tests/platform/db/standin/Server.h"
 
 namespace {
 
 standin::Server server;
+
+// A break ends the fetch that is under way; with none, it has nothing to end.
+std::mutex fetchMutex;
+std::condition_variable fetchWait;
+int fetchesUnderWay = 0;
+bool breakRequested = false;
 
 using Callback = int (*)(void*, void*, uint32_t, void**, uint32_t**, uint8_t*, void**, uint16_t**);
 
@@ -289,6 +296,9 @@ int OCIServerRelease(Handle* handle, Handle*, char*, uint32_t, uint8_t type, uin
 }
 
 int OCIBreak(Handle*, Handle*) {
+    const std::scoped_lock lock(fetchMutex);
+    breakRequested = fetchesUnderWay > 0;
+    fetchWait.notify_all();
     return 0;
 }
 
@@ -382,8 +392,24 @@ int OCIStmtFetch2(Handle* statement, Handle* error, uint32_t rows, uint16_t orie
     const standin::Answer& answer = *statement->Answer;
     if (orientation != 2 || statement->NextRow > answer.Rows.size())
         return Fail(error, "ORA-01002: fetch out of sequence");
-    ++server.Fetches;
-    std::this_thread::sleep_for(std::chrono::microseconds(server.FetchWaitMicroseconds));
+    const bool slow = ++server.Fetches == server.SlowFetch;
+    if (const auto wait = slow ? std::chrono::seconds(20) : std::chrono::microseconds(server.FetchWaitMicroseconds);
+        wait.count() > 0) {
+        std::unique_lock lock(fetchMutex);
+        ++fetchesUnderWay;
+        if (slow && server.OnSlowFetch) {
+            lock.unlock();
+            server.OnSlowFetch();
+            lock.lock();
+        }
+        const bool broken = fetchWait.wait_for(lock, wait, [] { return breakRequested; });
+        --fetchesUnderWay;
+        breakRequested = false;
+        if (broken) {
+            ++server.Interrupted;
+            return Fail(error, "ORA-01013: user requested cancel of current operation");
+        }
+    }
     for (statement->Fetched = 0; statement->Fetched < rows; ++statement->Fetched) {
         const size_t row = statement->NextRow++;
         if (row == answer.Rows.size())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,13 +36,18 @@ struct Server {
     // When set, the log-on succeeds with this warning, as when the password is about to expire.
     std::string LogOnWarning;
     int FetchWaitMicroseconds = 0;  // of every fetch, as for a round trip to the server
+    // The fetch of this number, from 1, waits twenty seconds, as for a slow query, unless a break ends it. It calls
+    // OnSlowFetch once it is under way.
+    int SlowFetch = 0;
+    std::function<void()> OnSlowFetch;
 
     std::vector<std::string> Executed;  // those only described begin with "describe: "
     unsigned Credentials = 0;
     unsigned Mode = 0;
     int Fetches = 0;
-    int LobReads = 0;  // calls that read from a large object
-    int Held = 0;      // environments, attachments, sessions, statements, descriptors, open files and temporary objects
+    int Interrupted = 0;  // fetches that a break ended
+    int LobReads = 0;     // calls that read from a large object
+    int Held = 0;  // environments, attachments, sessions, statements, descriptors, open files and temporary objects
 };
 
 }  // namespace standin
