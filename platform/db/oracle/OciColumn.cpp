@@ -410,20 +410,13 @@ TOciColumn::TOciColumn(const TOciDescription& description, TColumnType type)
       description_(description),
       session_(description.Session) {}
 
-TValue TOciColumn::ValueAt(uint32_t row, int64_t rowNumber) {
+TValue TOciColumn::ValueAt(uint32_t row) {
     if (indicators_[row] == kNull)
         return {};
     // The client counts a value that it had to cut short as a success.
-    if (indicators_[row] != 0) {
-        throw EDatabaseError(
-            Format("The value of the column '%s' in row %d is too long to be fetched.", Column.Name, rowNumber));
-    }
-    try {
-        return Decode(row);
-    } catch (const EDatabaseError& error) {
-        throw EDatabaseError(Format("The value of the column '%s' in row %d cannot be read. %s", Column.Name, rowNumber,
-                                    error.Message()));
-    }
+    if (indicators_[row] != 0)
+        throw EDatabaseError("It is too long to be fetched.");
+    return Decode(row);
 }
 
 void TOciColumn::DefineArray(uint32_t rows, void* values, size_t valueSize, DataType type) {

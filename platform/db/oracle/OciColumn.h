@@ -38,8 +38,8 @@ public:
     virtual void Define(uint32_t rows) = 0;
     // Called before every fetch.
     virtual void ReleaseBatch() {}
-    // The value lasts until the next call. The row's number in the result, from 1, is for the errors that name it.
-    TValue ValueAt(uint32_t row, int64_t rowNumber);
+    // The value lasts until the next call. Its error names neither the column nor the row.
+    TValue ValueAt(uint32_t row);
 
 protected:
     static constexpr int16_t kNull = -1;

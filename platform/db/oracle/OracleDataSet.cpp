@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/system/StringFunx.h"
+
 using oci::Attribute;
 using oci::HandleType;
 
@@ -68,15 +70,21 @@ void TOracleDataSet::Next() {
 // The rows fetched go straight from the client's buffers to the batch; the last one added is the current row. Moving
 // past the rows fetched is left to Next.
 void TOracleDataSet::Fill(TRowBatch& batch) {
+    uint32_t row = nextRow_ - 1;
+    size_t column = 0;
     try {
-        for (uint32_t row = nextRow_ - 1;; row = nextRow_++) {
+        for (;; row = nextRow_++) {
             const std::span<TValue> values = batch.NewRow();
-            for (size_t i = 0; i < values.size(); ++i)
-                values[i] = buffers_[i]->ValueAt(row, rowsBefore_ + row + 1);
+            for (column = 0; column < values.size(); ++column)
+                values[column] = buffers_[column]->ValueAt(row);
             batch.AddNewRow();
             if (batch.IsFull() || nextRow_ == fetchedRows_)
                 return;
         }
+    } catch (const EDatabaseError& error) {
+        const EDatabaseError named = ValueError(column, row, error);
+        Close();
+        throw named;
     } catch (...) {
         Close();
         throw;
@@ -137,7 +145,17 @@ void TOracleDataSet::Advance() {
     if (nextRow_ == fetchedRows_ && !lastBatch_)
         Fetch();
     eof_ = nextRow_ == fetchedRows_;
-    for (size_t i = 0; i < row_.size(); ++i)
-        row_[i] = eof_ ? TValue() : buffers_[i]->ValueAt(nextRow_, rowsBefore_ + nextRow_ + 1);
+    size_t column = 0;
+    try {
+        for (; column < row_.size(); ++column)
+            row_[column] = eof_ ? TValue() : buffers_[column]->ValueAt(nextRow_);
+    } catch (const EDatabaseError& error) {
+        throw ValueError(column, nextRow_, error);
+    }
     ++nextRow_;
+}
+
+EDatabaseError TOracleDataSet::ValueError(size_t column, uint32_t row, const EDatabaseError& error) const {
+    return EDatabaseError(Format("The value of the column '%s' in row %d cannot be read. %s",
+                                 buffers_[column]->Column.Name, rowsBefore_ + row + 1, error.Message()));
 }

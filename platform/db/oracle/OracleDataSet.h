@@ -22,6 +22,8 @@ private:
     void DefineColumns();
     void Fetch();
     void Advance();
+    // Names the column and the row, from 1, in the error of a value of the batch.
+    EDatabaseError ValueError(size_t column, uint32_t row, const EDatabaseError& error) const;
 
     std::shared_ptr<const TOciSession> session_;
     std::string sql_;

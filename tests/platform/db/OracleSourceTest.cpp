@@ -304,14 +304,24 @@ TEST_F(OracleSource, ReportsFailuresAndExecutesOnlySelects) {
     server->Answers[0].ErrorAfterRows = "ORA-01555: snapshot too old";
     EXPECT_EQ(ErrorOf(select), "ORA-01555: snapshot too old");
     Script({.Name = "CUT", .Characters = 1}, {"a", "longer"});
-    EXPECT_THAT(ErrorOf(select), HasText("'CUT' in row 2 is too long"));
-    // A digit byte out of its range.
+    EXPECT_THAT(ErrorOf(select),
+                "The value of the column 'CUT' in row 2 cannot be read. It is too long to be fetched.");
+    // A digit byte out of its range, read row by row and a batch at a time.
+    const auto fill = [&] {
+        const std::unique_ptr<TDataSet> query = database.CreateQuery("select x from t");
+        query->Open();
+        for (TRowBatch batch; !query->Eof(); query->Next()) {
+            batch.Clear(1);
+            query->Fill(batch);
+        }
+    };
     for (const QByteArray bytes : {"C165", "C100", "8080", "3E0166"}) {
         Script({.Name = "N", .Type = 2}, standin::Row(1001, Hex("C102")));
         server->Answers[0].Rows.push_back({Hex(bytes)});
-        EXPECT_EQ(ErrorOf(select),
-                  "The value of the column 'N' in row 1002 cannot be read. The server sent the bytes " + bytes +
-                      ", which are no number.");
+        const QString message = "The value of the column 'N' in row 1002 cannot be read. The server sent the bytes " +
+                                bytes + ", which are no number.";
+        EXPECT_EQ(ErrorOf(select), message);
+        EXPECT_EQ(ErrorOf(fill), message);
     }
     Script({.Name = "SHAPE", .Type = 108}, {});
     EXPECT_THAT(ErrorOf(select), HasText("'SHAPE' is of an object type"));
