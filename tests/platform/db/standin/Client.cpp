@@ -215,6 +215,24 @@ uint16_t StatementTypeOf(std::string_view sql) {
     return 0;
 }
 
+// As long as the fetch of a batch waits for the server; true when a break ended it.
+bool WaitForServer(bool slow) {
+    const auto wait = slow ? std::chrono::seconds(20) : std::chrono::microseconds(server.FetchWaitMicroseconds);
+    if (wait.count() == 0)
+        return false;
+    std::unique_lock lock(fetchMutex);
+    ++fetchesUnderWay;
+    if (slow && server.OnSlowFetch) {
+        lock.unlock();
+        server.OnSlowFetch();
+        lock.lock();
+    }
+    const bool broken = fetchWait.wait_for(lock, wait, [] { return breakRequested; });
+    --fetchesUnderWay;
+    breakRequested = false;
+    return broken;
+}
+
 }  // namespace
 
 extern "C" {
@@ -392,23 +410,9 @@ int OCIStmtFetch2(Handle* statement, Handle* error, uint32_t rows, uint16_t orie
     const standin::Answer& answer = *statement->Answer;
     if (orientation != 2 || statement->NextRow > answer.Rows.size())
         return Fail(error, "ORA-01002: fetch out of sequence");
-    const bool slow = ++server.Fetches == server.SlowFetch;
-    if (const auto wait = slow ? std::chrono::seconds(20) : std::chrono::microseconds(server.FetchWaitMicroseconds);
-        wait.count() > 0) {
-        std::unique_lock lock(fetchMutex);
-        ++fetchesUnderWay;
-        if (slow && server.OnSlowFetch) {
-            lock.unlock();
-            server.OnSlowFetch();
-            lock.lock();
-        }
-        const bool broken = fetchWait.wait_for(lock, wait, [] { return breakRequested; });
-        --fetchesUnderWay;
-        breakRequested = false;
-        if (broken) {
-            ++server.Interrupted;
-            return Fail(error, "ORA-01013: user requested cancel of current operation");
-        }
+    if (WaitForServer(++server.Fetches == server.SlowFetch)) {
+        ++server.Interrupted;
+        return Fail(error, "ORA-01013: user requested cancel of current operation");
     }
     for (statement->Fetched = 0; statement->Fetched < rows; ++statement->Fetched) {
         const size_t row = statement->NextRow++;
