@@ -145,8 +145,8 @@ void TExportEngine::PrepareSingleFile() {
 }
 
 // A run that was killed may have left a commit unfinished and hidden files in the folders that this one writes to. They
-// are put right before anything else happens there; a folder comes before the folders in it.
-void TExportEngine::RecoverFolders() const {
+// are put right before anything else happens there, and so are the folders that such a run noted in them.
+void TExportEngine::RecoverFolders() {
     std::set<QString> folders;
     const auto add = [&](const QString& folder) { folders.insert(CanonicalFileName(JoinPath(folder, "."))); };
     add(project_->ExportDir);
@@ -169,8 +169,7 @@ void TExportEngine::RecoverFolders() const {
         if (!inner.isEmpty() && !inner.contains(u'{'))
             add(JoinPath(folder, inner));
     }
-    for (const QString& folder : folders)
-        RecoverFolder(folder);
+    warnings_ = ::RecoverFolders({folders.begin(), folders.end()});
 }
 
 void TExportEngine::RefreshLists() {

@@ -44,6 +44,9 @@ public:
     // Nothing was stopped and nothing failed, and there was something to export.
     bool Succeeded() const;
 
+    // What the run found in its folders and left alone there, such as the hidden files of another user's export.
+    const QStringList& Warnings() const { return warnings_; }
+
     bool IsSingleFileMode() const;
     const QString& SingleFileName() const { return singleFileName_; }
     // With the date, when the project asks for it, and in the export folder unless the result names another: a date
@@ -67,7 +70,7 @@ private:
     bool TryTake(const QString& fileName);
     void Release(const std::vector<QString>& fileNames);
 
-    void RecoverFolders() const;
+    void RecoverFolders();
     void PrepareSingleFile();
     void RefreshLists();
     size_t WorkerCount() const;
@@ -78,6 +81,7 @@ private:
     QDateTime startTime_;
     std::chrono::steady_clock::time_point startTick_;
     QString singleFileName_;
+    QStringList warnings_;
     TFileRegister blobFiles_;
     mutable std::mutex writtenMutex_;  // over the two sets of files
     std::set<QString> writtenFiles_;

@@ -154,6 +154,7 @@ void TExportThread::ConfigureWriter() {
         writer_->Properties().Assign(*project.ExportOptions);
         writer_->Stop = stop_;
         writer_->OnFile = [this](const QString& fileName) { TakeFile(fileName); };
+        writer_->OnEarlierFile = [this](const QString& fileName) { return TakeEarlierFile(fileName); };
         if (auto* blob = dynamic_cast<TBlob2FileDataWriter*>(writer_.get()))
             blob->SetFileRegister(engine_.blobFiles_);
     }
@@ -214,6 +215,15 @@ void TExportThread::TakeFile(const QString& fileName) {
     if (engine_.HasWritten(name))
         RefuseWrittenFile(fileName);
     Post(TExportStatus::FileOpened, 0, fileName);
+}
+
+// A file from before that continues the object's names goes with its files, unless an object of this run wrote it.
+bool TExportThread::TakeEarlierFile(const QString& fileName) {
+    const QString name = CanonicalFileName(fileName);
+    if (name == lockedFileName_)
+        return true;
+    WaitForFile(name);
+    return !engine_.HasWritten(name);
 }
 
 // An object without rows writes no file, and where existing files may be deleted it leaves none from before under its

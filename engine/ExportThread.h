@@ -32,6 +32,7 @@ private:
     void WaitForFile(const QString& canonicalName);
     // Each file that the writer begins, checked against what earlier objects of the run wrote.
     void TakeFile(const QString& fileName);
+    bool TakeEarlierFile(const QString& fileName);
     void RemoveEarlierFiles();
     void Connect();
     int64_t GetRecordCount();

@@ -40,6 +40,9 @@ public:
 
     // An output file has been begun.
     std::function<void(const QString& fileName)> OnFile;
+    // A file from before that continues the names of the object's files is to go with them; false keeps it, because
+    // another object of the run has written it. Without a handler it goes.
+    std::function<bool(const QString& fileName)> OnEarlierFile;
     // Ends a second pass over the rows, which the record loop cannot stop, with EAbort.
     std::stop_token Stop;
 

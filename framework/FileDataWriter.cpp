@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include "platform/system/FileCommit.h"
 #include "platform/system/SystemFunx.h"
 
 namespace {
@@ -60,12 +61,13 @@ void TFileDataWriter::Rollback() noexcept {
 
 void TFileDataWriter::RemoveExistingFiles() {
     const QString fileName = FileSettings().FileName;
+    RefuseHiddenName(fileName);
     QStringList names;
     for (const QString& name : QStringList{fileName} + CompanionFileNames(fileName)) {
         if (QFileInfo(name).isFile())
             names << name;
     }
-    TOutputFile::CommitAll({}, names);
+    TOutputFile::CommitAll({}, names + EarlierParts(1));
 }
 
 void TFileDataWriter::BeginSharedFile() {
@@ -135,9 +137,32 @@ void TFileDataWriter::FinishFile() {
 }
 
 void TFileDataWriter::CommitFiles() {
+    earlierCompanions_ += EarlierParts(fileNumber_);
     for (const auto& file : files_)
         earlierCompanions_.removeAll(file->FileName());
     TOutputFile::CommitAll(files_, earlierCompanions_);
     files_.clear();
     earlierCompanions_.clear();
+}
+
+QStringList TFileDataWriter::EarlierParts(int lastNumber) {
+    const IFileWritable& settings = FileSettings();
+    QStringList names;
+    for (int number = lastNumber + 1;; ++number) {
+        const QString part = NumberedFileName(settings.FileName, number);
+        if (!QFileInfo(part).isFile() || (OnEarlierFile && !OnEarlierFile(part)))
+            break;
+        if (!settings.DropExistingFile) {
+            // A format that adds to an existing file would add to this part, too, when it came to it.
+            if (AddsToExistingFile())
+                break;
+            RefuseExistingFile(part);
+        }
+        names << part;
+        for (const QString& companion : CompanionFileNames(part)) {
+            if (QFileInfo(companion).isFile())
+                names << companion;
+        }
+    }
+    return names;
 }

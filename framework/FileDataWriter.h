@@ -19,8 +19,9 @@ public:
     void Rollback() noexcept final;
     // Whether the format takes over the content of an existing file that may not be deleted, instead of failing.
     virtual bool AddsToExistingFile() const { return false; }
-    // Deletes the file that the settings name, and the files that belong to it, as an object without rows does where
-    // existing files may be deleted: it writes none, and none from before may look like its own.
+    // Deletes the file that the settings name, and the files that belong to it and its further parts, as an object
+    // without rows does where existing files may be deleted: it writes none, and none from before may look like its
+    // own.
     void RemoveExistingFiles();
 
 protected:
@@ -55,6 +56,10 @@ private:
     void StartFile();
     void FinishFile();
     void CommitFiles();
+    // The files from before of the parts after the given one, with their companions, up to the first part that is not
+    // there: they would be read as parts of the new file. Where files may not be deleted, the first one fails the
+    // object.
+    QStringList EarlierParts(int lastNumber);
 
     std::vector<std::unique_ptr<TOutputFile>> files_;
     QStringList earlierCompanions_;  // to be deleted with the commit, unless a file of files_ replaces them

@@ -22,7 +22,7 @@ public:
                            "create index FileByOwner on File (Owner)",
                            nullptr, nullptr, nullptr));
         Insert = Prepare("insert or ignore into File values (?, ?, ?) returning Name, PendingName");
-        Select = Prepare("select Name, PendingName from File where Owner = ?");
+        Select = Prepare("select Name, PendingName from File where Owner = ? order by Name");
         Delete = Prepare("delete from File where Owner = ?");
     }
 

@@ -17,7 +17,7 @@ public:
     int64_t NewOwner() { return ++lastOwner_; }
     // False when that file is taken, under whatever spelling of its name.
     bool Claim(int64_t owner, const TPendingFile& file);
-    // The handler must not use the register.
+    // In the order of the canonical names. The handler must not use the register.
     void ForEachFile(int64_t owner, const TPendingFileHandler& onFile);
     // Makes the owner's names free again.
     void Release(int64_t owner);

@@ -4,11 +4,15 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +24,10 @@ namespace {
 
 const QString kPrefix = ".trallex-";
 const QString kJournalExt = ".journal";
+const QString kFoldersExt = ".folders";
 constexpr qsizetype kIdLength = 13;  // a 64-bit number in base 36
-constexpr std::string_view kHeader = "trallex commit 1";
+constexpr std::string_view kHeader = "trallex commit 2";
+constexpr std::string_view kFoldersHeader = "trallex folders 1";
 // Far more than a path of the system in percent-encoding, so that a damaged journal is not read into memory whole.
 constexpr qint64 kMaxLine = 64 * 1024;
 
@@ -144,9 +150,101 @@ bool Holds(const QString& folder, const QString& inner) {
     return inner == folder || folder == u"/" || inner.startsWith(folder + u'/');
 }
 
-QString RelativeName(const QString& folder, const QString& inner) {
-    return inner == folder ? QString() : inner.mid(folder == u"/" ? 1 : folder.size() + 1);
+QByteArray Encode(const QString& name) {
+    return Native(name).toPercentEncoding();
 }
+
+QString Decode(const QByteArray& text) {
+    return QFile::decodeName(QByteArray::fromPercentEncoding(text));
+}
+
+// A relative name as this program writes one: first ".." for each folder up, if any, then folders below.
+bool IsRelativeName(const QString& name) {
+    bool up = true;
+    for (const QString& part : name.split(u'/')) {
+        if (part.isEmpty() || part == u"." || (part == u".." && !up))
+            return false;
+        up = up && part == u"..";
+    }
+    return true;
+}
+
+dev_t DeviceOf(const QString& folder) {
+    struct stat status {};
+    return stat(Native(folder), &status) == 0 ? status.st_dev : dev_t(-1);
+}
+
+// Opens a file that one of this user's runs should have made in a folder on the given file system: without following a
+// link, and without waiting for the writer of a pipe. Where earlier is not 0 the file is the one that had that number
+// when the journal was written, whoever owns it. Returns the descriptor; or -1 with errno ENOENT when there is no such
+// name, or -1 and why the file is not that one, its subject being the given text.
+int OpenOwn(const QString& fileName, const QString& subject, dev_t device, QString& doubt, ino_t earlier = 0) {
+    const int descriptor = open(Native(fileName), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno != ENOENT)
+            doubt = errno == ELOOP ? subject + " is a symbolic link" : subject + ": " + SysErrorMessage(errno);
+        return -1;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        doubt = subject + ": " + SysErrorMessage(errno);
+    else if (!S_ISREG(status.st_mode))
+        doubt = subject + " is not a regular file";
+    else if (status.st_dev != device)
+        doubt = subject + " lies on another file system than its folder";
+    else if (earlier == 0 && status.st_uid != geteuid())
+        doubt = subject + " belongs to another user";
+    else if (earlier != 0 && status.st_ino != earlier)
+        doubt = subject + " is not the file that was there before";
+    if (doubt.isEmpty())
+        return descriptor;
+    close(descriptor);
+    errno = 0;
+    return -1;
+}
+
+// Whether a hidden file of an ended run is one that this user's run could have made, and may therefore go.
+bool IsOwnFile(const QString& fileName) {
+    struct stat status {};
+    return lstat(Native(fileName), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
+}
+
+// Reads a text of lines from an open file, refusing a line that is cut off or that no journal of ours would hold.
+class TLineReader {
+public:
+    TLineReader(int descriptor, std::function<void(const QString&)> refuse) : refuse_(std::move(refuse)) {
+        if (!file_.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            close(descriptor);
+            refuse_(file_.errorString());
+        }
+    }
+
+    // Empty at the end; a line that is cut off is refused, unless it is the last one and cutOffEnds.
+    std::optional<QByteArray> Next(int64_t number, bool cutOffEnds = false) {
+        if (file_.atEnd())
+            return std::nullopt;
+        QByteArray line = file_.readLine(kMaxLine);
+        if (!line.endsWith('\n')) {
+            if (cutOffEnds && file_.atEnd())
+                return std::nullopt;
+            refuse_(Format("line %d is cut off", number));
+        }
+        line.chop(1);
+        return line;
+    }
+    QByteArray Line(int64_t number) {
+        std::optional<QByteArray> line = Next(number);
+        if (!line)
+            refuse_(Format("line %d is cut off", number));
+        return *line;
+    }
+    bool AtEnd() const { return file_.atEnd(); }
+    void Rewind() { file_.seek(0); }
+
+private:
+    QFile file_;
+    std::function<void(const QString&)> refuse_;
+};
 
 class TJournal {
 public:
@@ -163,19 +261,25 @@ public:
         TOutputFile out(FileName(), TFileAccess::OwnerOnly);
         out.Write(kHeader);
         out.Write('\n');
+        const QDir folder(folder_);
         int64_t count = 0;
         forEachFile([&](const TPendingFile& file) {
             const QString relative =
-                JoinPath(RelativeName(folder_, folders.Of(file.FileName)), ExtractFileName(file.FileName));
+                folder.relativeFilePath(JoinPath(folders.Of(file.FileName), ExtractFileName(file.FileName)));
             struct stat content {};
             if (!file.PendingName.isEmpty() && stat(Native(file.PendingName), &content) != 0)
                 FailToWrite(file.FileName, errno);
+            struct stat earlier {};
+            if (lstat(Native(file.FileName), &earlier) != 0)
+                earlier.st_ino = 0;
             out.Write(Encode(relative).toStdString());
             out.Write(' ');
             out.Write(file.PendingName.isEmpty() ? std::string("-")
                                                  : Encode(ExtractFileName(file.PendingName)).toStdString());
             out.Write(' ');
             out.Write(std::to_string(content.st_ino));
+            out.Write(' ');
+            out.Write(std::to_string(earlier.st_ino));
             out.Write('\n');
             ++count;
         });
@@ -188,13 +292,42 @@ public:
     void Remove() const { ::Remove(FileName()); }
     void Discard() const noexcept { unlink(Native(FileName())); }
 
-    // Reads a journal that a run left, twice: to check all of it, and then to undo it.
-    void Undo() const {
-        ForEachEntry([](const TPendingFile&, int64_t, ino_t) {});
-        ForEachEntry([this](const TPendingFile& file, int64_t index, ino_t content) {
+    // Reads a journal that a run left, twice: to check all of it and the files that it names, and then to undo it.
+    // Returns why it was left alone, when it is not this user's.
+    QString Undo(dev_t folderDevice) const {
+        QString doubt;
+        const int descriptor = OpenOwn(FileName(), "it", folderDevice, doubt);
+        if (descriptor < 0)
+            return doubt;  // empty where another recovery has just finished it
+        TLineReader reader(descriptor, [this](const QString& reason) { Refuse(reason); });
+        TFolders folders;
+        dev_t device = 0;
+        QString lastFolder;
+        ForEachEntry(reader, [&](const TPendingFile& file, int64_t index, ino_t, ino_t earlier) {
+            if (!doubt.isEmpty())
+                return;
+            if (const QString& folder = ExtractFilePath(file.FileName); folder != lastFolder || lastFolder.isNull()) {
+                lastFolder = folder;
+                device = DeviceOf(folder);
+            }
+            const auto check = [&](const QString& name, ino_t inode) {
+                const int found = OpenOwn(name, Format("the file '%s' that it names", name), device, doubt, inode);
+                if (found >= 0)
+                    close(found);
+            };
+            if (!file.PendingName.isEmpty())
+                check(file.PendingName, 0);
+            // Without an earlier target there can be no copy of it; a file under that name is somebody else's.
+            check(KeptName(file.FileName, index), earlier == 0 ? ino_t(-1) : earlier);
+        });
+        if (!doubt.isEmpty())
+            return doubt;
+        reader.Rewind();
+        ForEachEntry(reader, [this](const TPendingFile& file, int64_t index, ino_t content, ino_t) {
+            // A target goes only when it is the very content that the run wrote.
             struct stat target {};
-            const bool replaced =
-                !file.PendingName.isEmpty() && lstat(Native(file.FileName), &target) == 0 && target.st_ino == content;
+            const bool replaced = !file.PendingName.isEmpty() && lstat(Native(file.FileName), &target) == 0 &&
+                                  S_ISREG(target.st_mode) && target.st_ino == content && target.st_uid == geteuid();
             int code = RestorePrevious(file, KeptName(file.FileName, index), replaced);
             if (code == 0 && !file.PendingName.isEmpty() && unlink(Native(file.PendingName)) != 0 && errno != ENOENT)
                 code = errno;
@@ -205,12 +338,10 @@ public:
         });
         if (unlink(Native(FileName())) != 0 && errno != ENOENT)
             throw EFileError(Format("Cannot delete the file '%s'. %s", FileName(), SysErrorMessage(errno)));
+        return {};
     }
 
 private:
-    static QByteArray Encode(const QString& name) { return Native(name).toPercentEncoding(); }
-    static QString Decode(const QByteArray& text) { return QFile::decodeName(QByteArray::fromPercentEncoding(text)); }
-
     [[noreturn]] void Refuse(const QString& reason) const {
         throw EFileError(
             Format("The journal '%s' cannot be followed: %s. It records how an export that was cut short "
@@ -218,49 +349,217 @@ private:
                    FileName(), reason));
     }
 
-    void ForEachEntry(
-        const std::function<void(const TPendingFile& file, int64_t index, ino_t content)>& onEntry) const {
-        QFile file(FileName());
-        if (!file.open(QIODevice::ReadOnly))
-            Refuse(file.errorString());
-        const auto readLine = [&](int64_t number) {
-            QByteArray line = file.readLine(kMaxLine);
-            if (!line.endsWith('\n'))
-                Refuse(Format("line %d is cut off", number));
-            line.chop(1);
-            return line;
-        };
-        if (readLine(1) != QByteArrayView(kHeader))
+    void ForEachEntry(TLineReader& reader,
+                      const std::function<void(const TPendingFile& file, int64_t index, ino_t content, ino_t earlier)>&
+                          onEntry) const {
+        if (reader.Line(1) != QByteArrayView(kHeader))
             Refuse("it is not a journal of this version of the program");
         const QString run = RunOf(stem_);
-        const QString canonicalFolder = CanonicalFileName(JoinPath(folder_, "."));
         for (int64_t index = 0;; ++index) {
             const int64_t number = index + 2;
-            const QList<QByteArray> fields = readLine(number).split(' ');
+            const QList<QByteArray> fields = reader.Line(number).split(' ');
             if (fields.size() == 2 && fields[0] == "end") {
-                if (fields[1] != QByteArray::number(index) || !file.atEnd())
+                if (fields[1] != QByteArray::number(index) || !reader.AtEnd())
                     Refuse(Format("line %d does not end it as it began", number));
                 return;
             }
-            bool isNumber = false;
-            const ino_t content = fields.size() == 3 ? fields[2].toULongLong(&isNumber) : 0;
+            bool isNumber = fields.size() == 4;
+            const ino_t content = isNumber ? fields[2].toULongLong(&isNumber) : 0;
+            const ino_t earlier = isNumber ? fields[3].toULongLong(&isNumber) : 0;
             const QString target = isNumber ? Decode(fields[0]) : QString();
-            const QString pending = fields.size() == 3 && fields[1] != "-" ? Decode(fields[1]) : QString();
-            const QStringList parts = target.split(u'/');
-            const bool inFolder = !target.isEmpty() && std::ranges::none_of(parts, [](const QString& part) {
-                return part.isEmpty() || part == u"." || part == u"..";
-            });
-            if (!isNumber || !inFolder || (!pending.isEmpty() && (pending.contains(u'/') || RunOf(pending) != run)))
+            const QString pending = isNumber && fields[1] != "-" ? Decode(fields[1]) : QString();
+            if (!isNumber || !IsRelativeName(target) || ExtractFileName(target) == u".." ||
+                (!pending.isEmpty() && (pending.contains(u'/') || RunOf(pending) != run)))
                 Refuse(Format("line %d is damaged", number));
-            const QString fileName = JoinPath(canonicalFolder, target);
-            if (parts.size() > 1 && !Holds(canonicalFolder, CanonicalFileName(ExtractFilePath(fileName) + u'.')))
-                Refuse(Format("line %d names a file outside its folder", number));
-            onEntry({fileName, pending.isEmpty() ? QString() : ExtractFilePath(fileName) + pending}, index, content);
+            const QString fileName = JoinPath(folder_, target);
+            onEntry({fileName, pending.isEmpty() ? QString() : ExtractFilePath(fileName) + pending}, index, content,
+                    earlier);
         }
     }
 
     QString folder_;
     QString stem_;
+};
+
+// Puts right what ended runs left in a set of folders, in two rounds: first every unfinished commit is undone, since
+// its journal may lie in another folder than its files, and only then are the other hidden files deleted.
+class TRecovery {
+public:
+    QStringList Run(const QStringList& folders) {
+        for (const QString& folder : folders)
+            Add(CanonicalFileName(JoinPath(folder, ".")));
+        // The list grows while the notes of the folders are read.
+        for (size_t index = 0; index < folders_.size(); ++index)
+            ReadNotes(index);
+        for (const TFolder& folder : folders_) {
+            for (const auto& [run, names] : folder.NamesByRun) {
+                for (const QString& name : names) {
+                    if (!name.endsWith(kJournalExt))
+                        continue;
+                    const TJournal journal(folder.Path, name.chopped(kJournalExt.size()));
+                    if (const QString doubt = journal.Undo(folder.Device); !doubt.isEmpty())
+                        LeaveAlone(journal.FileName(), run, doubt);
+                }
+            }
+        }
+        for (const TFolder& folder : folders_) {
+            for (const auto& [run, names] : folder.NamesByRun) {
+                for (const QString& name : names) {
+                    if (const QString fileName = JoinPath(folder.Path, name);
+                        !leftAlone_.contains(run) && IsOwnFile(fileName))
+                        unlink(Native(fileName));
+                }
+            }
+        }
+        return warnings_;
+    }
+
+private:
+    struct TFolder {
+        QString Path;
+        dev_t Device = 0;
+        std::map<QString, QStringList> NamesByRun;  // of the runs that have ended
+    };
+
+    void Add(const QString& canonical) {
+        if (!seen_.insert(canonical).second)
+            return;
+        TFolder& folder = folders_.emplace_back(TFolder{canonical, DeviceOf(canonical), {}});
+        const QString ownRun = ThisRun().Id();
+        DIR* const entries = opendir(Native(canonical));
+        if (!entries)
+            return;
+        while (const dirent* entry = readdir(entries)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (const QString run = RunOf(name); !run.isEmpty() && run != ownRun && HasEnded(run))
+                folder.NamesByRun[run] << name;
+        }
+        closedir(entries);
+    }
+
+    // The lock of an ended run is held while its files are put right, so that no other run does the same meanwhile.
+    bool HasEnded(const QString& run) {
+        auto found = locks_.find(run);
+        if (found == locks_.end())
+            found = locks_.emplace(run, TNamedLock::TryAcquire(RunLockName(run))).first;
+        return found->second != nullptr;
+    }
+
+    void ReadNotes(size_t index) {
+        const QString path = folders_[index].Path;
+        const dev_t device = folders_[index].Device;
+        std::vector<QString> others;
+        for (const auto& [run, names] : folders_[index].NamesByRun) {
+            for (const QString& name : names) {
+                if (!name.endsWith(kFoldersExt))
+                    continue;
+                const QString fileName = JoinPath(path, name);
+                QString doubt;
+                const int descriptor = OpenOwn(fileName, "it", device, doubt);
+                if (descriptor < 0) {
+                    if (!doubt.isEmpty())
+                        LeaveAlone(fileName, run, doubt);
+                    continue;
+                }
+                const auto refuse = [&](const QString& reason) {
+                    throw EFileError(
+                        Format("The list of folders '%s' cannot be read: %s. Check the hidden files of "
+                               "that folder, then delete it.",
+                               fileName, reason));
+                };
+                TLineReader reader(descriptor, refuse);
+                if (reader.Line(1) != QByteArrayView(kFoldersHeader))
+                    refuse("it is not a list of this version of the program");
+                // A note that a kill cut off was written before anything in its folder.
+                for (int64_t number = 2; const std::optional<QByteArray> line = reader.Next(number, true); ++number) {
+                    const QString relative = Decode(*line);
+                    if (relative.isEmpty() || !IsRelativeName(relative))
+                        refuse(Format("line %d is damaged", number));
+                    others.push_back(JoinPath(path, relative));
+                }
+            }
+        }
+        for (const QString& other : others)
+            Add(CanonicalFileName(JoinPath(other, ".")));
+    }
+
+    void LeaveAlone(const QString& fileName, const QString& run, const QString& doubt) {
+        leftAlone_.insert(run);
+        warnings_ << Format(
+            "The hidden file '%s' was left as it is, because %s: only what an export of this user "
+            "left is put right or deleted.",
+            fileName, doubt);
+    }
+
+    std::vector<TFolder> folders_;  // a deque's worth of moves is no matter here
+    std::set<QString> seen_;
+    std::map<QString, std::unique_ptr<TNamedLock>> locks_;  // null for a run that still goes
+    std::set<QString> leftAlone_;                           // runs, of which nothing is deleted
+    QStringList warnings_;
+};
+
+// The notes of this run, by folder.
+class TNotes {
+public:
+    static TNotes& Instance() {
+        static auto* const notes = new TNotes;  // lives as long as any thread may write
+        return *notes;
+    }
+
+    void Hold(const QString& run, const QString& folder) {
+        const std::scoped_lock lock(mutex_);
+        ++notes_[{run, folder}].Holders;
+    }
+
+    void Release(const QString& run, const QString& folder) {
+        const std::scoped_lock lock(mutex_);
+        const auto notes = notes_.find({run, folder});
+        if (--notes->second.Holders > 0)
+            return;
+        if (!notes->second.Noted.empty())
+            unlink(Native(FileName(run, folder)));
+        notes_.erase(notes);
+    }
+
+    void Note(const QString& run, const QString& folder, const QString& other) {
+        const QString inner = CanonicalFileName(JoinPath(other, "."));
+        if (inner == folder)
+            return;
+        const std::scoped_lock lock(mutex_);
+        std::set<QString>& noted = notes_[{run, folder}].Noted;
+        if (noted.contains(inner))
+            return;
+        const QString fileName = FileName(run, folder);
+        CheckStep(fileName);
+        ForceDirectories(folder);
+        const int descriptor =
+            open(Native(fileName), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (descriptor < 0)
+            FailToWrite(fileName, errno);
+        QByteArray text =
+            noted.empty() ? QByteArray(kFoldersHeader.data(), kFoldersHeader.size()) + '\n' : QByteArray();
+        text += Encode(QDir(folder).relativeFilePath(inner)) + '\n';
+        // One write, so that a kill leaves the note whole or cut off; nothing has been made in that folder yet.
+        const ssize_t written = write(descriptor, text.constData(), text.size());
+        const int code = errno;
+        close(descriptor);
+        if (written != text.size())
+            FailToWrite(fileName, written < 0 ? code : ENOSPC);
+        noted.insert(inner);
+    }
+
+private:
+    struct TFolder {
+        int Holders = 0;
+        std::set<QString> Noted;
+    };
+
+    static QString FileName(const QString& run, const QString& folder) {
+        return JoinPath(folder, kPrefix + run + "-notes" + kFoldersExt);
+    }
+
+    std::mutex mutex_;
+    std::map<std::pair<QString, QString>, TFolder> notes_;
 };
 
 }  // namespace
@@ -270,7 +569,18 @@ QString HiddenNameBeside(const QString& fileName) {
     return ExtractFilePath(fileName) + kPrefix + ThisRun().Id() + u'-' + RandomId() + ".part";
 }
 
-void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachFile, const QString& folder) {
+void RefuseHiddenName(const QString& fileName) {
+    const QString name = ExtractFileName(fileName);
+    if (name.startsWith(kPrefix) && RunOf(name) != ThisRun().Id()) {
+        throw EFileError(
+            Format("Cannot create the file '%s'. A name that begins with \"%s\" is kept for the hidden "
+                   "files of an export under way. Choose another name.",
+                   fileName, kPrefix));
+    }
+}
+
+void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachFile, const QString& folder,
+                 const TPendingFileHandler& beforeChange) {
     int64_t count = 0;
     TPendingFile first;
     forEachFile([&](const TPendingFile& file) {
@@ -279,18 +589,23 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
     });
     if (count == 0)
         return;
-    if (count == 1)  // a rename or a deletion happens whole
+    if (count == 1) {  // a rename or a deletion happens whole
+        if (beforeChange)
+            beforeChange(first);
         return first.PendingName.isEmpty() ? Remove(first.FileName) : PutInPlace(first);
+    }
 
     TFolders folders;
     QString common = folder.isEmpty() ? QString() : CanonicalFileName(JoinPath(folder, "."));
-    forEachFile([&](const TPendingFile& file) {
-        const QString& inner = folders.Of(file.FileName);
-        if (common.isNull())
-            common = inner;
-        while (!Holds(common, inner))
-            common = CanonicalFileName(common + "/..");
-    });
+    if (folder.isEmpty()) {
+        forEachFile([&](const TPendingFile& file) {
+            const QString& inner = folders.Of(file.FileName);
+            if (common.isNull())
+                common = inner;
+            while (!Holds(common, inner))
+                common = CanonicalFileName(common + "/..");
+        });
+    }
     const TJournal journal(common);
     journal.Write(forEachFile, folders);
 
@@ -298,6 +613,8 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
     try {
         int64_t index = 0;
         forEachFile([&](const TPendingFile& file) {
+            if (beforeChange)
+                beforeChange(file);
             KeepPrevious(file.FileName, journal.KeptName(file.FileName, index++));
             if (file.PendingName.isEmpty())
                 Remove(file.FileName);
@@ -322,28 +639,21 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
     forEachFile([&](const TPendingFile& file) { unlink(Native(journal.KeptName(file.FileName, index++))); });
 }
 
-void RecoverFolder(const QString& folder) {
-    const QString canonical = CanonicalFileName(JoinPath(folder, "."));
-    const QString ownRun = ThisRun().Id();
-    std::map<QString, QStringList> namesByRun;
-    if (DIR* const entries = opendir(Native(canonical))) {
-        while (const dirent* entry = readdir(entries)) {
-            const QString name = QFile::decodeName(entry->d_name);
-            if (const QString run = RunOf(name); !run.isEmpty() && run != ownRun)
-                namesByRun[run] << name;
-        }
-        closedir(entries);
-    }
-    for (const auto& [run, names] : namesByRun) {
-        // Held while its files are put right, so that no other run does the same meanwhile.
-        const std::unique_ptr<TNamedLock> ended = TNamedLock::TryAcquire(RunLockName(run));
-        if (!ended)
-            continue;
-        for (const QString& name : names) {
-            if (name.endsWith(kJournalExt))
-                TJournal(canonical, name.chopped(kJournalExt.size())).Undo();
-        }
-        for (const QString& name : names)
-            unlink(Native(JoinPath(canonical, name)));
-    }
+TFolderNotes::TFolderNotes(const QString& folder)
+    : run_(ThisRun().Id()), folder_(CanonicalFileName(JoinPath(folder, "."))) {
+    TNotes::Instance().Hold(run_, folder_);
+}
+
+TFolderNotes::~TFolderNotes() {
+    // A child made by fork leaves the notes to the run that made them.
+    if (ThisRun().Id() == run_)
+        TNotes::Instance().Release(run_, folder_);
+}
+
+void TFolderNotes::Note(const QString& other) {
+    TNotes::Instance().Note(run_, folder_, other);
+}
+
+QStringList RecoverFolders(const QStringList& folders) {
+    return TRecovery().Run(folders);
 }

@@ -2,31 +2,62 @@
 
 #include <functional>
 
-#include <QString>
+#include <QStringList>
 
 #include "platform/system/OutputFile.h"
 
 // How the files of one commit take the places of their targets together, also when the program is killed on the way.
-// Before the first target changes, a journal beside them records what to undo; it goes once the last one has changed,
-// and the next run into that folder undoes a commit whose journal is still there. Every hidden file carries the name
-// of the run that made it, and a run holds the lock of its name while it lives, so that no other run touches its files.
+// Before the first target changes, a journal records what to undo; it goes once the last one has changed, and the next
+// run into its folder undoes a commit whose journal is still there. Every hidden file carries the name of the run that
+// made it, and a run holds the lock of its name while it lives, so that no other run touches its files.
 //
-// A journal is a text of lines: "trallex commit 1", then for each file its target (relative to the journal's folder,
-// possibly in a folder below it), the name of its finished content beside the target or "-" for a target that is to
-// go, and the number of that content on its file system, all three percent-encoded and apart by one blank; and last
-// "end" and the number of files. What a target held before is kept meanwhile beside it, under the journal's name
-// with the file's index and ".old" in place of ".journal".
+// A journal is a text of lines: "trallex commit 2", then for each file its target (relative to the journal's folder,
+// possibly in a folder below or beside it), the name of its finished content beside the target or "-" for a target
+// that is to go, the number of that content on its file system, and the number of what the target was before (0 for
+// nothing), all four percent-encoded and apart by one blank; and last "end" and the number of files. What a target held
+// before is kept meanwhile beside it, under the journal's name with the file's index and ".old" in place of
+// ".journal".
+//
+// A run that makes hidden files outside the folder where the next run will look first notes that other folder there,
+// in a text of lines: "trallex folders 1", then the folders, relative and percent-encoded.
+//
+// Only the files of this user's runs are followed or deleted: a journal, or a file that it names, that is not a regular
+// file of this user on the file system of its folder is left as it is, and so is everything of the run that made it.
 
 // A name that no other file of this or another run has, in the folder of fileName.
 QString HiddenNameBeside(const QString& fileName);
 
-// Puts the files in place, or raises and leaves every target as it was. The journal goes into the innermost folder
-// that holds the given one, when not empty, and every target.
-void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachFile, const QString& folder = {});
+// Raises EFileError when the name is one that hidden files of a run bear: a file of that name would be taken for one
+// that a killed run left, and deleted.
+void RefuseHiddenName(const QString& fileName);
 
-// Undoes the commits that ended runs left unfinished in the folder and removes their other hidden files. Raises
-// EFileError for a journal that it cannot follow, which then stays as it is.
-void RecoverFolder(const QString& folder);
+// Puts the files in place, or raises and leaves every target as it was. The journal goes into the given folder, or
+// without one into the innermost folder that holds every target. beforeChange, when given, is called for each file just
+// before its target changes, in the order of forEachFile; when it raises, the commit is undone.
+void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachFile, const QString& folder = {},
+                 const TPendingFileHandler& beforeChange = {});
+
+// The notes of this run in a folder, of the other folders where it makes hidden files, so that recovering the folder
+// recovers those too. They go when the last holder does, once its files are in place or deleted.
+class TFolderNotes {
+public:
+    explicit TFolderNotes(const QString& folder);
+    ~TFolderNotes();
+    TFolderNotes(const TFolderNotes&) = delete;
+    TFolderNotes& operator=(const TFolderNotes&) = delete;
+
+    // Before the first hidden file there.
+    void Note(const QString& other);
+
+private:
+    QString run_;
+    QString folder_;  // canonical
+};
+
+// Undoes the commits that ended runs left unfinished in the folders, and in those that they noted there, and then
+// removes their other hidden files. Returns a warning for each journal that it leaves alone because it is not this
+// user's. Raises EFileError for a journal of this user that it cannot follow, which then stays as it is.
+QStringList RecoverFolders(const QStringList& folders);
 
 // What the fault injector of TOutputFile answers for the next step of a commit: 0, or the errno with which it fails.
 int InjectedFault();

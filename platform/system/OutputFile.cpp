@@ -47,6 +47,7 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access)
     const auto refuse = [this](const QString& reason) {
         throw EFileError(Format("Cannot create the file '%s'. %s", fileName_, reason));
     };
+    RefuseHiddenName(fileName_);
     struct stat existing {};
     const bool exists = stat(Native(fileName_), &existing) == 0;
     if (!exists && errno == ENAMETOOLONG)
@@ -187,8 +188,9 @@ void TOutputFile::LeavePending() {
     keep_ = true;
 }
 
-void TOutputFile::CommitAll(const std::function<void(const TPendingFileHandler&)>& forEachFile, const QString& folder) {
-    CommitFiles(forEachFile, folder);
+void TOutputFile::CommitAll(const std::function<void(const TPendingFileHandler&)>& forEachFile, const QString& folder,
+                            const TPendingFileHandler& beforeChange) {
+    CommitFiles(forEachFile, folder, beforeChange);
 }
 
 void TOutputFile::SetFaultInjector(std::function<int()> injector) {

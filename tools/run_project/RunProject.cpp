@@ -148,6 +148,8 @@ int RunProject(const QString& fileName) {
     stop_signals::Watch(&engine);
     const auto unwatch = qScopeGuard([] { stop_signals::Watch(nullptr); });
     engine.Start(project);
+    for (const QString& warning : engine.Warnings())
+        Print("Warning: " + warning, stderr);
     while (engine.IsRunning() && !engine.IsTimedOut())
         std::this_thread::sleep_for(5ms);
     const bool timedOut = engine.IsRunning() && stop_signals::received == 0;

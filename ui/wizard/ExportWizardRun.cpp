@@ -30,6 +30,8 @@ void TfmExportWizard::DoFinish() {
     run_ = std::move(run);
     closeAfterStop_ = false;
     SetRunning(true);
+    if (!run_->Engine.Warnings().isEmpty())
+        ShowWarning(run_->Engine.Warnings().join("\r\n"));
     EngineTimer->start(kPollInterval);
 }
 

@@ -1,10 +1,14 @@
 #include "writers/flat/Blob2FileDataWriter.h"
 
 #include <algorithm>
+#include <bitset>
+#include <thread>
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/system/NamedLock.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 #include "writers/flat/OlePicture.h"
@@ -24,10 +28,25 @@ struct TRangeOutput {
     }
 };
 
+QString Pattern(const TBlob2FileWriterProperties& properties) {
+    return properties.FileNameTemplate.isEmpty() ? "{field_name}{row_index}.dat" : properties.FileNameTemplate;
+}
+
+// Commits of BLOB exports take turns by the folders of their files: one that shares a file with another shares its
+// folder. The folders fall into a few groups, so that a commit holds a few locks however many folders it writes to.
+constexpr int kFolderGroups = 64;
+
+int FolderGroup(const QString& fileName) {
+    const QByteArray folder = ExtractFilePath(fileName).toUtf8();
+    return static_cast<int>(static_cast<uchar>(QCryptographicHash::hash(folder, QCryptographicHash::Sha256)[0]) %
+                            kFolderGroups);
+}
+
 }  // namespace
 
 void TBlob2FileDataWriter::DoOpen() {
     owner_ = files_->NewOwner();
+    hasFiles_.assign(Columns().size(), false);
 }
 
 void TBlob2FileDataWriter::DoWriteRecord(TRow row) {
@@ -38,49 +57,127 @@ void TBlob2FileDataWriter::DoWriteRecord(TRow row) {
 }
 
 void TBlob2FileDataWriter::Close() {
-    // The next run into the output folder finds the journal there, wherever below it the template puts the files.
-    TOutputFile::CommitAll([this](const TPendingFileHandler& onFile) { files_->ForEachFile(owner_, onFile); },
-                           properties_.OutputFolder);
+    ClaimEarlierFiles();
+    Commit();
+    notes_.reset();
+    notedFolders_.clear();
     owner_ = 0;
+}
+
+std::unique_ptr<TNamedLock> TBlob2FileDataWriter::WaitForLock(const QString& name) const {
+    std::unique_ptr<TNamedLock> lock;
+    while (!(lock = TNamedLock::TryAcquire(name))) {
+        if (Stop.stop_requested())
+            throw EAbort();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return lock;
+}
+
+// The groups of the object's folders are locked in their order and held until the files are in place, so that two
+// commits into one folder never mix. Each target is also taken under the lock that a format with one file per object
+// holds for its file while it writes it.
+void TBlob2FileDataWriter::Commit() {
+    std::bitset<kFolderGroups> groups;
+    files_->ForEachFile(owner_, [&](const TPendingFile& file) { groups.set(FolderGroup(file.FileName)); });
+    std::vector<std::unique_ptr<TNamedLock>> held;
+    for (int group = 0; group < kFolderGroups; ++group) {
+        if (groups[group])
+            held.push_back(WaitForLock("export folders " + QString::number(group)));
+    }
+    std::unique_ptr<TNamedLock> file;
+    const auto takeFile = [&](const TPendingFile& pending) {
+        file.reset();
+        file = WaitForLock(CanonicalFileName(pending.FileName));
+        // Another export may have put a file there since the value was written.
+        if (!pending.PendingName.isEmpty() && !properties_.DeleteExistingFiles && QFileInfo::exists(pending.FileName))
+            RefuseExistingFile(pending.FileName);
+    };
+    // The next run of the project finds the journal in the output folder, wherever the template puts the files.
+    TOutputFile::CommitAll([this](const TPendingFileHandler& onFile) { files_->ForEachFile(owner_, onFile); },
+                           properties_.OutputFolder, takeFile);
+}
+
+// The files from before that the template names for the rows after the last one would be read as values of this
+// object. They go with its files, up to the first row that has none; where files may not be deleted, the first one
+// fails the object.
+void TBlob2FileDataWriter::ClaimEarlierFiles() {
+    static const QRegularExpression kRowIndex(R"(\{row_index\})", QRegularExpression::CaseInsensitiveOption);
+    if (!Pattern(properties_).contains(kRowIndex))
+        return;
+    for (int64_t row = RowNumber() + 1;; ++row) {
+        bool found = false;
+        for (size_t column = 0; column < Columns().size(); ++column) {
+            if (!hasFiles_[column] && !HasFileType(column))
+                continue;
+            const QString fileName = MakeFileName(column, row);
+            if (!QFileInfo(fileName).isFile())
+                continue;
+            if (!properties_.DeleteExistingFiles)
+                RefuseExistingFile(fileName);
+            // Not when another object of the run has it.
+            if (!files_->Claim(owner_, {fileName, {}}) || (OnEarlierFile && !OnEarlierFile(fileName)))
+                return;
+            found = true;
+        }
+        if (!found)
+            return;
+    }
 }
 
 void TBlob2FileDataWriter::Rollback() noexcept {
     try {
-        files_->ForEachFile(owner_, [](const TPendingFile& file) { TryDeleteFile(file.PendingName); });
+        files_->ForEachFile(owner_, [](const TPendingFile& file) {
+            if (!file.PendingName.isEmpty())
+                TryDeleteFile(file.PendingName);
+        });
         files_->Release(owner_);
     } catch (const std::exception&) {
         // The object has failed or was stopped anyway, and only hidden files can be left.
     }
+    notes_.reset();
+    notedFolders_.clear();
     owner_ = 0;
 }
 
 bool TBlob2FileDataWriter::GetsFile(size_t column, const TValue& value) const {
     if (value.IsNull() && properties_.SkipNullValues)
         return false;
-    const TColumn& declared = Columns()[column];
-    return declared.Type == TColumnType::LongText || declared.Type == TColumnType::LongBinary ||
-           declared.Type == TColumnType::Binary || declared.RowId || value.Kind == TValueKind::Bytes;
+    return HasFileType(column) || value.Kind == TValueKind::Bytes;
 }
 
-QString TBlob2FileDataWriter::MakeFileName(size_t column) const {
+bool TBlob2FileDataWriter::HasFileType(size_t column) const {
+    const TColumn& declared = Columns()[column];
+    return declared.Type == TColumnType::LongText || declared.Type == TColumnType::LongBinary ||
+           declared.Type == TColumnType::Binary || declared.RowId;
+}
+
+QString TBlob2FileDataWriter::MakeFileName(size_t column, int64_t row) const {
     static const QRegularExpression kMacro(R"(\{(?:(field_name)|(table_name)|row_index)\})",
                                            QRegularExpression::CaseInsensitiveOption);
-    const QString pattern =
-        properties_.FileNameTemplate.isEmpty() ? "{field_name}{row_index}.dat" : properties_.FileNameTemplate;
+    const QString pattern = Pattern(properties_);
     QString name;
     qsizetype copied = 0;
     for (const QRegularExpressionMatch& macro : kMacro.globalMatch(pattern)) {
         name += QStringView(pattern).sliced(copied, macro.capturedStart() - copied);
         name += macro.hasCaptured(1)   ? MakePathComponent(Columns()[column].Name)
                 : macro.hasCaptured(2) ? MakePathComponent(properties_.TableName)
-                                       : QString::number(RowNumber());
+                                       : QString::number(row);
         copied = macro.capturedEnd();
     }
     return JoinPath(properties_.OutputFolder, name + pattern.sliced(copied));
 }
 
 void TBlob2FileDataWriter::WriteFile(size_t column, const TValue& value) {
-    const QString fileName = MakeFileName(column);
+    const QString fileName = MakeFileName(column, RowNumber());
+    // Before the first hidden file there, so that a run after a kill finds it through the output folder.
+    if (const QString folder = ExtractFilePath(fileName); !notedFolders_.contains(folder)) {
+        if (!notes_)
+            notes_.emplace(properties_.OutputFolder);
+        notes_->Note(folder);
+        notedFolders_.insert(folder);
+    }
+    hasFiles_[column] = true;
     TOutputFile file(fileName);
     if (!files_->Claim(owner_, {fileName, file.PendingName()})) {
         RefuseValue(column, Format("another value of this run goes to the file '%s'. Change the file name template, or "

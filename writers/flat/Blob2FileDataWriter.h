@@ -1,10 +1,16 @@
 #pragma once
 
+#include <optional>
+#include <set>
+
 #include "framework/CoreDataWriter.h"
 #include "platform/db/FileRegister.h"
+#include "platform/system/FileCommit.h"
+#include "platform/system/NamedLock.h"
 #include "writers/flat/Blob2FileWriterProperties.h"
 
-// Writes each large or binary value to a file of its own. The files of an object appear together, when it is closed.
+// Writes each large or binary value to a file of its own. The files of an object appear together, when it is closed,
+// and the files from before that the template names for rows after its last one go with them.
 class TBlob2FileDataWriter : public TCoreDataWriter {
 public:
     // The writers of a run share one register, so that no two of its values get the same file.
@@ -19,12 +25,19 @@ private:
     void DoWriteRecord(TRow row) override;
 
     bool GetsFile(size_t column, const TValue& value) const;
-    QString MakeFileName(size_t column) const;
+    bool HasFileType(size_t column) const;
+    QString MakeFileName(size_t column, int64_t row) const;
     void WriteFile(size_t column, const TValue& value);
     void WritePictureOrBytes(TOutputFile& file, const TValue& value);
+    void ClaimEarlierFiles();
+    void Commit();
+    std::unique_ptr<TNamedLock> WaitForLock(const QString& name) const;
 
     TBlob2FileWriterProperties properties_;
     TFileRegister* files_ = nullptr;
-    int64_t owner_ = 0;  // of the object's files in the register
+    int64_t owner_ = 0;                  // of the object's files in the register
+    std::vector<bool> hasFiles_;         // by column, in this object
+    std::optional<TFolderNotes> notes_;  // of the folders outside the output folder
+    std::set<QString> notedFolders_;
     std::string head_;
 };

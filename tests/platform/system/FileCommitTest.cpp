@@ -43,15 +43,17 @@ TEST(FileCommit, TheNextRunUndoesACommitThatWasCutShortAndRemovesTheHiddenFilesO
     WriteFile(folder / (ended + "d.part"), "new d");
     WriteFile(folder / (ended + "j.3.old"), "d");
     WriteFile(folder / (ended + "x.part"), "a file that was still being written");
-    WriteFile(folder / (ended + "j.journal"), "trallex commit 1\na " + ended.toUtf8() + "a.part " +
-                                                  Inode(folder / "a") + "\nb - 0\nsub%2Fc " + ended.toUtf8() +
-                                                  "c.part " + Inode(folder / "sub/c") + "\nd " + ended.toUtf8() +
-                                                  "d.part " + Inode(folder / (ended + "d.part")) + "\nend 4\n");
+    WriteFile(folder / (ended + "j.journal"), "trallex commit 2\na " + ended.toUtf8() + "a.part " +
+                                                  Inode(folder / "a") + ' ' + Inode(folder / (ended + "j.0.old")) +
+                                                  "\nb - 0 " + Inode(folder / (ended + "j.1.old")) + "\nsub%2Fc " +
+                                                  ended.toUtf8() + "c.part " + Inode(folder / "sub/c") + " 0\nd " +
+                                                  ended.toUtf8() + "d.part " + Inode(folder / (ended + "d.part")) +
+                                                  ' ' + Inode(folder / (ended + "j.3.old")) + "\nend 4\n");
     TOutputFile ours(folder / "e");
     ours.Write("this run's own");
     ours.Flush();
 
-    RecoverFolder(folder.Path());
+    EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
     EXPECT_EQ(folder.Files(), (QStringList{ExtractFileName(ours.PendingName()), "a", "b", "d"}));
     EXPECT_EQ(ReadFile(folder / "a"), "a");
     EXPECT_EQ(ReadFile(folder / "b"), "b");
@@ -76,11 +78,11 @@ TEST(FileCommit, TheFilesOfARunThatStillGoesStay) {
     }
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    RecoverFolder(folder.Path());
+    RecoverFolders({folder.Path()});
     EXPECT_EQ(folder.Files().size(), 1);
     ASSERT_EQ(write(done[1], &byte, 1), 1);
     waitpid(child, nullptr, 0);
-    RecoverFolder(folder.Path());
+    RecoverFolders({folder.Path()});
     EXPECT_EQ(folder.Files(), QStringList());
     for (const int end : {ready[0], ready[1], done[0], done[1]})
         close(end);
@@ -96,15 +98,16 @@ TEST(FileCommit, AJournalThatCannotBeFollowedIsReportedAndTouchesNothing) {
         QString Reason;
     } cases[] = {
         {"", "line 1 is cut off"},
-        {"trallex commit 2\nx - 0\nend 1\n", "it is not a journal of this version of the program"},
-        {"trallex commit 1\nx - 0\n", "line 3 is cut off"},
-        {"trallex commit 1\nx - 0\nend 2\n", "line 3 does not end it as it began"},
-        {"trallex commit 1\nx - 0\nend 1\nx - 0\n", "line 3 does not end it as it began"},
-        {"trallex commit 1\n..%2Fx - 0\nend 1\n", "line 2 is damaged"},
-        {"trallex commit 1\n%2Fx - 0\nend 1\n", "line 2 is damaged"},
-        {"trallex commit 1\nx " + EndedRun().toUtf8() + "p.part 1\nend 1\n", "line 2 is damaged"},
-        {"trallex commit 1\nx " + pending + "\nend 1\n", "line 2 is damaged"},
-        {"trallex commit 1\nout%2Fx - 0\nend 1\n", "line 2 names a file outside its folder"},
+        {"trallex commit 1\nx - 0\nend 1\n", "it is not a journal of this version of the program"},
+        {"trallex commit 2\nx - 0 0\n", "line 3 is cut off"},
+        {"trallex commit 2\nx - 0 0\nend 2\n", "line 3 does not end it as it began"},
+        {"trallex commit 2\nx - 0 0\nend 1\nx - 0 0\n", "line 3 does not end it as it began"},
+        {"trallex commit 2\nx - 0\nend 1\n", "line 2 is damaged"},
+        {"trallex commit 2\n%2Fx - 0 0\nend 1\n", "line 2 is damaged"},
+        {"trallex commit 2\nout%2F..%2Fx - 0 0\nend 1\n", "line 2 is damaged"},
+        {"trallex commit 2\n.. - 0 0\nend 1\n", "line 2 is damaged"},
+        {"trallex commit 2\nx " + EndedRun().toUtf8() + "p.part 1 0\nend 1\n", "line 2 is damaged"},
+        {"trallex commit 2\nx " + pending + " 0\nend 1\n", "line 2 is damaged"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Journal.toStdString());
@@ -114,7 +117,7 @@ TEST(FileCommit, AJournalThatCannotBeFollowedIsReportedAndTouchesNothing) {
         WriteFile(folder / (ended + "j.0.old"), "earlier");
         WriteFile(folder / (ended + "j.journal"), test.Journal);
         const auto before = ContentOf(folder);
-        EXPECT_EQ(ErrorOf([&] { RecoverFolder(folder.Path()); }),
+        EXPECT_EQ(ErrorOf([&] { RecoverFolders({folder.Path()}); }),
                   "The journal '" + folder / (ended + "j.journal") + "' cannot be followed: " + test.Reason +
                       ". It records how an export that was cut short put its files in place. Check the files in that "
                       "folder, then delete it.");
