@@ -5,6 +5,11 @@
 #include <QLibrary>
 #include <QScopeGuard>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/ExportFunx.h"
 #include "engine/ObjectSql.h"
 #include "platform/system/NamedLock.h"
@@ -454,6 +459,109 @@ TEST(EmptyObject, LeavesNoFileFromBeforeUnderItsNameWhereFilesMayBeDeleted) {
         ASSERT_TRUE(run.Run()) << run.Errors();
         EXPECT_EQ(run.Folder.Files(), QStringList());
     }
+}
+
+// Writes a file as the user nobody, in a child that can take that user's place.
+void WriteAsNobody(const QString& fileName, const QByteArray& content) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(2);
+        const int file = open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        _exit(file >= 0 && write(file, content.constData(), content.size()) == content.size() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileName;
+}
+
+TEST_F(TEngineTest, TheJournalsOfAnotherUserInASharedFolderAreLeftAloneWithAWarning) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only a test run by root can plant files as another user.";
+    ASSERT_EQ(chmod(QFile::encodeName(Folder.Path()), 01777), 0);
+    WriteFile(Folder / "report.txt", "report");
+    struct stat report {};
+    ASSERT_EQ(stat(QFile::encodeName(Folder / "report.txt"), &report), 0);
+    // One would put its copy in place of the report, the other delete the report as its own new content.
+    const QString replacing = ".trallex-zzzzzzzzzzzz1-";
+    const QString deleting = ".trallex-zzzzzzzzzzzz2-";
+    WriteAsNobody(Folder / (replacing + "j.0.old"), "attacker data");
+    WriteAsNobody(Folder / (replacing + "j.journal"),
+                  "trallex commit 1\nreport.txt .trallex-zzzzzzzzzzzz1-p.part 1\nOUT.csv - 0\nend 2\n");
+    WriteAsNobody(Folder / (deleting + "j.journal"), "trallex commit 2\nreport.txt " + deleting.toUtf8() + "p.part " +
+                                                         QByteArray::number(qulonglong(report.st_ino)) +
+                                                         " 0\nOUT.csv - 0 0\nend 2\n");
+    QStringList files = Folder.Files() << "OUT.csv";
+    files.sort();
+
+    AddTable("T").FileName = "OUT.csv";
+    ASSERT_TRUE(Run()) << Errors();
+    EXPECT_EQ(Read("report.txt"), "report");
+    EXPECT_EQ(QFileInfo(Folder / "report.txt").ownerId(), 0u);
+    EXPECT_EQ(Read("OUT.csv"), "1,x,30\r\n2,y,20\r\n3,z,10\r\n");
+    EXPECT_EQ(Folder.Files(), files);
+    const QString doubt = "' was left as it is, because it belongs to another user";
+    EXPECT_THAT(Warnings, testing::UnorderedElementsAre(HasText(Folder / (replacing + "j.journal") + doubt),
+                                                        HasText(Folder / (deleting + "j.journal") + doubt)));
+}
+
+TEST_F(TEngineTest, RefusesAFileNameThatTheHiddenFilesOfAnExportBear) {
+    AddTable("T").FileName = ".trallex-0000000000000-x.part";
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Errors(), "Cannot create the file '" + Folder / ".trallex-0000000000000-x.part" +
+                            "'. A name that begins with \".trallex-\" is kept for the hidden files of an export under "
+                            "way. Choose another name.");
+    EXPECT_EQ(Folder.Files(), QStringList());
+}
+
+TEST_F(TEngineTest, TheEarlierPartsPastTheLastOneGoWithTheObjectsFiles) {
+    const struct {
+        const char* Name;
+        int EarlierRows;
+        bool EarlierSplit;
+        int Rows;
+        bool Split;
+        QStringList Files;
+    } cases[] = {
+        {"shorter", 150, true, 120, true, {}},
+        {"unsplit after split", 150, true, 120, false, {"OUT.csv"}},
+        {"split after unsplit", 150, false, 120, true, {}},
+        {"without rows", 150, true, 0, true, {}},
+    };
+    const auto exportRows = [&](int rows, bool split) {
+        Project.ExportTables.clear();
+        TExportedObjectInfo& query = AddQuery("Q", QString("select i from BIG where i <= %1").arg(rows));
+        query.FileName = "OUT.csv";
+        query.UseMultipleFiles = split;
+        query.RecordsPerFile = 10;
+        return Run();
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        for (const QString& name : Folder.Files())
+            QFile::remove(Folder / name);
+        ASSERT_TRUE(exportRows(test.EarlierRows, test.EarlierSplit)) << Errors();
+        ASSERT_TRUE(exportRows(test.Rows, test.Split)) << Errors();
+        QStringList files = test.Files;
+        for (int part = 1; test.Split && part <= test.Rows / 10; ++part)
+            files << (part == 1 ? "OUT.csv" : QString("OUT_%1.csv").arg(part));
+        files.sort();
+        EXPECT_EQ(Folder.Files(), files);
+        QByteArray rows;
+        for (const QString& name : files)
+            rows += Read(name);
+        EXPECT_EQ(rows.count('\n'), test.Rows);
+    }
+
+    // Where files may not be deleted, a part from before fails the object as any file from before does.
+    Project.DeleteExistingExportFiles = false;
+    for (const QString& name : Folder.Files())
+        QFile::remove(Folder / name);
+    WriteFile(Folder / "OUT_13.csv", "from before");
+    EXPECT_FALSE(exportRows(120, true));
+    EXPECT_THAT(Errors(), HasText("The file '" + Folder / "OUT_13.csv" + "' already exists."));
+    EXPECT_EQ(Folder.Files(), QStringList{"OUT_13.csv"});
 }
 
 TEST_F(TEngineTest, TimesOutAfterWholeMinutes) {

@@ -69,6 +69,7 @@ bool TTestExport::Run() {
         Messages.push_back(message);
     };
     engine.Start(Project);
+    Warnings = engine.Warnings();
     engine.WaitFor();
     Summary = BuildExportSummary(engine, false, 0);
     return engine.Succeeded();

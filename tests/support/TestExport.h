@@ -24,6 +24,7 @@ public:
     // Of the last run.
     std::vector<TProgressMessage> Messages;
     QString Summary;
+    QStringList Warnings;
 
     template <typename Properties>
     Properties& Options() {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -123,6 +125,67 @@ TEST(FileCommit, AJournalThatCannotBeFollowedIsReportedAndTouchesNothing) {
                       "folder, then delete it.");
         EXPECT_TRUE(ContentOf(folder) == before);
         EXPECT_EQ(ReadFile(outside / "x"), "outside");
+    }
+}
+
+TEST(FileCommit, AJournalIsFollowedOnlyWhenItAndTheFilesItNamesAreRegularFilesOfThisUser) {
+    const TTempFolder elsewhere;
+    WriteFile(elsewhere / "x", "attacker data");
+    const struct {
+        const char* Name;
+        // Plants the files of an ended run, of which the journal JOURNAL names "report.txt" in line 2; gets the
+        // folder and the run's prefix.
+        std::function<void(const TTempFolder&, const QString&)> Plant;
+        QString Doubt;
+    } cases[] = {
+        {"a journal that is a link to one elsewhere",
+         [&](const TTempFolder& folder, const QString& run) {
+             WriteFile(elsewhere / "j.journal", "trallex commit 2\nreport.txt " + run.toUtf8() + "p.part " +
+                                                    Inode(folder / "report.txt") + " 0\nOUT.csv - 0 0\nend 2\n");
+             QFile::link(elsewhere / "j.journal", folder / (run + "j.journal"));
+         },
+         "it is a symbolic link"},
+        {"a journal that is a pipe",
+         [](const TTempFolder& folder, const QString& run) {
+             mkfifo(QFile::encodeName(folder / (run + "j.journal")), 0600);
+         },
+         "it is not a regular file"},
+        {"a copy of the earlier file that is a link",
+         [&](const TTempFolder& folder, const QString& run) {
+             QFile::link(elsewhere / "x", folder / (run + "j.0.old"));
+             WriteFile(folder / (run + "j.journal"),
+                       "trallex commit 2\nreport.txt - 0 " + Inode(folder / "report.txt") + "\nOUT.csv - 0 0\nend 2\n");
+         },
+         "the file '%1j.0.old' that it names is a symbolic link"},
+        {"a copy of the earlier file that is another file",
+         [&](const TTempFolder& folder, const QString& run) {
+             WriteFile(folder / (run + "j.0.old"), "attacker data");
+             WriteFile(folder / (run + "j.journal"),
+                       "trallex commit 2\nreport.txt - 0 " + Inode(folder / "report.txt") + "\nOUT.csv - 0 0\nend 2\n");
+         },
+         "the file '%1j.0.old' that it names is not the file that was there before"},
+        {"new content that is a link",
+         [&](const TTempFolder& folder, const QString& run) {
+             QFile::link(elsewhere / "x", folder / (run + "p.part"));
+             WriteFile(folder / (run + "j.journal"), "trallex commit 2\nreport.txt " + run.toUtf8() + "p.part " +
+                                                         Inode(folder / "report.txt") + " 0\nOUT.csv - 0 0\nend 2\n");
+         },
+         "the file '%1p.part' that it names is a symbolic link"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const TTempFolder folder;
+        const QString run = EndedRun();
+        WriteFile(folder / "report.txt", "victim");
+        test.Plant(folder, run);
+        const auto before = ContentOf(folder);
+        const QStringList warnings = RecoverFolders({folder.Path()});
+        EXPECT_THAT(warnings, testing::ElementsAre(HasText("The hidden file '" + folder / (run + "j.journal") +
+                                                           "' was left as it is, because " +
+                                                           QString(test.Doubt).replace("%1", folder / run))));
+        EXPECT_TRUE(ContentOf(folder) == before);
+        EXPECT_FALSE(QFileInfo(folder / "report.txt").isSymLink());
+        EXPECT_EQ(ReadFile(elsewhere / "x"), "attacker data");
     }
 }
 

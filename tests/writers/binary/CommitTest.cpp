@@ -53,6 +53,9 @@ struct TKillCase {
     QString Columns;  // with the value in place of %1
     bool Split = false;
     QString BlobFileTemplate = {};
+    int EarlierRows = 3;
+    int Rows = 3;
+    QString ExportFolder = {};  // below the test's folder
 };
 
 void SetQuery(TTestExport& run, const TKillCase& test, const QString& sql) {
@@ -69,20 +72,29 @@ TEST(Commit, AnObjectKilledAtAnyStepHasAllItsFilesFromBeforeOrAllNewOnceTheNextR
         {"a file a value", TExportType::Blob, "N, cast('%1' || N as blob) as B"},
         {"a file a value in a folder of the object's", TExportType::Blob, "N, cast('%1' || N as blob) as B", false,
          "{table_name}/{field_name}{row_index}.dat"},
+        {"fewer parts", TExportType::CSV, "N, '%1' as V", true, {}, 5, 3},
+        {"more parts", TExportType::CSV, "N, '%1' as V", true, {}, 2, 3},
+        {"fewer values", TExportType::Blob, "N, cast('%1' || N as blob) as B", false, {}, 5, 3},
+        {"a file a value beside the export folder", TExportType::Blob, "N, cast('%1' || N as blob) as B", false,
+         "../values/{field_name}{row_index}.dat", 3, 3, "export"},
+        {"a file a value in a folder of its field", TExportType::Blob,
+         "N, cast('%1' || N as blob) as B, cast('%1' || N as blob) as C", false, "{field_name}/{row_index}.dat", 2, 2},
     };
     for (const TKillCase& test : cases) {
         SCOPED_TRACE(test.Name);
-        const QString before = Numbers(3, test.Columns.arg("before"));
-        const QString after = Numbers(3, test.Columns.arg("after"));
+        const QString before = Numbers(test.EarlierRows, test.Columns.arg("before"));
+        const QString after = Numbers(test.Rows, test.Columns.arg("after"));
         TTestExport expected(test.Type, kScript);
         expected.Project.BlobFileTemplate = test.BlobFileTemplate;
+        expected.Project.ExportDir = expected.Folder / test.ExportFolder;
         SetQuery(expected, test, after);
         ASSERT_TRUE(expected.Run()) << expected.Errors();
         const auto newFiles = ContentOf(expected.Folder);
-        ASSERT_EQ(newFiles.size(), test.Type == TExportType::DBF ? 2 : 3);
+        ASSERT_EQ(newFiles.size(), test.Type == TExportType::DBF ? 2 : test.Columns.count("%1") * test.Rows);
 
         TTestExport run(test.Type, kScript);
         run.Project.BlobFileTemplate = test.BlobFileTemplate;
+        run.Project.ExportDir = run.Folder / test.ExportFolder;
         int step = 1;
         for (;; ++step) {
             SetQuery(run, test, before);

@@ -1,5 +1,10 @@
+#include <thread>
+
+#include <QRegularExpression>
 #include <QtEndian>
 
+#include "platform/system/NamedLock.h"
+#include "platform/system/SystemFunx.h"
 #include "tests/support/TestExport.h"
 #include "writers/flat/Blob2FileDataWriter.h"
 
@@ -81,6 +86,59 @@ TEST(BlobFiles, TwoValuesOfARunNeverShareAFile) {
     blob.Project.PerformanceOptions.ThreadCount = 4;
     EXPECT_FALSE(blob.Run());
     EXPECT_EQ(blob.Errors().count("another value"), 7);
+}
+
+QString Values(int count, const QString& text) {
+    return QString(
+               "with recursive S(N) as (select 1 union all select N + 1 from S where N < %1) "
+               "select cast('%2' || N as blob) as B from S")
+        .arg(count)
+        .arg(text);
+}
+
+TEST(BlobFiles, TheFilesFromBeforeOfTheRowsPastTheLastOneGoWithTheObjectsFiles) {
+    TTestExport blob(TExportType::Blob, kTwoRows);
+    blob.AddQuery("Q", Values(5, "before"));
+    ASSERT_TRUE(blob.Run()) << blob.Errors();
+    blob.Project.ExportTables.clear();
+    blob.AddQuery("Q", Values(3, "after"));
+    ASSERT_TRUE(blob.Run()) << blob.Errors();
+    EXPECT_EQ(blob.Folder.Files(), (QStringList{"B1.dat", "B2.dat", "B3.dat"}));
+    EXPECT_EQ(blob.Read("B3.dat"), "after3");
+
+    // Where files may not be deleted, one from before past the last row fails the object.
+    WriteFile(blob.Folder / "B4.dat", "before4");
+    for (const QString name : {"B1.dat", "B2.dat", "B3.dat"})
+        QFile::remove(blob.Folder / name);
+    blob.Project.DeleteExistingExportFiles = false;
+    EXPECT_FALSE(blob.Run());
+    EXPECT_THAT(blob.Errors(), HasText("The file '" + blob.Folder / "B4.dat" + "' already exists."));
+    EXPECT_EQ(blob.Folder.Files(), QStringList{"B4.dat"});
+}
+
+TEST(BlobFiles, TwoExportsIntoOneFolderTakeTurnsAndWaitForTheLockOfEachFile) {
+    TTestExport first(TExportType::Blob, kTwoRows);
+    TTestExport second(TExportType::Blob, kTwoRows);
+    second.Project.ExportDir = first.Folder.Path();
+    first.AddQuery("Q", Values(3, "first"));
+    second.AddQuery("Q", Values(3, "second"));
+    std::unique_ptr<TNamedLock> lock = TNamedLock::TryAcquire(CanonicalFileName(first.Folder / "B2.dat"));
+    ASSERT_TRUE(lock);
+    std::thread firstRun([&] { EXPECT_TRUE(first.Run()) << first.Errors(); });
+    // The first export has put its first file in place and waits for the second one.
+    for (int wait = 0; wait < 100 && !QFile::exists(first.Folder / "B1.dat"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::thread secondRun([&] { EXPECT_TRUE(second.Run()) << second.Errors(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The second waits for the first, which has only put its first file in place.
+    EXPECT_EQ(first.Folder.Files().filter(QRegularExpression("^B")), QStringList{"B1.dat"});
+    EXPECT_EQ(first.Read("B1.dat"), "first1");
+    lock.reset();
+    firstRun.join();
+    secondRun.join();
+    EXPECT_EQ(first.Folder.Files(), (QStringList{"B1.dat", "B2.dat", "B3.dat"}));
+    for (const QString name : {"B1.dat", "B2.dat", "B3.dat"})
+        EXPECT_EQ(first.Read(name), "second" + name.mid(1, 1).toUtf8());
 }
 
 TEST(BlobFiles, OnlyAPictureIsTakenOutOfAnOleObject) {
