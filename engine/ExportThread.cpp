@@ -318,7 +318,7 @@ void TExportThread::EndSingleFile() {
     if (!objectsInSingleFile_.empty() || emptyObjects_.empty() || !file || !fileWriter || !file->DropExistingFile)
         return;
     try {
-        fileWriter->RemoveExistingFiles();
+        fileWriter->RemoveExistingFiles(true);
     } catch (const std::exception& error) {
         fail(emptyObjects_, error);
     }

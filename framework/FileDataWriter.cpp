@@ -59,7 +59,7 @@ void TFileDataWriter::Rollback() noexcept {
     }
 }
 
-void TFileDataWriter::RemoveExistingFiles() {
+void TFileDataWriter::RemoveExistingFiles(bool ofRun) {
     const QString fileName = FileSettings().FileName;
     RefuseHiddenName(fileName);
     QStringList names;
@@ -67,7 +67,7 @@ void TFileDataWriter::RemoveExistingFiles() {
         if (QFileInfo(name).isFile())
             names << name;
     }
-    TOutputFile::CommitAll({}, names + EarlierParts(1));
+    TOutputFile::CommitAll({}, ofRun ? names : names + EarlierParts(1));
 }
 
 void TFileDataWriter::BeginSharedFile() {
@@ -148,6 +148,8 @@ void TFileDataWriter::CommitFiles() {
 QStringList TFileDataWriter::EarlierParts(int lastNumber) {
     const IFileWritable& settings = FileSettings();
     QStringList names;
+    if (singleFile_ || !dynamic_cast<const IMultipleFileWritable*>(&Properties()))
+        return names;
     for (int number = lastNumber + 1;; ++number) {
         const QString part = NumberedFileName(settings.FileName, number);
         if (!QFileInfo(part).isFile() || (OnEarlierFile && !OnEarlierFile(part)))

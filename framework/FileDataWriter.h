@@ -19,10 +19,10 @@ public:
     void Rollback() noexcept final;
     // Whether the format takes over the content of an existing file that may not be deleted, instead of failing.
     virtual bool AddsToExistingFile() const { return false; }
-    // Deletes the file that the settings name, and the files that belong to it and its further parts, as an object
-    // without rows does where existing files may be deleted: it writes none, and none from before may look like its
-    // own.
-    void RemoveExistingFiles();
+    // Deletes the file that the settings name, and the files that belong to it, as an object without rows does where
+    // existing files may be deleted: it writes none, and none from before may look like its own. That takes the further
+    // parts of a file that the object could have split, too, but not those of the one file of a run.
+    void RemoveExistingFiles(bool ofRun = false);
 
 protected:
     virtual void BeginFile() {}
@@ -58,7 +58,7 @@ private:
     void CommitFiles();
     // The files from before of the parts after the given one, with their companions, up to the first part that is not
     // there: they would be read as parts of the new file. Where files may not be deleted, the first one fails the
-    // object.
+    // object. None for a format that does not split, or for the one file of a run.
     QStringList EarlierParts(int lastNumber);
 
     std::vector<std::unique_ptr<TOutputFile>> files_;
