@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "platform/widgets/PropertyGrid.h"
 #include "tests/journeys/WizardDriver.h"
@@ -128,6 +131,24 @@ TEST_F(Exporting, ProjectArgumentStartsAtOnceAndOpensTheResult) {
     EXPECT_THAT(Output.Files(), ElementsAre("SHOP.PRODUCTS.csv"));
     ASSERT_TRUE(WaitUntil([&] { return QFile(Home / "opened").size() > 0; }));
     EXPECT_EQ(ReadFile(Home / "opened").trimmed(), (Output / "SHOP.PRODUCTS.csv").toUtf8());
+}
+
+TEST_F(Exporting, AHiddenFileThatNoExportOfTheUserLeftIsNamedInAWarningAndTheExportGoesOn) {
+    const QString journal = Output / ".trallex-zzzzzzzzzzzz3-j.journal";
+    ASSERT_EQ(mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    StartWith(*NewProject(TExportType::CSV, {"PRODUCTS"}), kStartNow, [&] {
+        Dialogs.Expect([&](QDialog& dialog) {
+            Screenshot(dialog, "hidden-file-left-alone");
+            EXPECT_THAT(AllTextOf(dialog), HasText("The hidden file '" + journal +
+                                                   "' was left as it is, because it is not a regular file"));
+            ClickButton(dialog, "OK");
+        });
+        ExpectResult("completed successfully");
+    });
+    WaitForDialogs();
+    EXPECT_THAT(Statuses(), ElementsAre("SHOP.PRODUCTS|Completed"));
+    EXPECT_THAT(Output.Files(), ElementsAre("SHOP.PRODUCTS.csv"));
+    EXPECT_TRUE(QFileInfo::exists(journal));
 }
 
 TEST_F(Exporting, OneFailingObjectOfThree) {
