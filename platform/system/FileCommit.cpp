@@ -209,7 +209,7 @@ bool IsOwnFile(const QString& fileName) {
     return lstat(Native(fileName), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
 }
 
-// Reads a text of lines from an open file, refusing a line that is cut off or that no journal of ours would hold.
+// Reads a text of lines from an open file, each no longer than a line of ours can be.
 class TLineReader {
 public:
     TLineReader(int descriptor, std::function<void(const QString&)> refuse) : refuse_(std::move(refuse)) {
@@ -300,30 +300,40 @@ public:
         if (descriptor < 0)
             return doubt;  // empty where another recovery has just finished it
         TLineReader reader(descriptor, [this](const QString& reason) { Refuse(reason); });
-        TFolders folders;
         dev_t device = 0;
         QString lastFolder;
-        ForEachEntry(reader, [&](const TPendingFile& file, int64_t index, ino_t, ino_t earlier) {
-            if (!doubt.isEmpty())
-                return;
-            if (const QString& folder = ExtractFilePath(file.FileName); folder != lastFolder || lastFolder.isNull()) {
+        // Why the hidden files of an entry are not those of a run of this user, if they are not.
+        const auto doubtAbout = [&](const TPendingFile& file, int64_t index, ino_t earlier) {
+            if (const QString folder = ExtractFilePath(file.FileName); folder != lastFolder || lastFolder.isNull()) {
                 lastFolder = folder;
                 device = DeviceOf(folder);
             }
+            QString reason;
             const auto check = [&](const QString& name, ino_t inode) {
-                const int found = OpenOwn(name, Format("the file '%s' that it names", name), device, doubt, inode);
-                if (found >= 0)
+                if (const int found = OpenOwn(name, Format("the file '%s' that it names", name), device, reason, inode);
+                    found >= 0)
                     close(found);
             };
             if (!file.PendingName.isEmpty())
                 check(file.PendingName, 0);
             // Without an earlier target there can be no copy of it; a file under that name is somebody else's.
-            check(KeptName(file.FileName, index), earlier == 0 ? ino_t(-1) : earlier);
+            if (reason.isEmpty())
+                check(KeptName(file.FileName, index), earlier == 0 ? ino_t(-1) : earlier);
+            return reason;
+        };
+        ForEachEntry(reader, [&](const TPendingFile& file, int64_t index, ino_t, ino_t earlier) {
+            if (doubt.isEmpty())
+                doubt = doubtAbout(file, index, earlier);
         });
         if (!doubt.isEmpty())
             return doubt;
         reader.Rewind();
-        ForEachEntry(reader, [this](const TPendingFile& file, int64_t index, ino_t content, ino_t) {
+        ForEachEntry(reader, [&](const TPendingFile& file, int64_t index, ino_t content, ino_t earlier) {
+            // Once more just before, since a file may have come in the meantime.
+            if (const QString changed = doubtAbout(file, index, earlier); !changed.isEmpty()) {
+                throw EFileError(
+                    Format("Cannot undo what an export that was cut short left in '%s': %s.", FileName(), changed));
+            }
             // A target goes only when it is the very content that the run wrote.
             struct stat target {};
             const bool replaced = !file.PendingName.isEmpty() && lstat(Native(file.FileName), &target) == 0 &&
