@@ -88,7 +88,8 @@ void TBlob2FileDataWriter::Commit() {
     std::unique_ptr<TNamedLock> file;
     const auto takeFile = [&](const TPendingFile& pending) {
         file.reset();
-        file = WaitForLock(CanonicalFileName(pending.FileName));
+        // The register keeps the canonical names.
+        file = WaitForLock(pending.FileName);
         // Another export may have put a file there since the value was written.
         if (!pending.PendingName.isEmpty() && !properties_.DeleteExistingFiles && QFileInfo::exists(pending.FileName))
             RefuseExistingFile(pending.FileName);
