@@ -1,5 +1,7 @@
 #include "querybuilder/component/widgets/LinkControl.h"
 
+#include <algorithm>
+
 #include <QPainterPath>
 
 #include "querybuilder/component/QueryBuilder.h"
@@ -28,7 +30,10 @@ TvqLinkLine RouteLink(const QRect& left, const QRect& right) {
         return {EndAt(left, true), EndAt(right, false)};
     if (left.left() > right.right() + 1)
         return {EndAt(left, false), EndAt(right, true)};
-    const bool rightEdges = std::abs(left.left() - right.left()) > std::abs(left.right() - right.right());
+    // Windows one above the other are joined round the side whose edges lie nearer, unless the work area ends too
+    // close to their left edges for the stubs and their marks, which would be cut off there.
+    const bool rightEdges = std::abs(left.left() - right.left()) > std::abs(left.right() - right.right()) ||
+                            std::min(left.left(), right.left()) < kStubLength;
     return {EndAt(left, rightEdges), EndAt(right, rightEdges)};
 }
 

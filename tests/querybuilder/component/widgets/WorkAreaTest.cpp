@@ -24,14 +24,18 @@ TEST(RouteLinkTest, LeavesByTheEdgesThatFaceOrLieNearest) {
     const struct {
         QRect Other;
         std::array<int, 4> Xs;
+        QRect One = {200, 0, 100, 20};
     } cases[] = {
         {{400, 50, 100, 20}, {299, 315, 384, 400}},
         {{0, 50, 100, 20}, {200, 184, 115, 99}},
         {{200, 50, 100, 20}, {200, 184, 184, 200}},
         {{150, 50, 160, 20}, {299, 315, 325, 309}},
+        // Too near the left end of the work area for the stubs: round the right.
+        {{10, 50, 100, 20}, {109, 125, 125, 109}, {10, 0, 100, 20}},
+        {{8, 50, 200, 20}, {119, 135, 223, 207}, {20, 0, 100, 20}},
     };
-    for (const auto& [other, xs] : cases) {
-        EXPECT_THAT(RouteLink({200, 0, 100, 20}, other).Points(),
+    for (const auto& [other, xs, one] : cases) {
+        EXPECT_THAT(RouteLink(one, other).Points(),
                     ElementsAre(QPoint(xs[0], 10), QPoint(xs[1], 10), QPoint(xs[2], 60), QPoint(xs[3], 60)));
     }
 }
@@ -58,6 +62,17 @@ TEST_F(WorkAreaTest, WindowsAreMovedSizedAndCollapsed) {
 
     Drag(CaptionOf("DEPT"), CaptionOf("DEPT") + QPoint(0, 400));
     EXPECT_TRUE(Find<QAbstractScrollArea>(Designer, "WorkArea").verticalScrollBar()->isVisible());
+}
+
+TEST_F(WorkAreaTest, ALinkBetweenWindowsOneAboveTheOtherStaysInView) {
+    Load(kJoin);
+    const QWidget& dept = WindowOf("DEPT");
+    const QWidget& emp = WindowOf("EMP");
+    Drag(CaptionOf("EMP"), CaptionOf("EMP") + dept.pos() - emp.pos() + QPoint(0, dept.height() + 30));
+    ASSERT_EQ(emp.x(), dept.x());
+    const QWidget& view = *Find<QAbstractScrollArea>(Designer, "WorkArea").viewport();
+    EXPECT_TRUE(view.rect().contains(view.mapFromGlobal(MiddleOfLink())));
+    Screenshot(Designer, "designer-link-one-above-the-other");
 }
 
 TEST_F(WorkAreaTest, AWindowGoesOnlyWithConsent) {
