@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "tests/platform/db/standin/Server.h"
 
@@ -21,11 +22,14 @@ namespace {
 
 standin::Server server;
 
-// A break ends the fetch that is under way; with none, it has nothing to end.
-std::mutex fetchMutex;
+// A break ends the fetch that is under way, and a polling read of a large object; with neither, it has nothing to end.
+// The mutex guards both, as a break comes from another thread.
+std::mutex breakMutex;
 std::condition_variable fetchWait;
 int fetchesUnderWay = 0;
 bool breakRequested = false;
+
+const char* const kActiveOperation = "ORA-03127: no new operations allowed until the active operation ends";
 
 using Callback = int (*)(void*, void*, uint32_t, void**, uint32_t**, uint8_t*, void**, uint16_t**);
 
@@ -41,8 +45,12 @@ struct Handle {
     uint32_t Fetched = 0;
     bool Temporary = false;
     bool Open = false;
-    // Of a large object's read in polling mode that answered "need data": the bytes that it has yet to hand over.
-    bool Polling = false;
+    Handle* Service = nullptr;  // of a statement
+    // Of a service context: the large object whose polling read answered "need data" and holds it, and the one whose
+    // polling read a break ended, so that its next piece answers as broken.
+    const Handle* Polled = nullptr;
+    const Handle* BrokenPoll = nullptr;
+    // Of a large object's polling read: the bytes that it has yet to hand over.
     size_t PollFrom = 0;
     size_t PollTo = 0;
 
@@ -140,7 +148,6 @@ bool Deliver(Handle& define, uint32_t row, std::optional<std::string> cell) {
         Handle& descriptor = **reinterpret_cast<Handle**>(slot);
         descriptor.Text = *cell;
         descriptor.Column = define.Column;
-        descriptor.Polling = false;
         descriptor.Temporary = type == 50 && server.TemporaryLobs;
         server.Held += descriptor.Temporary;
         return descriptor.Type == type;
@@ -215,12 +222,28 @@ uint16_t StatementTypeOf(std::string_view sql) {
     return 0;
 }
 
+// A polling read holds its service context from its first piece to its last, an error or a break: until then the
+// client refuses every other call on it that would reach the server or work on a large object.
+bool Polling(const Handle* service) {
+    const std::scoped_lock lock(breakMutex);
+    return service->Polled != nullptr;
+}
+
+// The service context made in the environment; a log-on makes one of each.
+const Handle* ServiceOf(const Handle* environment) {
+    for (const Handle& child : environment->Children) {
+        if (child.Type == 3)
+            return &child;
+    }
+    return nullptr;
+}
+
 // As long as the fetch of a batch waits for the server; true when a break ended it.
 bool WaitForServer(bool slow) {
     const auto wait = slow ? std::chrono::seconds(20) : std::chrono::microseconds(server.FetchWaitMicroseconds);
     if (wait.count() == 0)
         return false;
-    std::unique_lock lock(fetchMutex);
+    std::unique_lock lock(breakMutex);
     ++fetchesUnderWay;
     if (slow && server.OnSlowFetch) {
         lock.unlock();
@@ -309,14 +332,20 @@ int OCIServerDetach(Handle*, Handle*, uint32_t) {
     return Release();
 }
 
-int OCIServerRelease(Handle* handle, Handle*, char*, uint32_t, uint8_t type, uint32_t* release) {
-    return handle->Type == type ? Put<uint32_t>(release, 0x13030000) : -2;
+int OCIServerRelease(Handle* handle, Handle* error, char*, uint32_t, uint8_t type, uint32_t* release) {
+    if (handle->Type != type)
+        return -2;
+    if (type == 3 && Polling(handle))
+        return Fail(error, kActiveOperation);
+    return Put<uint32_t>(release, 0x13030000);
 }
 
-int OCIBreak(Handle*, Handle*) {
-    const std::scoped_lock lock(fetchMutex);
+int OCIBreak(Handle* service, Handle*) {
+    const std::scoped_lock lock(breakMutex);
     breakRequested = fetchesUnderWay > 0;
     fetchWait.notify_all();
+    if (service->Polled)
+        service->BrokenPoll = std::exchange(service->Polled, nullptr);
     return 0;
 }
 
@@ -334,14 +363,17 @@ int OCISessionBegin(Handle* service, Handle* error, Handle* user, uint32_t crede
     return 1;
 }
 
-int OCISessionEnd(Handle*, Handle*, Handle*, uint32_t) {
-    return Release();
+int OCISessionEnd(Handle* service, Handle* error, Handle*, uint32_t) {
+    return Polling(service) ? Fail(error, kActiveOperation) : Release();
 }
 
-int OCIStmtPrepare2(Handle*, Handle** statement, Handle*, const char* sql, uint32_t size, const char*, uint32_t,
+// Preparing is the client's own work, which reaches the server only with the execute, and is not refused during a
+// polling read.
+int OCIStmtPrepare2(Handle* service, Handle** statement, Handle*, const char* sql, uint32_t size, const char*, uint32_t,
                     uint32_t, uint32_t) {
     Create(statement, 4);
     (*statement)->Text.assign(sql, size);
+    (*statement)->Service = service;
     return 0;
 }
 
@@ -353,6 +385,8 @@ int OCIStmtExecute(Handle* service, Handle* statement, Handle* error, uint32_t i
                    uint32_t mode) {
     if (!service->Attributes.contains(7))
         return Fail(error, "ORA-01012: not logged on");
+    if (Polling(service))
+        return Fail(error, kActiveOperation);
     if (iterations != 0)
         return Fail(error, "ORA-24374: define not done before fetch or execute and fetch");
     constexpr uint32_t kDescribeOnly = 0x10;
@@ -408,6 +442,8 @@ int OCIDefineDynamic(Handle* define, Handle*, void* context, Callback callback) 
 
 int OCIStmtFetch2(Handle* statement, Handle* error, uint32_t rows, uint16_t orientation, int32_t, uint32_t) {
     const standin::Answer& answer = *statement->Answer;
+    if (Polling(statement->Service))
+        return Fail(error, kActiveOperation);
     if (orientation != 2 || statement->NextRow > answer.Rows.size())
         return Fail(error, "ORA-01002: fetch out of sequence");
     if (WaitForServer(++server.Fetches == server.SlowFetch)) {
@@ -430,22 +466,33 @@ int OCIStmtFetch2(Handle* statement, Handle* error, uint32_t rows, uint16_t orie
 // (OCI_NEXT_PIECE) fill the buffer as far as the amount goes, whatever character that cuts, and answer "need data"
 // until the last piece. An amount of 0 reads to the end. A CLOB counts its offset and amount in UTF-16 units, in which
 // a character beyond the Basic Multilingual Plane is two; a BLOB and a BFILE count bytes, and have no character set
-// form of their own, so that they take the implicit one (1).
-int OCILobRead2(Handle*, Handle* error, Handle* lob, uint64_t* bytes, uint64_t* characters, uint64_t offset,
+// form of their own, so that they take the implicit one (1). A polling read ends with its last piece, an error or a
+// break, and holds the service context until then.
+int OCILobRead2(Handle* service, Handle* error, Handle* lob, uint64_t* bytes, uint64_t* characters, uint64_t offset,
                 char* buffer, uint64_t size, uint8_t piece, void*, void*, uint16_t, uint8_t charsetForm) {
     enum : uint8_t { kOnePiece, kFirstPiece, kNextPiece };
     ++server.LobReads;
+    const std::scoped_lock lock(breakMutex);
+    const bool polling = service->Polled == lob;
+    if ((service->Polled && !polling) || (polling && piece != kNextPiece))
+        return Fail(error, kActiveOperation);
+    if (std::exchange(service->BrokenPoll, nullptr) == lob && piece == kNextPiece) {
+        ++server.Interrupted;
+        return Fail(error, "ORA-01013: user requested cancel of current operation");
+    }
+    const auto fail = [&](const std::string& message) {
+        service->Polled = nullptr;
+        return Fail(error, message);
+    };
     if (lob->Type == 56 && !lob->Open)
-        return Fail(error, "ORA-22289: cannot perform FILEREAD operation on an unopened file or LOB");
+        return fail("ORA-22289: cannot perform FILEREAD operation on an unopened file or LOB");
     const bool text = lob->Column->Type == 112;
     if (charsetForm != (text ? lob->Column->CharsetForm : 1))
-        return Fail(error, "ORA-24806: LOB form mismatch");
+        return fail("ORA-24806: LOB form mismatch");
     if (piece > kNextPiece)
-        return Fail(error, "ORA-24801: illegal parameter value in OCI lob function");
-    if ((piece == kNextPiece) != lob->Polling) {
-        return Fail(error, lob->Polling ? "ORA-03127: no new operations allowed until the active operation ends"
-                                        : "a LOB read goes on with OCI_NEXT_PIECE only after OCI_FIRST_PIECE");
-    }
+        return fail("ORA-24801: illegal parameter value in OCI lob function");
+    if (piece == kNextPiece && !polling)
+        return fail("a LOB read goes on with OCI_NEXT_PIECE only after OCI_FIRST_PIECE");
     const std::string_view content = lob->Text;
     if (piece != kNextPiece) {
         size_t from = std::min<size_t>(offset - 1, content.size());
@@ -470,7 +517,7 @@ int OCILobRead2(Handle*, Handle* error, Handle* lob, uint64_t* bytes, uint64_t* 
             *bytes = 0;
             return 99;
         }
-        lob->Polling = piece == kFirstPiece;
+        service->Polled = piece == kFirstPiece ? lob : nullptr;
         lob->PollFrom = from;
         lob->PollTo = to;
     }
@@ -480,26 +527,35 @@ int OCILobRead2(Handle*, Handle* error, Handle* lob, uint64_t* bytes, uint64_t* 
     *bytes = brought.size();
     if (text)
         *characters = UnitsBegunIn(brought);
-    lob->Polling = lob->Polling && lob->PollFrom < lob->PollTo;
-    return lob->Polling ? 99 : 0;
+    if (lob->PollFrom == lob->PollTo)
+        service->Polled = nullptr;
+    return service->Polled == lob ? 99 : 0;
 }
 
-int OCILobIsTemporary(Handle*, Handle*, Handle* lob, int* temporary) {
+int OCILobIsTemporary(Handle* environment, Handle* error, Handle* lob, int* temporary) {
+    if (Polling(ServiceOf(environment)))
+        return Fail(error, kActiveOperation);
     return Put<int>(temporary, lob->Temporary);
 }
 
-int OCILobFreeTemporary(Handle*, Handle*, Handle* lob) {
+int OCILobFreeTemporary(Handle* service, Handle* error, Handle* lob) {
+    if (Polling(service))
+        return Fail(error, kActiveOperation);
     lob->Temporary = false;
     lob->Text.clear();
     return Release();
 }
 
-int OCILobFileOpen(Handle*, Handle*, Handle* file, uint8_t) {
+int OCILobFileOpen(Handle* service, Handle* error, Handle* file, uint8_t) {
+    if (Polling(service))
+        return Fail(error, kActiveOperation);
     file->Open = true;
     return Hold();
 }
 
-int OCILobFileClose(Handle*, Handle*, Handle* file) {
+int OCILobFileClose(Handle* service, Handle* error, Handle* file) {
+    if (Polling(service))
+        return Fail(error, kActiveOperation);
     file->Open = false;
     return Release();
 }

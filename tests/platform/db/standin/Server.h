@@ -45,7 +45,7 @@ struct Server {
     unsigned Credentials = 0;
     unsigned Mode = 0;
     int Fetches = 0;
-    int Interrupted = 0;  // fetches that a break ended
+    int Interrupted = 0;  // fetches and polling reads of large objects that a break ended
     int LobReads = 0;     // calls that read from a large object
     int Held = 0;  // environments, attachments, sessions, statements, descriptors, open files and temporary objects
 };
