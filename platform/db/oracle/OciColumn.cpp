@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include <QScopeGuard>
+
 #include "platform/db/oracle/OracleEncodings.h"
 #include "platform/system/StringFunx.h"
 
@@ -292,19 +294,17 @@ private:
     // character, whose first bytes then go before the next piece, in the room kept for them in front of the buffer.
     void Read(const TPieceHandler& onPiece) override {
         constexpr size_t kCarried = oci::kUtf8CharacterBytes - 1;
-        // Binary objects have no character set form of their own.
-        constexpr uint8_t kImplicitForm = 1;
         const TOciOwner file = IsFile() ? OpenFile() : nullptr;
         piece_.resize(kCarried + kPieceBytes);
         char* const buffer = piece_.data() + kCarried;
         size_t waiting = 0;
+        oci::Status status = oci::kSuccess;
+        // A handler may give up in the middle, but the client refuses every other call on the session until the last
+        // piece, and the next object needs the session too.
+        const auto finish = qScopeGuard([&] { FinishRead(status, buffer); });
         for (oci::Piece mode = oci::Piece::First;; mode = oci::Piece::Next) {
-            // An amount of 0 reads to the end.
             uint64_t bytes = 0;
-            uint64_t characters = 0;
-            const oci::Status status = session_.Client.LobRead2(
-                session_.Service(), session_.Error(), locator_, &bytes, &characters, 1, buffer, kPieceBytes, mode,
-                nullptr, nullptr, oci::kUtf8, IsText() ? description_.CharsetForm : kImplicitForm);
+            status = ReadPiece(mode, buffer, bytes);
             // Nothing more to read, as a client may answer for an empty object.
             if (status == oci::kNoData)
                 break;
@@ -322,6 +322,25 @@ private:
         // Only a client that sends broken text leaves something here.
         if (waiting > 0)
             onPiece({buffer - waiting, waiting});
+    }
+
+    // An amount of 0 reads to the end.
+    oci::Status ReadPiece(oci::Piece mode, char* buffer, uint64_t& bytes) const {
+        // Binary objects have no character set form of their own.
+        constexpr uint8_t kImplicitForm = 1;
+        uint64_t characters = 0;
+        return session_.Client.LobRead2(session_.Service(), session_.Error(), locator_, &bytes, &characters, 1, buffer,
+                                        kPieceBytes, mode, nullptr, nullptr, oci::kUtf8,
+                                        IsText() ? description_.CharsetForm : kImplicitForm);
+    }
+
+    // Reads the pieces that the handler did not take, into the same buffer. A read that fails ends the stream as well,
+    // as when a stop broke it off; the error to tell is then the handler's.
+    void FinishRead(oci::Status status, char* buffer) const noexcept {
+        while (status == oci::kNeedData) {
+            uint64_t bytes = 0;
+            status = ReadPiece(oci::Piece::Next, buffer, bytes);
+        }
     }
 
     // The length of the text without a character that it cuts at its end.

@@ -277,6 +277,47 @@ TEST_F(OracleSource, ReadsLargeObjectsExactly) {
                                      "2|NULL||" + QString::fromStdString(mixed)}));
 }
 
+// A writer may give up on a large object in the middle, as when a cell cannot hold it or the disk is full. The client
+// holds the session until the last piece of a polling read, so the read goes on to its end, handing nothing more on,
+// and the writer's error is the one that comes out; a file is closed again. A break ends such a read at once.
+TEST_F(OracleSource, FinishesTheReadOfALargeObjectThatItsWriterGivesUp) {
+    // Read in four pieces.
+    const std::string large(1'000'000, 'x');
+    for (const int type : {112, 113, 114}) {
+        for (const bool breaks : {false, true}) {
+            SCOPED_TRACE(testing::Message() << type << (breaks ? " with a break" : ""));
+            server->Interrupted = 0;
+            Script({.Type = type}, {large, "next"});
+            TDataSet& query = database.OpenQuery("select x from t");
+            const int held = server->Held;
+            int pieces = 0;
+            int readsBefore = 0;
+            const QString error = ErrorOf([&] {
+                query.Row()[0].ForEachPiece([&](std::string_view) {
+                    if (++pieces < 2)
+                        return;
+                    if (breaks)
+                        database.Interrupt();
+                    readsBefore = server->LobReads;
+                    throw Exception("No space left on device");
+                });
+            });
+            EXPECT_EQ(error, "No space left on device");
+            EXPECT_EQ(pieces, 2);
+            EXPECT_EQ(server->LobReads - readsBefore, breaks ? 1 : 2);
+            EXPECT_EQ(server->Interrupted, breaks ? 1 : 0);
+            EXPECT_EQ(server->Held, held);
+
+            query.Next();
+            std::string next;
+            EXPECT_EQ(ErrorOf([&] { query.Row()[0].ForEachPiece([&](std::string_view piece) { next += piece; }); }),
+                      "");
+            EXPECT_EQ(next, "next");
+            EXPECT_EQ(Select().size(), 2);
+        }
+    }
+}
+
 TEST_F(OracleSource, FreesTemporaryObjectsAndOutlivesItsDatabase) {
     server->TemporaryLobs = true;
     Script({.Type = 112}, standin::Row(2500, "<a/>"));
