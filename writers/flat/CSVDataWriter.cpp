@@ -68,7 +68,8 @@ void TCSVDataWriter::WriteValue(size_t column, const TValue& value) {
             WriteQuoted(value, formatter);
         else
             formatter.ForEachPiece(value, [this](std::string_view piece) { Out().Write(piece); });
-    } else if (const std::string_view text = formatter.Text(value); !value.IsNull() && NeedsQuotes(text)) {
+    } else if (const std::string_view text = formatter.Text(value); NeedsQuotes(text)) {
+        // The text for NULL too: it stays bare, apart from an empty text, unless a reader would split it.
         WriteQuoted(TValue::OfText(text), formatter);
     } else {
         Out().Write(text);

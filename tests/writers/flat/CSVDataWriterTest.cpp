@@ -30,13 +30,31 @@ TEST(CSV, QuotesTextsAndWhateverElseHoldsADelimiter) {
     options.DataFormats.NullValue = "n,a";
     options.TextProp.QuoteChar = u'\'';
     ASSERT_TRUE(csv.Run()) << csv.Errors();
-    EXPECT_EQ(csv.Read("T.csv"), "'A''B','N','M','B'\r\n'it''s','1,5',2,AB\r\nn,a,n,a,n,a,n,a\r\n");
+    EXPECT_EQ(csv.Read("T.csv"), "'A''B','N','M','B'\r\n'it''s','1,5',2,AB\r\n'n,a','n,a','n,a','n,a'\r\n");
 
     options.TextProp = {.WriteCaptions = false, .QuoteText = false};
     options.ColumnDelimiter = "→";
     options.RowDelimiter = "\n";
     ASSERT_TRUE(csv.Run()) << csv.Errors();
     EXPECT_EQ(csv.Read("T.csv"), "it's→1,5→2→AB\nn,a→n,a→n,a→n,a\n");
+}
+
+// The text for NULL stays bare, so that an empty one is not taken for an empty text, unless a reader would split it.
+TEST(CSV, TheTextForNullIsQuotedOnlyWhereItWouldBreakTheRow) {
+    TCSVExport csv("create table T (N)");
+    auto& options = csv.Options<TCSVWriterProperties>();
+    options.ColumnDelimiter = ";";
+    const QString sql = "select null as N, '' as E, 'x' as V";
+    csv.AddQuery("T", sql);
+    for (const QString null : {"", "n", "a;b", "a\nb", "a\r\nb", "a\"b"}) {
+        SCOPED_TRACE(null.toStdString());
+        options.DataFormats.NullValue = null;
+        ASSERT_TRUE(csv.Run()) << csv.Errors();
+        EXPECT_EQ(csv.Check("flat/check_csv.py", "T.csv", {sql, ";", "\"", null}), "");
+        if (null.size() <= 1) {
+            EXPECT_EQ(csv.Read("T.csv"), "\"N\";\"E\";\"V\"\r\n" + null.toUtf8() + ";\"\";\"x\"\r\n");
+        }
+    }
 }
 
 // Without a qualifier a reader takes every delimiter and line break for the file's own.
