@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
@@ -174,24 +173,20 @@ TEST(RunProject, ASignalStopsTheRunAsStopDoesAndWhatWasPrintedIsThere) {
         const TTempFolder projectFolder;
         run.Project.SaveToFile(projectFolder / "project.xml");
 
-        QProcess program;
-        program.start(ProgramPath("run_project"), {projectFolder / "project.xml"});
-        ASSERT_TRUE(program.waitForStarted());
+        TChildProgram program(ProgramPath("run_project"), {projectFolder / "project.xml"});
         const auto writesLong = [&] {
             const QStringList files = run.Folder.Files();
             return files.size() == 2 && files.contains("T.csv");
         };
-        const auto printedFirstAndWritesLong = [&] { return program.bytesAvailable() > 0 && writesLong(); };
-        for (int i = 0; i < 500 && program.state() == QProcess::Running && !printedFirstAndWritesLong(); ++i)
-            program.waitForReadyRead(20);
-        ASSERT_TRUE(printedFirstAndWritesLong()) << program.readAllStandardError().data();
-        ASSERT_GT(program.processId(), 0);
-        kill(static_cast<pid_t>(program.processId()), signal);
-        ASSERT_TRUE(program.waitForFinished(20000));
+        const auto printedFirstAndWritesLong = [&] { return !program.Result.Output.isEmpty() && writesLong(); };
+        for (int i = 0; i < 500 && !printedFirstAndWritesLong() && program.Read(20); ++i) {
+        }
+        ASSERT_TRUE(printedFirstAndWritesLong()) << program.Result.Errors.data();
+        kill(program.Pid(), signal);
+        ASSERT_TRUE(program.Finish(20000));
 
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 128 + signal);
-        const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n');
+        EXPECT_EQ(program.Result.ExitCode, 128 + signal);
+        const QStringList lines = QString::fromUtf8(program.Result.Output).split(u'\n');
         EXPECT_THAT(lines,
                     testing::ElementsAre("SHOP.T: Completed, 2 record(s) in " + run.Folder / "T.csv", "LONG: Aborted",
                                          "Interrupted by user!", "1 of 3 object(s) has been exported successfully.",

@@ -1,7 +1,6 @@
 #include <csignal>
 
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
 #include "engine/MySQLDumpOptions.h"
@@ -137,20 +136,16 @@ TEST(Utility, NeitherItNorItsParametersOutliveTheProgramWhenThatIsKilled) {
     dump.Project.DatabaseConnection.DBName = dump.Database.GetDatabaseName();
     dump.Project.SaveToFile(projectFolder / "project.xml");
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TMPDIR", temporary.Path());
-    program.setProcessEnvironment(environment);
-    program.start(ProgramPath("run_project"), {projectFolder / "project.xml"});
-    ASSERT_TRUE(program.waitForStarted());
+    TChildProgram program(ProgramPath("run_project"), {projectFolder / "project.xml"}, {},
+                          {"TMPDIR=" + temporary.Path()});
     const auto waitFor = [](const std::function<bool()>& condition) {
         for (int i = 0; i < 500 && !condition(); ++i)
             QThread::msleep(20);
         return condition();
     };
-    ASSERT_TRUE(waitFor([&] { return ReadFileIfAny(pids).endsWith('\n'); })) << program.readAllStandardError().data();
-    program.kill();
-    program.waitForFinished();
+    ASSERT_TRUE(waitFor([&] { return ReadFileIfAny(pids).endsWith('\n'); }));
+    kill(program.Pid(), SIGKILL);
+    program.Finish(20000);
 
     const auto isRunning = [](const QString& pid) {
         const QByteArray status = ReadFileIfAny("/proc/" + pid + "/stat");

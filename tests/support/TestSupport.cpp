@@ -1,7 +1,10 @@
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <QDirIterator>
@@ -68,27 +71,32 @@ QString ProgramPath(const QString& name) {
 
 namespace {
 
-struct TPipe {
-    int Ends[2] = {-1, -1};
-    TPipe() {
-        if (pipe2(Ends, O_CLOEXEC) != 0)
-            throw Exception(QString("pipe: ") + strerror(errno));
-    }
-    ~TPipe() { Close(); }
-    void Close() {
-        for (int& end : Ends) {
-            if (end >= 0)
-                close(std::exchange(end, -1));
-        }
-    }
-};
+// Both ends close on exec; the child gets its own end through a file action.
+std::pair<int, int> NewPipe() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        throw Exception(QString("pipe: ") + strerror(errno));
+    return {ends[0], ends[1]};
+}
+
+void CloseEnd(int& end) {
+    if (end >= 0)
+        close(std::exchange(end, -1));
+}
 
 }  // namespace
 
 // Started with posix_spawn rather than QProcess: QProcess lets the child run in the parent's memory until it starts
 // the program, and what the child calls there disturbs the thread sanitizer's view of the parent, which then reports
 // races on data that a mutex guards.
-TProgramResult RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input) {
+TChildProgram::TChildProgram(const QString& program, const QStringList& arguments, const QByteArray& input,
+                             const QStringList& environment)
+    : pending_(input) {
+    // A program that stops reading its input makes a write fail rather than end this process; the program itself
+    // starts with the default.
+    static const bool kIgnoresBrokenPipes = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    Q_UNUSED(kIgnoresBrokenPipes);
+
     std::vector<QByteArray> texts{QFile::encodeName(program)};
     for (const QString& argument : arguments)
         texts.push_back(QFile::encodeName(argument));
@@ -96,11 +104,23 @@ TProgramResult RunProgram(const QString& program, const QStringList& arguments, 
     for (QByteArray& text : texts)
         argv.push_back(text.data());
     argv.push_back(nullptr);
+    std::vector<QByteArray> variables;
+    for (const QString& variable : environment)
+        variables.push_back(QFile::encodeName(variable));
+    const auto isGiven = [&](const char* variable) {
+        return std::ranges::any_of(environment, [&](const QString& given) {
+            return std::strncmp(variable, given.toLocal8Bit().constData(), given.indexOf(u'=') + 1) == 0;
+        });
+    };
+    for (char** variable = environ; *variable; ++variable) {
+        if (!isGiven(*variable))
+            variables.emplace_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (QByteArray& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
-    // A program that stops reading its input makes a write fail rather than end this process; the program itself
-    // starts with the default.
-    static const bool kIgnoresBrokenPipes = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-    Q_UNUSED(kIgnoresBrokenPipes);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -108,67 +128,109 @@ TProgramResult RunProgram(const QString& program, const QStringList& arguments, 
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-    TPipe in, out, err;
+    int childInput, childOutput, childErrors;
+    std::tie(childInput, input_) = NewPipe();
+    std::tie(output_, childOutput) = NewPipe();
+    std::tie(errors_, childErrors) = NewPipe();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.Ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out.Ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err.Ends[1], STDERR_FILENO);
-    pid_t child = 0;
-    const int error = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_adddup2(&actions, childInput, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, childOutput, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, childErrors, STDERR_FILENO);
+    const int error = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (error != 0)
+    for (const int end : {childInput, childOutput, childErrors})
+        close(end);
+    if (error != 0) {
+        pid_ = -1;
+        for (int* end : {&input_, &output_, &errors_})
+            CloseEnd(*end);
         throw Exception(program + ": " + strerror(error));
-    close(std::exchange(in.Ends[0], -1));
-    close(std::exchange(out.Ends[1], -1));
-    close(std::exchange(err.Ends[1], -1));
+    }
+    if (pending_.isEmpty())
+        CloseEnd(input_);
+}
 
-    TProgramResult result;
-    qsizetype written = 0;
-    if (input.isEmpty())
-        in.Close();
-    for (;;) {
-        std::vector<pollfd> waits;
-        if (in.Ends[1] >= 0)
-            waits.push_back({in.Ends[1], POLLOUT, 0});
-        for (const int end : {out.Ends[0], err.Ends[0]}) {
-            if (end >= 0)
-                waits.push_back({end, POLLIN, 0});
+TChildProgram::~TChildProgram() {
+    for (int* end : {&input_, &output_, &errors_})
+        CloseEnd(*end);
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
         }
-        if (waits.empty())
-            break;
-        if (poll(waits.data(), waits.size(), -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            throw Exception(QString("poll: ") + strerror(errno));
-        }
-        for (const pollfd& ready : waits) {
-            if (ready.revents == 0)
-                continue;
-            if (ready.fd == in.Ends[1]) {
-                const ssize_t count = write(ready.fd, input.constData() + written, input.size() - written);
-                if (count > 0)
-                    written += count;
-                if (count < 0 || written == input.size())
-                    in.Close();
-                continue;
-            }
-            char buffer[65536];
-            int& end = ready.fd == out.Ends[0] ? out.Ends[0] : err.Ends[0];
-            const ssize_t count = read(end, buffer, sizeof buffer);
+    }
+}
+
+bool TChildProgram::Read(int milliseconds) {
+    std::vector<pollfd> waits;
+    if (input_ >= 0)
+        waits.push_back({input_, POLLOUT, 0});
+    for (const int end : {output_, errors_}) {
+        if (end >= 0)
+            waits.push_back({end, POLLIN, 0});
+    }
+    if (output_ < 0 && errors_ < 0)
+        return false;
+    if (poll(waits.data(), waits.size(), milliseconds) < 0 && errno != EINTR)
+        throw Exception(QString("poll: ") + strerror(errno));
+    for (const pollfd& ready : waits) {
+        if (ready.revents == 0)
+            continue;
+        if (ready.fd == input_) {
+            const ssize_t count = write(input_, pending_.constData(), pending_.size());
             if (count > 0)
-                (&end == &out.Ends[0] ? result.Output : result.Errors).append(buffer, count);
-            else if (count == 0 || errno != EINTR)
-                close(std::exchange(end, -1));
+                pending_.remove(0, count);
+            if (count < 0 || pending_.isEmpty())
+                CloseEnd(input_);
+            continue;
         }
+        int& end = ready.fd == output_ ? output_ : errors_;
+        char buffer[65536];
+        const ssize_t count = read(end, buffer, sizeof buffer);
+        if (count > 0)
+            (&end == &output_ ? Result.Output : Result.Errors).append(buffer, count);
+        else if (count == 0 || errno != EINTR)
+            CloseEnd(end);
+    }
+    return true;
+}
+
+bool TChildProgram::Finish(int milliseconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto left = [&] {
+        if (milliseconds < 0)
+            return -1;
+        const auto rest =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return std::max(0, static_cast<int>(rest.count()));
+    };
+    while (Read(left())) {
+        if (left() == 0)
+            return false;
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t ended = waitpid(pid_, &status, milliseconds < 0 ? 0 : WNOHANG);
+        if (ended == pid_)
+            break;
+        if (ended < 0 && errno != EINTR)
+            throw Exception(QString("waitpid: ") + strerror(errno));
+        if (ended == 0) {
+            if (left() == 0)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
-    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    pid_ = -1;
+    Result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+}
+
+TProgramResult RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input) {
+    TChildProgram child(program, arguments, input);
+    child.Finish();
+    return child.Result;
 }
 
 void IsolateEnvironment(const TTempFolder& home) {

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 void PrintTo(const QString& text, std::ostream* out);
 void PrintTo(const QByteArray& bytes, std::ostream* out);
@@ -47,6 +48,32 @@ struct TProgramResult {
 };
 
 TProgramResult RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+
+// A program that runs beside the test, its output read into Result as it comes. Ended and waited for when it goes.
+class TChildProgram {
+public:
+    // Environment: NAME=value texts added to this process's own.
+    TChildProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {},
+                  const QStringList& environment = {});
+    ~TChildProgram();
+    TChildProgram(const TChildProgram&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    // Reads what the program gives for at most the time; false once its outputs are closed.
+    bool Read(int milliseconds);
+    // Reads to the end of the outputs and waits for the program: false when that takes longer than the time. The
+    // exit code is then in Result, -1 when a signal ended the program.
+    bool Finish(int milliseconds = -1);
+
+    TProgramResult Result;
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    int errors_ = -1;
+    QByteArray pending_;
+};
 
 // Points the home and settings folders to the given one and fixes the locale, so that no test sees the user's own.
 void IsolateEnvironment(const TTempFolder& home);
