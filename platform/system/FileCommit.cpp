@@ -176,8 +176,9 @@ dev_t DeviceOf(const QString& folder) {
 
 // Opens a file that one of this user's runs should have made in a folder on the given file system: without following a
 // link, and without waiting for the writer of a pipe. Where earlier is not 0 the file is the one that had that number
-// when the journal was written, whoever owns it. Returns the descriptor; or -1 with errno ENOENT when there is no such
-// name, or -1 and why the file is not that one, its subject being the given text.
+// when the journal was written, whoever owns it; else it is this user's and has no other name. Returns the descriptor;
+// or -1 with errno ENOENT when there is no such name, or -1 and why the file is not that one, its subject being the
+// given text.
 int OpenOwn(const QString& fileName, const QString& subject, dev_t device, QString& doubt, ino_t earlier = 0) {
     const int descriptor = open(Native(fileName), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
@@ -194,6 +195,9 @@ int OpenOwn(const QString& fileName, const QString& subject, dev_t device, QStri
         doubt = subject + " lies on another file system than its folder";
     else if (earlier == 0 && status.st_uid != geteuid())
         doubt = subject + " belongs to another user";
+    // A second name that somebody else gave to a file of this user elsewhere looks like one of its own.
+    else if (earlier == 0 && status.st_nlink != 1)
+        doubt = subject + " has other names";
     else if (earlier != 0 && status.st_ino != earlier)
         doubt = subject + " is not the file that was there before";
     if (doubt.isEmpty())

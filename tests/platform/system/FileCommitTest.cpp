@@ -145,6 +145,15 @@ TEST(FileCommit, AJournalIsFollowedOnlyWhenItAndTheFilesItNamesAreRegularFilesOf
              QFile::link(elsewhere / "j.journal", folder / (run + "j.journal"));
          },
          "it is a symbolic link"},
+        {"a journal that is a second name of a file elsewhere",
+         [&](const TTempFolder& folder, const QString& run) {
+             WriteFile(folder / (run + "j.0.old"), "attacker data");
+             WriteFile(
+                 elsewhere / "second.journal",
+                 "trallex commit 2\nreport.txt - 0 " + Inode(folder / (run + "j.0.old")) + "\nOUT.csv - 0 0\nend 2\n");
+             link(QFile::encodeName(elsewhere / "second.journal"), QFile::encodeName(folder / (run + "j.journal")));
+         },
+         "it has other names"},
         {"a journal that is a pipe",
          [](const TTempFolder& folder, const QString& run) {
              mkfifo(QFile::encodeName(folder / (run + "j.journal")), 0600);
