@@ -113,21 +113,51 @@ void KeepPrevious(const QString& target, const QString& kept) {
         FailToWrite(target, errno);
 }
 
-// Puts back what the target held before, if anything. Returns 0 or the errno of what failed.
-int RestorePrevious(const TPendingFile& file, const QString& kept, bool replaced) {
-    const QByteArray target = Native(file.FileName);
+// Puts back what the target held before, if anything: the names are relative to the folder, and kept is null where
+// there is no copy. Returns 0 or the errno of what failed.
+int RestorePrevious(int folder, const QByteArray& target, const QByteArray& kept, bool removeTarget) {
     const auto failed = [](int result) { return result != 0 && errno != ENOENT; };
-    if (rename(Native(kept), target) == 0) {
+    if (!kept.isNull() && renameat(folder, kept, folder, target) == 0) {
         // Renaming one link onto another of the same file removes neither.
-        if (failed(unlink(Native(kept))))
+        if (failed(unlinkat(folder, kept, 0)))
             return errno;
-    } else if (errno != ENOENT) {
+    } else if (!kept.isNull() && errno != ENOENT) {
         return errno;
-    } else if (replaced && !file.PendingName.isEmpty() && failed(unlink(target))) {
+    } else if (removeTarget && failed(unlinkat(folder, target, 0))) {
         return errno;  // there was none before, and the new one stays
     }
     return 0;
 }
+
+int RestorePrevious(const TPendingFile& file, const QString& kept, bool replaced) {
+    return RestorePrevious(AT_FDCWD, Native(file.FileName), Native(kept), replaced && !file.PendingName.isEmpty());
+}
+
+// An open folder, so that what is checked in it and what is then done there happen in the same folder, even when one
+// of the folders on the way there is renamed or replaced by a link meanwhile.
+class TOpenFolder {
+public:
+    explicit TOpenFolder(const QString& path)
+        : descriptor_(open(Native(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), error_(descriptor_ < 0 ? errno : 0) {
+        struct stat status {};
+        device_ = descriptor_ >= 0 && fstat(descriptor_, &status) == 0 ? status.st_dev : dev_t(-1);
+    }
+    ~TOpenFolder() {
+        if (descriptor_ >= 0)
+            close(descriptor_);
+    }
+    TOpenFolder(const TOpenFolder&) = delete;
+    TOpenFolder& operator=(const TOpenFolder&) = delete;
+
+    int Descriptor() const { return descriptor_; }
+    int Error() const { return error_; }
+    dev_t Device() const { return device_; }
+
+private:
+    int descriptor_;
+    int error_;
+    dev_t device_ = dev_t(-1);
+};
 
 // The canonical spelling of the folders of a run of files, of which most share a folder with the one before.
 class TFolders {
@@ -179,8 +209,9 @@ dev_t DeviceOf(const QString& folder) {
 // when the journal was written, whoever owns it; else it is this user's and has no other name. Returns the descriptor;
 // or -1 with errno ENOENT when there is no such name, or -1 and why the file is not that one, its subject being the
 // given text.
-int OpenOwn(const QString& fileName, const QString& subject, dev_t device, QString& doubt, ino_t earlier = 0) {
-    const int descriptor = open(Native(fileName), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+int OpenOwn(int folder, const QString& fileName, const QString& subject, dev_t device, QString& doubt,
+            ino_t earlier = 0) {
+    const int descriptor = openat(folder, Native(fileName), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         if (errno != ENOENT)
             doubt = errno == ELOOP ? subject + " is a symbolic link" : subject + ": " + SysErrorMessage(errno);
@@ -300,50 +331,68 @@ public:
     // Returns why it was left alone, when it is not this user's.
     QString Undo(dev_t folderDevice) const {
         QString doubt;
-        const int descriptor = OpenOwn(FileName(), "it", folderDevice, doubt);
+        const int descriptor = OpenOwn(AT_FDCWD, FileName(), "it", folderDevice, doubt);
         if (descriptor < 0)
             return doubt;  // empty where another recovery has just finished it
         TLineReader reader(descriptor, [this](const QString& reason) { Refuse(reason); });
-        dev_t device = 0;
-        QString lastFolder;
-        // Why the hidden files of an entry are not those of a run of this user, if they are not.
-        const auto doubtAbout = [&](const TPendingFile& file, int64_t index, ino_t earlier) {
-            if (const QString folder = ExtractFilePath(file.FileName); folder != lastFolder || lastFolder.isNull()) {
-                lastFolder = folder;
-                device = DeviceOf(folder);
-            }
+        // Why the hidden files of an entry, in its open folder, are not those of a run of this user, if they are not;
+        // and which of them are there.
+        struct TFound {
+            bool Content = false;
+            bool Kept = false;
+        };
+        const auto doubtAbout = [&](const TOpenFolder& folder, const TPendingFile& file, int64_t index, ino_t earlier,
+                                    TFound& found) {
             QString reason;
+            if (folder.Descriptor() < 0)
+                return folder.Error() == ENOENT
+                           ? reason
+                           : ExtractFilePath(file.FileName) + ": " + SysErrorMessage(folder.Error());
             const auto check = [&](const QString& name, ino_t inode) {
-                if (const int found = OpenOwn(name, Format("the file '%s' that it names", name), device, reason, inode);
-                    found >= 0)
-                    close(found);
+                const int descriptor =
+                    OpenOwn(folder.Descriptor(), ExtractFileName(name), Format("the file '%s' that it names", name),
+                            folder.Device(), reason, inode);
+                if (descriptor >= 0)
+                    close(descriptor);
+                return descriptor >= 0;
             };
             if (!file.PendingName.isEmpty())
-                check(file.PendingName, 0);
+                found.Content = check(file.PendingName, 0);
             // Without an earlier target there can be no copy of it; a file under that name is somebody else's.
             if (reason.isEmpty())
-                check(KeptName(file.FileName, index), earlier == 0 ? ino_t(-1) : earlier);
+                found.Kept = check(KeptName(file.FileName, index), earlier == 0 ? ino_t(-1) : earlier);
             return reason;
         };
         ForEachEntry(reader, [&](const TPendingFile& file, int64_t index, ino_t, ino_t earlier) {
+            TFound found;
             if (doubt.isEmpty())
-                doubt = doubtAbout(file, index, earlier);
+                doubt = doubtAbout(TOpenFolder(ExtractFilePath(file.FileName)), file, index, earlier, found);
         });
         if (!doubt.isEmpty())
             return doubt;
         reader.Rewind();
         ForEachEntry(reader, [&](const TPendingFile& file, int64_t index, ino_t content, ino_t earlier) {
-            // Once more just before, since a file may have come in the meantime.
-            if (const QString changed = doubtAbout(file, index, earlier); !changed.isEmpty()) {
+            const TOpenFolder folder(ExtractFilePath(file.FileName));
+            if (folder.Descriptor() < 0 && folder.Error() == ENOENT)
+                return;  // nothing of the entry is there
+            // Once more just before, since a file may have come in the meantime; what is done then is done only to
+            // the files that were there.
+            TFound found;
+            if (const QString changed = doubtAbout(folder, file, index, earlier, found); !changed.isEmpty()) {
                 throw EFileError(
                     Format("Cannot undo what an export that was cut short left in '%s': %s.", FileName(), changed));
             }
+            const QByteArray target = Native(ExtractFileName(file.FileName));
             // A target goes only when it is the very content that the run wrote.
-            struct stat target {};
-            const bool replaced = !file.PendingName.isEmpty() && lstat(Native(file.FileName), &target) == 0 &&
-                                  S_ISREG(target.st_mode) && target.st_ino == content && target.st_uid == geteuid();
-            int code = RestorePrevious(file, KeptName(file.FileName, index), replaced);
-            if (code == 0 && !file.PendingName.isEmpty() && unlink(Native(file.PendingName)) != 0 && errno != ENOENT)
+            struct stat status {};
+            const bool replaced = !file.PendingName.isEmpty() &&
+                                  fstatat(folder.Descriptor(), target, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                  S_ISREG(status.st_mode) && status.st_ino == content && status.st_uid == geteuid();
+            int code = RestorePrevious(
+                folder.Descriptor(), target,
+                found.Kept ? Native(ExtractFileName(KeptName(file.FileName, index))) : QByteArray(), replaced);
+            if (code == 0 && found.Content &&
+                unlinkat(folder.Descriptor(), Native(ExtractFileName(file.PendingName)), 0) != 0 && errno != ENOENT)
                 code = errno;
             if (code != 0) {
                 throw EFileError(Format("Cannot undo what an export that was cut short left in '%s'. %s", FileName(),
@@ -469,7 +518,7 @@ private:
                     continue;
                 const QString fileName = JoinPath(path, name);
                 QString doubt;
-                const int descriptor = OpenOwn(fileName, "it", device, doubt);
+                const int descriptor = OpenOwn(AT_FDCWD, fileName, "it", device, doubt);
                 if (descriptor < 0) {
                     if (!doubt.isEmpty())
                         LeaveAlone(fileName, run, doubt);
