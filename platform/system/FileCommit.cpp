@@ -503,9 +503,14 @@ private:
     // The lock of an ended run is held while its files are put right, so that no other run does the same meanwhile.
     bool HasEnded(const QString& run) {
         auto found = locks_.find(run);
-        if (found == locks_.end())
-            found = locks_.emplace(run, TNamedLock::TryAcquire(RunLockName(run))).first;
-        return found->second != nullptr;
+        if (found == locks_.end()) {
+            std::unique_ptr<TNamedLock> lock = TNamedLock::TryAcquire(RunLockName(run));
+            // A run of this user holds its lock from before its first file; another user may take the name of one
+            // that has ended, which does not make it go on.
+            const bool ended = lock || TNamedLock::HeldByOthersOnly(RunLockName(run));
+            found = locks_.emplace(run, TEndedRun{ended, std::move(lock)}).first;
+        }
+        return found->second.Ended;
     }
 
     void ReadNotes(size_t index) {
@@ -556,8 +561,12 @@ private:
 
     std::vector<TFolder> folders_;  // a deque's worth of moves is no matter here
     std::set<QString> seen_;
-    std::map<QString, std::unique_ptr<TNamedLock>> locks_;  // null for a run that still goes
-    std::set<QString> leftAlone_;                           // runs, of which nothing is deleted
+    struct TEndedRun {
+        bool Ended = false;
+        std::unique_ptr<TNamedLock> Lock;  // null where another holds it
+    };
+    std::map<QString, TEndedRun> locks_;
+    std::set<QString> leftAlone_;  // runs, of which nothing is deleted
     QStringList warnings_;
 };
 

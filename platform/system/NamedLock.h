@@ -9,6 +9,8 @@ class TNamedLock {
 public:
     // Null while somebody else holds the lock.
     static std::unique_ptr<TNamedLock> TryAcquire(const QString& name);
+    // Whether the lock is known to be held, and only by processes of other users than the effective one.
+    static bool HeldByOthersOnly(const QString& name);
 
     explicit TNamedLock(int descriptor) : descriptor_(descriptor) {}
     ~TNamedLock();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/system/FileCommit.h"
+#include "platform/system/NamedLock.h"
 #include "platform/system/OutputFile.h"
 #include "platform/system/SystemFunx.h"
 #include "tests/support/TestSupport.h"
@@ -86,6 +87,46 @@ TEST(FileCommit, TheFilesOfARunThatStillGoesStay) {
     waitpid(child, nullptr, 0);
     RecoverFolders({folder.Path()});
     EXPECT_EQ(folder.Files(), QStringList());
+    for (const int end : {ready[0], ready[1], done[0], done[1]})
+        close(end);
+}
+
+TEST(FileCommit, ARunWhoseLockAnotherUserTookAfterItEndedIsPutRight) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only a test run as root can take another user's place";
+    const TTempFolder folder;
+    const QString ended = EndedRun();
+    WriteFile(folder / "a", "new a");
+    WriteFile(folder / (ended + "j.0.old"), "a");
+    WriteFile(folder / (ended + "j.journal"), "trallex commit 2\na " + ended.toUtf8() + "a.part " +
+                                                  Inode(folder / "a") + ' ' + Inode(folder / (ended + "j.0.old")) +
+                                                  "\nb - 0 0\nend 2\n");
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        char byte = 0;
+        if (setgid(nobody) == 0 && setuid(nobody) == 0) {
+            const auto lock = TNamedLock::TryAcquire("export run " + ended.mid(9, 13));
+            byte = lock ? 1 : 0;
+            (void)!write(ready[1], &byte, 1);
+            (void)!read(done[0], &byte, 1);
+        } else {
+            (void)!write(ready[1], &byte, 1);
+        }
+        _exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(read(ready[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 1);
+    EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
+    EXPECT_EQ(folder.Files(), QStringList{"a"});
+    EXPECT_EQ(ReadFile(folder / "a"), "a");
+    (void)!write(done[1], &taken, 1);
+    waitpid(child, nullptr, 0);
     for (const int end : {ready[0], ready[1], done[0], done[1]})
         close(end);
 }
