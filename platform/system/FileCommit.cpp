@@ -206,10 +206,10 @@ dev_t DeviceOf(const QString& folder) {
 
 // Opens a file that one of this user's runs should have made in a folder on the given file system: without following a
 // link, and without waiting for the writer of a pipe. Where earlier is not 0 the file is the one that had that number
-// when the journal was written, whoever owns it; else it is this user's and has no other name. Returns the descriptor;
-// or -1 with errno ENOENT when there is no such name, or -1 and why the file is not that one, its subject being the
-// given text.
-int OpenOwn(int folder, const QString& fileName, const QString& subject, dev_t device, QString& doubt,
+// when the journal was written, whoever owns it; else it is this user's, and where followed, since what it says is
+// done, it has no other name. Returns the descriptor; or -1 with errno ENOENT when there is no such name, or -1 and why
+// the file is not that one, its subject being the given text.
+int OpenOwn(int folder, const QString& fileName, const QString& subject, dev_t device, QString& doubt, bool followed,
             ino_t earlier = 0) {
     const int descriptor = openat(folder, Native(fileName), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
@@ -226,8 +226,8 @@ int OpenOwn(int folder, const QString& fileName, const QString& subject, dev_t d
         doubt = subject + " lies on another file system than its folder";
     else if (earlier == 0 && status.st_uid != geteuid())
         doubt = subject + " belongs to another user";
-    // A second name that somebody else gave to a file of this user elsewhere looks like one of its own.
-    else if (earlier == 0 && status.st_nlink != 1)
+    // A second name that somebody else gave to a file of this user that they may write looks like one of its own.
+    else if (followed && status.st_nlink != 1)
         doubt = subject + " has other names";
     else if (earlier != 0 && status.st_ino != earlier)
         doubt = subject + " is not the file that was there before";
@@ -331,7 +331,7 @@ public:
     // Returns why it was left alone, when it is not this user's.
     QString Undo(dev_t folderDevice) const {
         QString doubt;
-        const int descriptor = OpenOwn(AT_FDCWD, FileName(), "it", folderDevice, doubt);
+        const int descriptor = OpenOwn(AT_FDCWD, FileName(), "it", folderDevice, doubt, true);
         if (descriptor < 0)
             return doubt;  // empty where another recovery has just finished it
         TLineReader reader(descriptor, [this](const QString& reason) { Refuse(reason); });
@@ -351,7 +351,7 @@ public:
             const auto check = [&](const QString& name, ino_t inode) {
                 const int descriptor =
                     OpenOwn(folder.Descriptor(), ExtractFileName(name), Format("the file '%s' that it names", name),
-                            folder.Device(), reason, inode);
+                            folder.Device(), reason, false, inode);
                 if (descriptor >= 0)
                     close(descriptor);
                 return descriptor >= 0;
@@ -523,7 +523,7 @@ private:
                     continue;
                 const QString fileName = JoinPath(path, name);
                 QString doubt;
-                const int descriptor = OpenOwn(AT_FDCWD, fileName, "it", device, doubt);
+                const int descriptor = OpenOwn(AT_FDCWD, fileName, "it", device, doubt, true);
                 if (descriptor < 0) {
                     if (!doubt.isEmpty())
                         LeaveAlone(fileName, run, doubt);
