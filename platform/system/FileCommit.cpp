@@ -604,19 +604,26 @@ public:
         const QString fileName = FileName(run, folder);
         CheckStep(fileName);
         ForceDirectories(folder);
+        // The name of a run shows in its hidden files: a file that somebody put under it first, a pipe among them, is
+        // not written to.
+        const bool first = noted.empty();
         const int descriptor =
-            open(Native(fileName), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+            open(Native(fileName),
+                 O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (first ? O_CREAT | O_EXCL : 0),
+                 S_IRUSR | S_IWUSR);
         if (descriptor < 0)
             FailToWrite(fileName, errno);
-        QByteArray text =
-            noted.empty() ? QByteArray(kFoldersHeader.data(), kFoldersHeader.size()) + '\n' : QByteArray();
+        QByteArray text = first ? QByteArray(kFoldersHeader.data(), kFoldersHeader.size()) + '\n' : QByteArray();
         text += Encode(QDir(folder).relativeFilePath(inner)) + '\n';
         // One write, so that a kill leaves the note whole or cut off; nothing has been made in that folder yet.
         const ssize_t written = write(descriptor, text.constData(), text.size());
         const int code = errno;
         close(descriptor);
-        if (written != text.size())
+        if (written != text.size()) {
+            if (first)
+                unlink(Native(fileName));
             FailToWrite(fileName, written < 0 ? code : ENOSPC);
+        }
         noted.insert(inner);
     }
 

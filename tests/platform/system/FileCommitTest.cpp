@@ -131,6 +131,16 @@ TEST(FileCommit, ARunWhoseLockAnotherUserTookAfterItEndedIsPutRight) {
         close(end);
 }
 
+TEST(FileCommit, NotesAreNotWrittenIntoAFileThatSomebodyPutUnderTheirName) {
+    const TTempFolder folder;
+    const QString run = ExtractFileName(HiddenNameBeside(folder / "x")).left(23);
+    const QString notes = folder / (run + "notes.folders");
+    WriteFile(notes, "planted\n");
+    TFolderNotes held(folder.Path());
+    EXPECT_THAT(ErrorOf([&] { held.Note(folder / "sub"); }), HasText("Cannot write the file '" + notes + "'"));
+    EXPECT_EQ(ReadFile(notes), "planted\n");
+}
+
 TEST(FileCommit, AJournalThatCannotBeFollowedIsReportedAndTouchesNothing) {
     const TTempFolder outside;
     WriteFile(outside / "x", "outside");
