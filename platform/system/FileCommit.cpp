@@ -13,6 +13,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -334,6 +335,16 @@ public:
         const int descriptor = OpenOwn(AT_FDCWD, FileName(), "it", folderDevice, doubt, true);
         if (descriptor < 0)
             return doubt;  // empty where another recovery has just finished it
+        // Where another user holds the lock of the run's name, two recoveries of this user may meet here: one undoes
+        // the journal, and the other then finds it gone. Nobody else can open it to hold this lock; a file system
+        // without such locks goes on without it.
+        struct stat opened {};
+        struct stat named {};
+        if (flock(descriptor, LOCK_EX) == 0 && fstat(descriptor, &opened) == 0 &&
+            (lstat(Native(FileName()), &named) != 0 || named.st_ino != opened.st_ino)) {
+            close(descriptor);
+            return {};
+        }
         TLineReader reader(descriptor, [this](const QString& reason) { Refuse(reason); });
         // Why the hidden files of an entry, in its open folder, are not those of a run of this user, if they are not;
         // and which of them are there.
