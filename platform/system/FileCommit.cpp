@@ -106,12 +106,20 @@ void Remove(const QString& fileName) {
 }
 
 // A second link keeps the earlier target in place until the new one takes it; not every file system has them.
-void KeepPrevious(const QString& target, const QString& kept) {
+// Returns whether there was a target to keep.
+bool KeepPrevious(const QString& target, const QString& kept) {
     CheckStep(target);
     const QByteArray from = Native(target);
     const QByteArray to = Native(kept);
-    if (link(from, to) != 0 && errno != ENOENT && rename(from, to) != 0 && errno != ENOENT)
+    if (link(from, to) == 0)
+        return true;
+    if (errno == ENOENT)
+        return false;
+    if (rename(from, to) == 0)
+        return true;
+    if (errno != ENOENT)
         FailToWrite(target, errno);
+    return false;
 }
 
 // Puts back what the target held before, if anything: the names are relative to the folder, and kept is null where
@@ -131,7 +139,8 @@ int RestorePrevious(int folder, const QByteArray& target, const QByteArray& kept
 }
 
 int RestorePrevious(const TPendingFile& file, const QString& kept, bool replaced) {
-    return RestorePrevious(AT_FDCWD, Native(file.FileName), Native(kept), replaced && !file.PendingName.isEmpty());
+    return RestorePrevious(AT_FDCWD, Native(file.FileName), kept.isNull() ? QByteArray() : Native(kept),
+                           replaced && !file.PendingName.isEmpty());
 }
 
 // An open folder, so that what is checked in it and what is then done there happen in the same folder, even when one
@@ -700,12 +709,16 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
     journal.Write(forEachFile, folders);
 
     int64_t changed = 0;
+    // Of the kept copies only those that this run made are put back: under the name of one that it did not make, since
+    // there was no target, somebody else may have put a file meanwhile.
+    std::vector<bool> kept;
     try {
         int64_t index = 0;
         forEachFile([&](const TPendingFile& file) {
             if (beforeChange)
                 beforeChange(file);
-            KeepPrevious(file.FileName, journal.KeptName(file.FileName, index++));
+            kept.push_back(false);
+            kept.back() = KeepPrevious(file.FileName, journal.KeptName(file.FileName, index++));
             if (file.PendingName.isEmpty())
                 Remove(file.FileName);
             else
@@ -717,7 +730,9 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         int failures = 0;
         int64_t index = 0;
         forEachFile([&](const TPendingFile& file) {
-            failures += RestorePrevious(file, journal.KeptName(file.FileName, index), index < changed) != 0;
+            const bool made = size_t(index) < kept.size() && kept[size_t(index)];
+            failures +=
+                RestorePrevious(file, made ? journal.KeptName(file.FileName, index) : QString(), index < changed) != 0;
             ++index;
         });
         // Where something could not be put back, the next run tries again.

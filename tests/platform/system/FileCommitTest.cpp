@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include <QFile>
@@ -129,6 +130,32 @@ TEST(FileCommit, ARunWhoseLockAnotherUserTookAfterItEndedIsPutRight) {
     waitpid(child, nullptr, 0);
     for (const int end : {ready[0], ready[1], done[0], done[1]})
         close(end);
+}
+
+TEST(FileCommit, ACommitThatFailsPutsBackOnlyTheCopiesThatItMade) {
+    const TTempFolder folder;
+    const std::vector<TPendingFile> files{{folder / "new", HiddenNameBeside(folder / "new")},
+                                          {folder / "old", HiddenNameBeside(folder / "old")}};
+    for (const TPendingFile& file : files)
+        WriteFile(file.PendingName, "ours");
+    WriteFile(folder / "old", "earlier");
+    const auto plantAndFail = [&](const TPendingFile& file) {
+        if (file.FileName != files[1].FileName)
+            return;
+        // Somebody who watches the folder saw the journal, and puts a file where a copy of "new" would be.
+        for (const QString& name : folder.Files()) {
+            if (name.endsWith(".journal"))
+                WriteFile(folder / (name.chopped(8) + ".0.old"), "planted");
+        }
+        throw EFileError("failed");
+    };
+    EXPECT_EQ(ErrorOf([&] {
+                  CommitFiles([&](const TPendingFileHandler& onFile) { std::ranges::for_each(files, onFile); }, {},
+                              plantAndFail);
+              }),
+              "failed");
+    EXPECT_FALSE(QFileInfo::exists(folder / "new"));
+    EXPECT_EQ(ReadFile(folder / "old"), "earlier");
 }
 
 TEST(FileCommit, NotesAreNotWrittenIntoAFileThatSomebodyPutUnderTheirName) {
