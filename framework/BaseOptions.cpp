@@ -29,7 +29,12 @@ bool TBaseOptions::Load() {
     try {
         LoadFromFile(fileName);
     } catch (const EXMLReaderException& error) {
-        throw EXMLReaderException(InFile(fileName, error.Message()));
+        // Whatever the user kept there is still theirs to mend; a save would put the defaults in its place.
+        unreadable_ = true;
+        throw EXMLReaderException(
+            InFile(fileName, error.Message()) +
+            "\r\nThe file is left as it is, and no setting is saved into it until it is mended or "
+            "deleted.");
     }
     return true;
 }
@@ -39,7 +44,8 @@ QString TBaseOptions::LoadWarningText() const {
 }
 
 void TBaseOptions::Save() {
-    SaveToFile(FileName());
+    if (!unreadable_)
+        SaveToFile(FileName());
 }
 
 QString TBaseOptions::FileName() {

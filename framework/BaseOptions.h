@@ -18,7 +18,7 @@ public:
     bool AskSaveProject = true;
     bool AskLoadProject = true;
 
-    // False when there is no file yet. A malformed file raises, naming it.
+    // False when there is no file yet. A malformed file raises, naming it, and is never saved over.
     bool Load();
     // What the last load warned of, under the file's name; empty when there was nothing.
     QString LoadWarningText() const;
@@ -28,4 +28,7 @@ public:
 
 protected:
     void Publish(TPropertyList& list) override;
+
+private:
+    bool unreadable_ = false;
 };

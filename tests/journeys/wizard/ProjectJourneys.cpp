@@ -186,10 +186,15 @@ TEST_F(Projects, LoadingLeavesPreferencesOff) {
 TEST_F(Projects, BrokenOptionsFileIsReportedByNameAndTheWizardWorks) {
     const QString inFile = Format("In the settings file \"%s\":", TBaseOptions::FileName());
     WriteFile(TBaseOptions::FileName(), "<Root><");
-    Dialogs.ExpectMessage(inFile);
+    Dialogs.Expect([&](QDialog& dialog) {
+        EXPECT_THAT(AllTextOf(dialog), testing::AllOf(HasText(inFile), HasText("no setting is saved into it")));
+        Screenshot(dialog, "settings-unreadable");
+        ClickButton(dialog, "OK");
+    });
     Start();
     EXPECT_THAT(TextOf(Wizard(), "cbExportDir"), HasText(Home.Path()));
     Quit();
+    EXPECT_EQ(ReadFile(TBaseOptions::FileName()), "<Root><");
 
     WriteFile(
         TBaseOptions::FileName(),
