@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -131,6 +132,19 @@ void Press(const QKeySequence& keys) {
     QTest::keySequence(QApplication::focusWidget(), keys);
 }
 
+namespace {
+
+// The control and the few pixels round it, where lies a frame that its parent draws for it.
+QImage LookOf(QWidget& control) {
+    QWidget& window = *control.window();
+    constexpr int kReach = 3;
+    return window
+        .grab(QRect(control.mapTo(&window, QPoint()), control.size()).adjusted(-kReach, -kReach, kReach, kReach))
+        .toImage();
+}
+
+}  // namespace
+
 QStringList TabChain() {
     const auto nameOf = [](const QWidget* control) {
         if (!control->objectName().isEmpty() && !control->objectName().startsWith("qt_"))
@@ -147,6 +161,15 @@ QStringList TabChain() {
     if (!first)
         throw Exception("No control has the keyboard");
     QStringList names{nameOf(first)};
+    // A stop that looks the same with and without the keyboard is marked, as the user cannot see it. The first
+    // control is seen without it once Tab has left it, by when the window shows focus as the keyboard moves it.
+    QPointer<QWidget> previous = first;
+    QImage previousFocused;
+    QImage firstUnfocused;
+    const auto markUnseen = [&](int index, const QImage& focused, const QImage& unfocused) {
+        if (focused == unfocused)
+            names[index] += " (focus unseen)";
+    };
     constexpr int kMostControls = 100;
     while (names.size() < kMostControls) {
         // An editor that takes Tab is left with Ctrl+Tab.
@@ -154,9 +177,19 @@ QStringList TabChain() {
         QTest::keyClick(
             QApplication::focusWidget(), Qt::Key_Tab,
             editor && !editor->tabChangesFocus() && !editor->isReadOnly() ? Qt::ControlModifier : Qt::NoModifier);
-        if (QApplication::focusWidget() == first)
+        QWidget* const control = QApplication::focusWidget();
+        if (previous == first && firstUnfocused.isNull())
+            firstUnfocused = LookOf(*first);
+        else if (previous)
+            markUnseen(names.size() - 1, previousFocused, LookOf(*previous));
+        if (control == first) {
+            if (names.size() > 1)
+                markUnseen(0, LookOf(*first), firstUnfocused);
             return names;
-        names << nameOf(QApplication::focusWidget());
+        }
+        names << nameOf(control);
+        previous = control;
+        previousFocused = LookOf(*control);
     }
     throw Exception("Tab does not come back to " + names.first() + ": " + names.join(", "));
 }

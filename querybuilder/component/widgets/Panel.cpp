@@ -1,5 +1,8 @@
 #include "querybuilder/component/widgets/Panel.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -16,6 +19,13 @@ TvqPanel::TvqPanel(const TvqAppearance& appearance, QWidget* content) : appearan
 
 void TvqPanel::AddContent(QWidget& content) {
     layout()->addWidget(&content);
+    content.installEventFilter(this);
+}
+
+bool TvqPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TvqPanel::UpdateBorder() {
@@ -25,8 +35,12 @@ void TvqPanel::UpdateBorder() {
 }
 
 void TvqPanel::paintEvent(QPaintEvent*) {
+    const QList<QWidget*> contents = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const bool hasFocus = std::ranges::any_of(contents, &QWidget::hasFocus);
     const QColor plain = palette().color(appearance_.BorderStyle == qbbsFlat ? QPalette::Midlight : QPalette::Mid);
     const bool colored = appearance_.BorderStyle == qbbsUltraFlat;
-    QPainter(this).fillRect(
-        rect(), colored ? ColorOf(appearance_.BorderColor, palette(), palette().highlight().color()) : plain);
+    QPainter(this).fillRect(rect(), hasFocus ? palette().highlight().color()
+                                    : colored
+                                        ? ColorOf(appearance_.BorderColor, palette(), palette().highlight().color())
+                                        : plain);
 }

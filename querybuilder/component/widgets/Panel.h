@@ -4,7 +4,8 @@
 
 class TvqAppearance;
 
-// The border around a tree, a work area or a grid.
+// The border around a tree, a work area or a grid. It takes the colour of the focus while its content has the keyboard,
+// since the content draws no frame of its own.
 class TvqPanel : public QWidget {
 public:
     explicit TvqPanel(const TvqAppearance& appearance, QWidget* content = nullptr);
@@ -13,6 +14,7 @@ public:
     void UpdateBorder();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
