@@ -232,6 +232,23 @@ void TPropertyGrid::PostEditor() {
     }
 }
 
+// Tab posts the value and goes on to the next one that takes typing, past check boxes, which have no text and toggle
+// with Space; after the last one it leaves the grid, as from any other control.
+void TPropertyGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool isNext = hint == QAbstractItemDelegate::EditNextItem;
+    if (!isNext && hint != QAbstractItemDelegate::EditPreviousItem)
+        return QTreeWidget::closeEditor(editor, hint);
+    QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QModelIndex index = currentIndex();
+    do
+        index = isNext ? indexBelow(index) : indexAbove(index);
+    while (index.isValid() && !IsTyped(*RowOf(index)));
+    if (index.isValid())
+        Activate(*RowOf(index));
+    else
+        focusNextPrevChild(isNext);
+}
+
 void TPropertyGrid::keyPressEvent(QKeyEvent* event) {
     TPropertyRow* row = FocusedRow();
     const int key = event->key();

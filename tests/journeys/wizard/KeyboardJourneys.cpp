@@ -52,6 +52,24 @@ TEST_F(Keyboard, EveryWayOfTickingShowsAtOnce) {
     shows({"Delete file if exists"}, [&] { QTest::keyClick(&Grid(), Qt::Key_Space); });
 }
 
+// Tab from a value goes on to the next value that takes typing, never into a check box as text, and past the last one
+// out of the grid, so that the keyboard is not kept in it.
+TEST_F(Keyboard, TabFromAValueGoesToTheNextOneAndOutOfTheGrid) {
+    StartWith(*NewProject(TExportType::CSV, {"CUSTOMERS"}), "Fields to Export");
+    ShowWindow(Wizard());
+    ClickRow(Grid(), "File name");
+    QStringList visited;
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Tab), QKeySequence(Qt::Key_Tab), QKeySequence(Qt::SHIFT | Qt::Key_Backtab),
+          QKeySequence(Qt::Key_Tab), QKeySequence(Qt::Key_Tab), QKeySequence(Qt::Key_Tab)}) {
+        Press(keys);
+        const QString focused = QApplication::focusWidget()->objectName();
+        visited << (focused == "edValue" ? Grid().FocusedRow()->Caption() : focused);
+    }
+    EXPECT_EQ(visited,
+              QStringList({"Records per file", "Filter", "Records per file", "Filter", "Sorting", "bOptions"}));
+}
+
 }  // namespace
 
 namespace {
