@@ -33,6 +33,8 @@ void TPropertyList::operator()(const QString& name, int& value, const TIntRange&
     const TStorageNode* node = source_ ? source_->Find(name) : nullptr;
     if (!source_ || !node)
         return operator()(name, value, range.Unreadable);
+    if (!node->Children.empty())
+        return HoldsElements(PathOf(name), ToText(value), range.Unreadable);
     int number = 0;
     if (const QString fault = Parse(node->Text, number); !fault.isEmpty())
         return NotRead(PathOf(name), node->Text, fault, ToText(value), range.Unreadable);
@@ -56,6 +58,14 @@ void TPropertyList::NotRead(const QString& path, const QString& text, const QStr
     else
         report_->Warnings << Format("The element \"%s\" holds \"%s\", which %s; \"%s\" is kept.", path, Excerpt(text),
                                     fault, Excerpt(kept));
+}
+
+void TPropertyList::HoldsElements(const QString& path, const QString& kept, TUnreadable unreadable) const {
+    if (unreadable == TUnreadable::Refused)
+        report_->Errors << Format("The element \"%s\" holds elements, where a value is expected.", path);
+    else
+        report_->Warnings << Format("The element \"%s\" holds elements, where a value is expected; \"%s\" is kept.",
+                                    path, Excerpt(kept));
 }
 
 bool TPropertyList::HoldsText(const TStorageNode& node, const QString& path, const char* expected) const {

@@ -93,6 +93,8 @@ private:
             value.clear();
             for (const TStorageNode* item : Items(node, path))
                 Load(*item, path + u'/' + item->Name, value.emplace_back());
+        } else if (!node.Children.empty()) {
+            HoldsElements(path, TextOf(value), unreadable);
         } else if constexpr (std::is_enum_v<T>) {
             if (const int index = IndexOfName(EnumNames(value), node.Text); index >= 0)
                 value = static_cast<T>(index);
@@ -130,6 +132,8 @@ private:
                  TUnreadable unreadable) const;
     // Sections and lists are read from elements only: a text in theirs is warned of. True when there is nothing else.
     bool HoldsText(const TStorageNode& node, const QString& path, const char* expected) const;
+    // A value is read from text only: elements in its place are reported as a value that cannot be read.
+    void HoldsElements(const QString& path, const QString& kept, TUnreadable unreadable) const;
     // item0, item1, ... up to the first that is missing. An item after a gap, or one whose number came before, is
     // reported.
     std::vector<const TStorageNode*> Items(const TStorageNode& list, const QString& path) const;

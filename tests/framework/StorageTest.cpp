@@ -65,6 +65,9 @@ TEST(Storage, AValueThatCannotBeReadIsKeptWithAWarningThatNamesIt) {
         {"<Count>-2147483649</Count>", "which is not a whole number from -2147483648 to 2147483647;"},
         {"<Count></Count>", R"("Count" holds "", which is not a whole number; "7" is kept.)"},
         {"<Separator>ab</Separator>", R"("Separator" holds "ab", which is more than one character; "," is kept.)"},
+        {"<Flag><b>False</b></Flag>",
+         R"(The element "Flag" holds elements, where a value is expected; "True" is kept.)"},
+        {"<Count>8<n>9</n></Count>", R"("Count" holds elements, where a value is expected; "7" is kept.)"},
         {"<Fields><item0><Exported>yes</Exported></item0></Fields>", R"("Fields/item0/Exported" holds "yes")"},
         {"<Lines>select 1\n  from dual</Lines>",
          R"("Lines" holds "select 1)"
@@ -88,6 +91,7 @@ TEST(Storage, AValueThatDecidesWhatIsExportedAndAnItemThatIsNotReadAreErrorsThat
         {"<Kind>eotNuke</Kind>",
          R"(The element "Kind" holds "eotNuke", which is none of eotTable, eotView, eotQuery.)"},
         {"<Kind/>", R"("Kind" holds "", which is none of)"},
+        {"<Kind><x>eotView</x></Kind>", R"(The element "Kind" holds elements, where a value is expected.)"},
         {"<Lines><item0>a</item0><item1>b</item1><item3>d</item3></Lines>", R"(The element "Lines/item3" is not read)"},
         {"<Lines><item5>f</item5></Lines>", R"("Lines/item5" is not read)"},
         {"<Lines><item0>a</item0><item0>b</item0></Lines>", R"("Lines/item0" is not read)"},
