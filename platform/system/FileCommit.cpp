@@ -1,97 +1,24 @@
 #include "platform/system/FileCommit.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <set>
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/system/NamedLock.h"
+#include "platform/system/HiddenFiles.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
+using namespace hidden_files;
+
 namespace {
-
-const QString kPrefix = ".trallex-";
-const QString kJournalExt = ".journal";
-const QString kFoldersExt = ".folders";
-constexpr qsizetype kIdLength = 13;  // a 64-bit number in base 36
-constexpr std::string_view kHeader = "trallex commit 2";
-constexpr std::string_view kFoldersHeader = "trallex folders 1";
-// Far more than a path of the system in percent-encoding, so that a damaged journal is not read into memory whole.
-constexpr qint64 kMaxLine = 64 * 1024;
-
-QByteArray Native(const QString& name) {
-    return QFile::encodeName(name);
-}
-
-QString RandomId() {
-    return QString::number(QRandomGenerator::system()->generate64(), 36).rightJustified(kIdLength, u'0');
-}
-
-QString RunLockName(const QString& run) {
-    return "export run " + run;
-}
-
-// The run is the process; a child made by fork is a run of its own.
-class TRun {
-public:
-    QString Id() {
-        const std::scoped_lock lock(mutex_);
-        if (pid_ != getpid()) {
-            // The parent's lock stays the parent's: the child's copy of it must not be given up.
-            (void)lock_.release();
-            while (!lock_)
-                lock_ = TNamedLock::TryAcquire(RunLockName(id_ = RandomId()));
-            pid_ = getpid();
-        }
-        return id_;
-    }
-
-private:
-    std::mutex mutex_;
-    pid_t pid_ = 0;
-    QString id_;
-    std::unique_ptr<TNamedLock> lock_;
-};
-
-TRun& ThisRun() {
-    static auto* const run = new TRun;  // lives as long as any thread may write
-    return *run;
-}
-
-// The run that made a hidden file; empty for any other name.
-QString RunOf(const QString& name) {
-    if (!name.startsWith(kPrefix) || name.size() <= kPrefix.size() + kIdLength ||
-        name[kPrefix.size() + kIdLength] != u'-')
-        return {};
-    const QString run = name.mid(kPrefix.size(), kIdLength);
-    for (const QChar c : run) {
-        if (!(c >= u'0' && c <= u'9') && !(c >= u'a' && c <= u'z'))
-            return {};
-    }
-    return run;
-}
-
-[[noreturn]] void FailToWrite(const QString& fileName, int code) {
-    throw EFileError(Format("Cannot write the file '%s'. %s", fileName, SysErrorMessage(code)));
-}
-
-void CheckStep(const QString& fileName) {
-    if (const int fault = InjectedFault())
-        FailToWrite(fileName, fault);
-}
 
 void PutInPlace(const TPendingFile& file) {
     CheckStep(file.FileName);
@@ -122,52 +49,10 @@ bool KeepPrevious(const QString& target, const QString& kept) {
     return false;
 }
 
-// Puts back what the target held before, if anything: the names are relative to the folder, and kept is null where
-// there is no copy. Returns 0 or the errno of what failed.
-int RestorePrevious(int folder, const QByteArray& target, const QByteArray& kept, bool removeTarget) {
-    const auto failed = [](int result) { return result != 0 && errno != ENOENT; };
-    if (!kept.isNull() && renameat(folder, kept, folder, target) == 0) {
-        // Renaming one link onto another of the same file removes neither.
-        if (failed(unlinkat(folder, kept, 0)))
-            return errno;
-    } else if (!kept.isNull() && errno != ENOENT) {
-        return errno;
-    } else if (removeTarget && failed(unlinkat(folder, target, 0))) {
-        return errno;  // there was none before, and the new one stays
-    }
-    return 0;
-}
-
 int RestorePrevious(const TPendingFile& file, const QString& kept, bool replaced) {
-    return RestorePrevious(AT_FDCWD, Native(file.FileName), kept.isNull() ? QByteArray() : Native(kept),
-                           replaced && !file.PendingName.isEmpty());
+    return hidden_files::RestorePrevious(AT_FDCWD, Native(file.FileName), kept.isNull() ? QByteArray() : Native(kept),
+                                         replaced && !file.PendingName.isEmpty());
 }
-
-// An open folder, so that what is checked in it and what is then done there happen in the same folder, even when one
-// of the folders on the way there is renamed or replaced by a link meanwhile.
-class TOpenFolder {
-public:
-    explicit TOpenFolder(const QString& path)
-        : descriptor_(open(Native(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), error_(descriptor_ < 0 ? errno : 0) {
-        struct stat status {};
-        device_ = descriptor_ >= 0 && fstat(descriptor_, &status) == 0 ? status.st_dev : dev_t(-1);
-    }
-    ~TOpenFolder() {
-        if (descriptor_ >= 0)
-            close(descriptor_);
-    }
-    TOpenFolder(const TOpenFolder&) = delete;
-    TOpenFolder& operator=(const TOpenFolder&) = delete;
-
-    int Descriptor() const { return descriptor_; }
-    int Error() const { return error_; }
-    dev_t Device() const { return device_; }
-
-private:
-    int descriptor_;
-    int error_;
-    dev_t device_ = dev_t(-1);
-};
 
 // The canonical spelling of the folders of a run of files, of which most share a folder with the one before.
 class TFolders {
@@ -190,123 +75,15 @@ bool Holds(const QString& folder, const QString& inner) {
     return inner == folder || folder == u"/" || inner.startsWith(folder + u'/');
 }
 
-QByteArray Encode(const QString& name) {
-    return Native(name).toPercentEncoding();
-}
-
-QString Decode(const QByteArray& text) {
-    return QFile::decodeName(QByteArray::fromPercentEncoding(text));
-}
-
-// A relative name as this program writes one: first ".." for each folder up, if any, then folders below.
-bool IsRelativeName(const QString& name) {
-    bool up = true;
-    for (const QString& part : name.split(u'/')) {
-        if (part.isEmpty() || part == u"." || (part == u".." && !up))
-            return false;
-        up = up && part == u"..";
-    }
-    return true;
-}
-
-dev_t DeviceOf(const QString& folder) {
-    struct stat status {};
-    return stat(Native(folder), &status) == 0 ? status.st_dev : dev_t(-1);
-}
-
-// Opens a file that one of this user's runs should have made in a folder on the given file system: without following a
-// link, and without waiting for the writer of a pipe. Where earlier is not 0 the file is the one that had that number
-// when the journal was written, whoever owns it; else it is this user's, and where followed, since what it says is
-// done, it has no other name. Returns the descriptor; or -1 with errno ENOENT when there is no such name, or -1 and why
-// the file is not that one, its subject being the given text.
-int OpenOwn(int folder, const QString& fileName, const QString& subject, dev_t device, QString& doubt, bool followed,
-            ino_t earlier = 0) {
-    const int descriptor = openat(folder, Native(fileName), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (errno != ENOENT)
-            doubt = errno == ELOOP ? subject + " is a symbolic link" : subject + ": " + SysErrorMessage(errno);
-        return -1;
-    }
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0)
-        doubt = subject + ": " + SysErrorMessage(errno);
-    else if (!S_ISREG(status.st_mode))
-        doubt = subject + " is not a regular file";
-    else if (status.st_dev != device)
-        doubt = subject + " lies on another file system than its folder";
-    else if (earlier == 0 && status.st_uid != geteuid())
-        doubt = subject + " belongs to another user";
-    // A second name that somebody else gave to a file of this user that they may write looks like one of its own.
-    else if (followed && status.st_nlink != 1)
-        doubt = subject + " has other names";
-    else if (earlier != 0 && status.st_ino != earlier)
-        doubt = subject + " is not the file that was there before";
-    if (doubt.isEmpty())
-        return descriptor;
-    close(descriptor);
-    errno = 0;
-    return -1;
-}
-
-// Whether a hidden file of an ended run is one that this user's run could have made, and may therefore go.
-bool IsOwnFile(const QString& fileName) {
-    struct stat status {};
-    return lstat(Native(fileName), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
-}
-
-// Reads a text of lines from an open file, each no longer than a line of ours can be.
-class TLineReader {
+class TJournal : public TJournalName {
 public:
-    TLineReader(int descriptor, std::function<void(const QString&)> refuse) : refuse_(std::move(refuse)) {
-        if (!file_.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            close(descriptor);
-            refuse_(file_.errorString());
-        }
-    }
-
-    // Empty at the end; a line that is cut off is refused, unless it is the last one and cutOffEnds.
-    std::optional<QByteArray> Next(int64_t number, bool cutOffEnds = false) {
-        if (file_.atEnd())
-            return std::nullopt;
-        QByteArray line = file_.readLine(kMaxLine);
-        if (!line.endsWith('\n')) {
-            if (cutOffEnds && file_.atEnd())
-                return std::nullopt;
-            refuse_(Format("line %d is cut off", number));
-        }
-        line.chop(1);
-        return line;
-    }
-    QByteArray Line(int64_t number) {
-        std::optional<QByteArray> line = Next(number);
-        if (!line)
-            refuse_(Format("line %d is cut off", number));
-        return *line;
-    }
-    bool AtEnd() const { return file_.atEnd(); }
-    void Rewind() { file_.seek(0); }
-
-private:
-    QFile file_;
-    std::function<void(const QString&)> refuse_;
-};
-
-class TJournal {
-public:
-    explicit TJournal(QString folder)
-        : folder_(std::move(folder)), stem_(kPrefix + ThisRun().Id() + u'-' + RandomId()) {}
-    TJournal(QString folder, QString stem) : folder_(std::move(folder)), stem_(std::move(stem)) {}
-
-    QString FileName() const { return JoinPath(folder_, stem_ + kJournalExt); }
-    QString KeptName(const QString& target, int64_t index) const {
-        return ExtractFilePath(target) + stem_ + u'.' + QString::number(index) + ".old";
-    }
+    explicit TJournal(QString folder) : TJournalName{std::move(folder), kPrefix + ThisRunId() + u'-' + RandomId()} {}
 
     void Write(const std::function<void(const TPendingFileHandler&)>& forEachFile, TFolders& folders) const {
         TOutputFile out(FileName(), TFileAccess::OwnerOnly);
         out.Write(kHeader);
         out.Write('\n');
-        const QDir folder(folder_);
+        const QDir folder(Folder);
         int64_t count = 0;
         forEachFile([&](const TPendingFile& file) {
             const QString relative =
@@ -336,258 +113,6 @@ public:
     // From here on the commit holds.
     void Remove() const { ::Remove(FileName()); }
     void Discard() const noexcept { unlink(Native(FileName())); }
-
-    // Reads a journal that a run left, twice: to check all of it and the files that it names, and then to undo it.
-    // Returns why it was left alone, when it is not this user's.
-    QString Undo(dev_t folderDevice) const {
-        QString doubt;
-        const int descriptor = OpenOwn(AT_FDCWD, FileName(), "it", folderDevice, doubt, true);
-        if (descriptor < 0)
-            return doubt;  // empty where another recovery has just finished it
-        // Where another user holds the lock of the run's name, two recoveries of this user may meet here: one undoes
-        // the journal, and the other then finds it gone. Nobody else can open it to hold this lock; a file system
-        // without such locks goes on without it.
-        struct stat opened {};
-        struct stat named {};
-        if (flock(descriptor, LOCK_EX) == 0 && fstat(descriptor, &opened) == 0 &&
-            (lstat(Native(FileName()), &named) != 0 || named.st_ino != opened.st_ino)) {
-            close(descriptor);
-            return {};
-        }
-        TLineReader reader(descriptor, [this](const QString& reason) { Refuse(reason); });
-        // Why the hidden files of an entry, in its open folder, are not those of a run of this user, if they are not;
-        // and which of them are there.
-        struct TFound {
-            bool Content = false;
-            bool Kept = false;
-        };
-        const auto doubtAbout = [&](const TOpenFolder& folder, const TPendingFile& file, int64_t index, ino_t earlier,
-                                    TFound& found) {
-            QString reason;
-            if (folder.Descriptor() < 0)
-                return folder.Error() == ENOENT
-                           ? reason
-                           : ExtractFilePath(file.FileName) + ": " + SysErrorMessage(folder.Error());
-            const auto check = [&](const QString& name, ino_t inode) {
-                const int descriptor =
-                    OpenOwn(folder.Descriptor(), ExtractFileName(name), Format("the file '%s' that it names", name),
-                            folder.Device(), reason, false, inode);
-                if (descriptor >= 0)
-                    close(descriptor);
-                return descriptor >= 0;
-            };
-            if (!file.PendingName.isEmpty())
-                found.Content = check(file.PendingName, 0);
-            // Without an earlier target there can be no copy of it; a file under that name is somebody else's.
-            if (reason.isEmpty())
-                found.Kept = check(KeptName(file.FileName, index), earlier == 0 ? ino_t(-1) : earlier);
-            return reason;
-        };
-        ForEachEntry(reader, [&](const TPendingFile& file, int64_t index, ino_t, ino_t earlier) {
-            TFound found;
-            if (doubt.isEmpty())
-                doubt = doubtAbout(TOpenFolder(ExtractFilePath(file.FileName)), file, index, earlier, found);
-        });
-        if (!doubt.isEmpty())
-            return doubt;
-        reader.Rewind();
-        ForEachEntry(reader, [&](const TPendingFile& file, int64_t index, ino_t content, ino_t earlier) {
-            const TOpenFolder folder(ExtractFilePath(file.FileName));
-            if (folder.Descriptor() < 0 && folder.Error() == ENOENT)
-                return;  // nothing of the entry is there
-            // Once more just before, since a file may have come in the meantime; what is done then is done only to
-            // the files that were there.
-            TFound found;
-            if (const QString changed = doubtAbout(folder, file, index, earlier, found); !changed.isEmpty()) {
-                throw EFileError(
-                    Format("Cannot undo what an export that was cut short left in '%s': %s.", FileName(), changed));
-            }
-            const QByteArray target = Native(ExtractFileName(file.FileName));
-            // A target goes only when it is the very content that the run wrote.
-            struct stat status {};
-            const bool replaced = !file.PendingName.isEmpty() &&
-                                  fstatat(folder.Descriptor(), target, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                  S_ISREG(status.st_mode) && status.st_ino == content && status.st_uid == geteuid();
-            int code = RestorePrevious(
-                folder.Descriptor(), target,
-                found.Kept ? Native(ExtractFileName(KeptName(file.FileName, index))) : QByteArray(), replaced);
-            if (code == 0 && found.Content &&
-                unlinkat(folder.Descriptor(), Native(ExtractFileName(file.PendingName)), 0) != 0 && errno != ENOENT)
-                code = errno;
-            if (code != 0) {
-                throw EFileError(Format("Cannot undo what an export that was cut short left in '%s'. %s", FileName(),
-                                        SysErrorMessage(code)));
-            }
-        });
-        if (unlink(Native(FileName())) != 0 && errno != ENOENT)
-            throw EFileError(Format("Cannot delete the file '%s'. %s", FileName(), SysErrorMessage(errno)));
-        return {};
-    }
-
-private:
-    [[noreturn]] void Refuse(const QString& reason) const {
-        throw EFileError(
-            Format("The journal '%s' cannot be followed: %s. It records how an export that was cut short "
-                   "put its files in place. Check the files in that folder, then delete it.",
-                   FileName(), reason));
-    }
-
-    void ForEachEntry(TLineReader& reader,
-                      const std::function<void(const TPendingFile& file, int64_t index, ino_t content, ino_t earlier)>&
-                          onEntry) const {
-        if (reader.Line(1) != QByteArrayView(kHeader))
-            Refuse("it is not a journal of this version of the program");
-        const QString run = RunOf(stem_);
-        for (int64_t index = 0;; ++index) {
-            const int64_t number = index + 2;
-            const QList<QByteArray> fields = reader.Line(number).split(' ');
-            if (fields.size() == 2 && fields[0] == "end") {
-                if (fields[1] != QByteArray::number(index) || !reader.AtEnd())
-                    Refuse(Format("line %d does not end it as it began", number));
-                return;
-            }
-            bool isNumber = fields.size() == 4;
-            const ino_t content = isNumber ? fields[2].toULongLong(&isNumber) : 0;
-            const ino_t earlier = isNumber ? fields[3].toULongLong(&isNumber) : 0;
-            const QString target = isNumber ? Decode(fields[0]) : QString();
-            const QString pending = isNumber && fields[1] != "-" ? Decode(fields[1]) : QString();
-            if (!isNumber || !IsRelativeName(target) || ExtractFileName(target) == u".." ||
-                (!pending.isEmpty() && (pending.contains(u'/') || RunOf(pending) != run)))
-                Refuse(Format("line %d is damaged", number));
-            const QString fileName = JoinPath(folder_, target);
-            onEntry({fileName, pending.isEmpty() ? QString() : ExtractFilePath(fileName) + pending}, index, content,
-                    earlier);
-        }
-    }
-
-    QString folder_;
-    QString stem_;
-};
-
-// Puts right what ended runs left in a set of folders, in two rounds: first every unfinished commit is undone, since
-// its journal may lie in another folder than its files, and only then are the other hidden files deleted.
-class TRecovery {
-public:
-    QStringList Run(const QStringList& folders) {
-        for (const QString& folder : folders)
-            Add(CanonicalFileName(JoinPath(folder, ".")));
-        // The list grows while the notes of the folders are read.
-        for (size_t index = 0; index < folders_.size(); ++index)
-            ReadNotes(index);
-        for (const TFolder& folder : folders_) {
-            for (const auto& [run, names] : folder.NamesByRun) {
-                for (const QString& name : names) {
-                    if (!name.endsWith(kJournalExt))
-                        continue;
-                    const TJournal journal(folder.Path, name.chopped(kJournalExt.size()));
-                    if (const QString doubt = journal.Undo(folder.Device); !doubt.isEmpty())
-                        LeaveAlone(journal.FileName(), run, doubt);
-                }
-            }
-        }
-        for (const TFolder& folder : folders_) {
-            for (const auto& [run, names] : folder.NamesByRun) {
-                for (const QString& name : names) {
-                    if (const QString fileName = JoinPath(folder.Path, name);
-                        !leftAlone_.contains(run) && IsOwnFile(fileName))
-                        unlink(Native(fileName));
-                }
-            }
-        }
-        return warnings_;
-    }
-
-private:
-    struct TFolder {
-        QString Path;
-        dev_t Device = 0;
-        std::map<QString, QStringList> NamesByRun;  // of the runs that have ended
-    };
-
-    void Add(const QString& canonical) {
-        if (!seen_.insert(canonical).second)
-            return;
-        TFolder& folder = folders_.emplace_back(TFolder{canonical, DeviceOf(canonical), {}});
-        const QString ownRun = ThisRun().Id();
-        DIR* const entries = opendir(Native(canonical));
-        if (!entries)
-            return;
-        while (const dirent* entry = readdir(entries)) {
-            const QString name = QFile::decodeName(entry->d_name);
-            if (const QString run = RunOf(name); !run.isEmpty() && run != ownRun && HasEnded(run))
-                folder.NamesByRun[run] << name;
-        }
-        closedir(entries);
-    }
-
-    // The lock of an ended run is held while its files are put right, so that no other run does the same meanwhile.
-    bool HasEnded(const QString& run) {
-        auto found = locks_.find(run);
-        if (found == locks_.end()) {
-            std::unique_ptr<TNamedLock> lock = TNamedLock::TryAcquire(RunLockName(run));
-            // A run of this user holds its lock from before its first file; another user may take the name of one
-            // that has ended, which does not make it go on.
-            const bool ended = lock || TNamedLock::HeldByOthersOnly(RunLockName(run));
-            found = locks_.emplace(run, TEndedRun{ended, std::move(lock)}).first;
-        }
-        return found->second.Ended;
-    }
-
-    void ReadNotes(size_t index) {
-        const QString path = folders_[index].Path;
-        const dev_t device = folders_[index].Device;
-        std::vector<QString> others;
-        for (const auto& [run, names] : folders_[index].NamesByRun) {
-            for (const QString& name : names) {
-                if (!name.endsWith(kFoldersExt))
-                    continue;
-                const QString fileName = JoinPath(path, name);
-                QString doubt;
-                const int descriptor = OpenOwn(AT_FDCWD, fileName, "it", device, doubt, true);
-                if (descriptor < 0) {
-                    if (!doubt.isEmpty())
-                        LeaveAlone(fileName, run, doubt);
-                    continue;
-                }
-                const auto refuse = [&](const QString& reason) {
-                    throw EFileError(
-                        Format("The list of folders '%s' cannot be read: %s. Check the hidden files of "
-                               "that folder, then delete it.",
-                               fileName, reason));
-                };
-                TLineReader reader(descriptor, refuse);
-                if (reader.Line(1) != QByteArrayView(kFoldersHeader))
-                    refuse("it is not a list of this version of the program");
-                // A note that a kill cut off was written before anything in its folder.
-                for (int64_t number = 2; const std::optional<QByteArray> line = reader.Next(number, true); ++number) {
-                    const QString relative = Decode(*line);
-                    if (relative.isEmpty() || !IsRelativeName(relative))
-                        refuse(Format("line %d is damaged", number));
-                    others.push_back(JoinPath(path, relative));
-                }
-            }
-        }
-        for (const QString& other : others)
-            Add(CanonicalFileName(JoinPath(other, ".")));
-    }
-
-    void LeaveAlone(const QString& fileName, const QString& run, const QString& doubt) {
-        leftAlone_.insert(run);
-        warnings_ << Format(
-            "The hidden file '%s' was left as it is, because %s: only what an export of this user "
-            "left is put right or deleted.",
-            fileName, doubt);
-    }
-
-    std::vector<TFolder> folders_;  // a deque's worth of moves is no matter here
-    std::set<QString> seen_;
-    struct TEndedRun {
-        bool Ended = false;
-        std::unique_ptr<TNamedLock> Lock;  // null where another holds it
-    };
-    std::map<QString, TEndedRun> locks_;
-    std::set<QString> leftAlone_;  // runs, of which nothing is deleted
-    QStringList warnings_;
 };
 
 // The notes of this run, by folder.
@@ -665,12 +190,12 @@ private:
 
 QString HiddenNameBeside(const QString& fileName) {
     // Of a fixed length, so that it fits wherever the target's name does.
-    return ExtractFilePath(fileName) + kPrefix + ThisRun().Id() + u'-' + RandomId() + ".part";
+    return ExtractFilePath(fileName) + kPrefix + ThisRunId() + u'-' + RandomId() + ".part";
 }
 
 void RefuseHiddenName(const QString& fileName) {
     const QString name = ExtractFileName(fileName);
-    if (name.startsWith(kPrefix) && RunOf(name) != ThisRun().Id()) {
+    if (name.startsWith(kPrefix) && RunOf(name) != ThisRunId()) {
         throw EFileError(
             Format("Cannot create the file '%s'. A name that begins with \"%s\" is kept for the hidden "
                    "files of an export under way. Choose another name.",
@@ -745,20 +270,16 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
 }
 
 TFolderNotes::TFolderNotes(const QString& folder)
-    : run_(ThisRun().Id()), folder_(CanonicalFileName(JoinPath(folder, "."))) {
+    : run_(ThisRunId()), folder_(CanonicalFileName(JoinPath(folder, "."))) {
     TNotes::Instance().Hold(run_, folder_);
 }
 
 TFolderNotes::~TFolderNotes() {
     // A child made by fork leaves the notes to the run that made them.
-    if (ThisRun().Id() == run_)
+    if (ThisRunId() == run_)
         TNotes::Instance().Release(run_, folder_);
 }
 
 void TFolderNotes::Note(const QString& other) {
     TNotes::Instance().Note(run_, folder_, other);
-}
-
-QStringList RecoverFolders(const QStringList& folders) {
-    return TRecovery().Run(folders);
 }
