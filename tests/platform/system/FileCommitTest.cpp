@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +30,48 @@ QByteArray Inode(const QString& fileName) {
     EXPECT_EQ(stat(QFile::encodeName(fileName), &file), 0) << fileName;
     return QByteArray::number(qulonglong(file.st_ino));
 }
+
+// A child process that does its work, says a byte, and then goes on as a run under way does until it is let go. What
+// the work should keep, it keeps in the child's copy of a variable of the test.
+class THoldingChild {
+public:
+    explicit THoldingChild(const std::function<char()>& work) {
+        EXPECT_EQ(pipe(ready_), 0);
+        EXPECT_EQ(pipe(done_), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            char byte = work();
+            (void)!write(ready_[1], &byte, 1);
+            (void)!read(done_[0], &byte, 1);
+            _exit(0);
+        }
+    }
+    ~THoldingChild() {
+        LetGo();
+        for (const int end : {ready_[0], ready_[1], done_[0], done_[1]})
+            close(end);
+    }
+    THoldingChild(const THoldingChild&) = delete;
+    THoldingChild& operator=(const THoldingChild&) = delete;
+
+    // What the child said once its work was done; -1 when it said nothing.
+    int Said() {
+        char byte = 0;
+        return read(ready_[0], &byte, 1) == 1 ? byte : -1;
+    }
+    void LetGo() {
+        if (pid_ <= 0)
+            return;
+        const char byte = 0;
+        (void)!write(done_[1], &byte, 1);
+        waitpid(std::exchange(pid_, 0), nullptr, 0);
+    }
+
+private:
+    int ready_[2] = {-1, -1};
+    int done_[2] = {-1, -1};
+    pid_t pid_ = 0;
+};
 
 std::map<QString, QByteArray> ContentOf(const TTempFolder& folder) {
     std::map<QString, QByteArray> content;
@@ -66,30 +111,20 @@ TEST(FileCommit, TheNextRunUndoesACommitThatWasCutShortAndRemovesTheHiddenFilesO
 
 TEST(FileCommit, TheFilesOfARunThatStillGoesStay) {
     const TTempFolder folder;
-    int ready[2];
-    int done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        TOutputFile file(folder / "file");
-        file.Write("half");
-        file.Flush();
-        char byte = 0;
-        (void)!write(ready[1], &byte, 1);
-        (void)!read(done[0], &byte, 1);
-        _exit(0);  // as if killed: the file stays under its hidden name
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    // Let go, the child ends as if killed: the file stays under its hidden name.
+    std::optional<TOutputFile> file;
+    THoldingChild child([&] {
+        file.emplace(folder / "file");
+        file->Write("half");
+        file->Flush();
+        return char(1);
+    });
+    ASSERT_EQ(child.Said(), 1);
     RecoverFolders({folder.Path()});
     EXPECT_EQ(folder.Files().size(), 1);
-    ASSERT_EQ(write(done[1], &byte, 1), 1);
-    waitpid(child, nullptr, 0);
+    child.LetGo();
     RecoverFolders({folder.Path()});
     EXPECT_EQ(folder.Files(), QStringList());
-    for (const int end : {ready[0], ready[1], done[0], done[1]})
-        close(end);
 }
 
 TEST(FileCommit, ARunWhoseLockAnotherUserTookAfterItEndedIsPutRight) {
@@ -102,34 +137,18 @@ TEST(FileCommit, ARunWhoseLockAnotherUserTookAfterItEndedIsPutRight) {
     WriteFile(folder / (ended + "j.journal"), "trallex commit 2\na " + ended.toUtf8() + "a.part " +
                                                   Inode(folder / "a") + ' ' + Inode(folder / (ended + "j.0.old")) +
                                                   "\nb - 0 0\nend 2\n");
-    int ready[2];
-    int done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    const pid_t child = fork();
-    if (child == 0) {
+    std::unique_ptr<TNamedLock> lock;
+    THoldingChild child([&] {
         const uid_t nobody = 65534;
-        char byte = 0;
-        if (setgid(nobody) == 0 && setuid(nobody) == 0) {
-            const auto lock = TNamedLock::TryAcquire("export run " + ended.mid(9, 13));
-            byte = lock ? 1 : 0;
-            (void)!write(ready[1], &byte, 1);
-            (void)!read(done[0], &byte, 1);
-        } else {
-            (void)!write(ready[1], &byte, 1);
-        }
-        _exit(0);
-    }
-    char taken = 0;
-    ASSERT_EQ(read(ready[0], &taken, 1), 1);
-    ASSERT_EQ(taken, 1);
+        if (setgid(nobody) != 0 || setuid(nobody) != 0)
+            return char(0);
+        lock = TNamedLock::TryAcquire("export run " + ended.mid(9, 13));
+        return char(lock ? 1 : 0);
+    });
+    ASSERT_EQ(child.Said(), 1);
     EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
     EXPECT_EQ(folder.Files(), QStringList{"a"});
     EXPECT_EQ(ReadFile(folder / "a"), "a");
-    (void)!write(done[1], &taken, 1);
-    waitpid(child, nullptr, 0);
-    for (const int end : {ready[0], ready[1], done[0], done[1]})
-        close(end);
 }
 
 TEST(FileCommit, ACommitThatFailsPutsBackOnlyTheCopiesThatItMade) {
