@@ -123,8 +123,9 @@ void TOracleDataSet::Advance() {
     eof_ = nextRow_ == fetchedRows_;
     size_t column = 0;
     try {
+        // Made in place: a value made elsewhere and copied over was read back before its bytes had all been stored.
         for (; column < row_.size(); ++column)
-            row_[column] = eof_ ? TValue() : buffers_[column]->ValueAt(nextRow_);
+            ::new (static_cast<void*>(&row_[column])) TValue(eof_ ? TValue() : buffers_[column]->ValueAt(nextRow_));
     } catch (const EDatabaseError& error) {
         throw ValueError(column, nextRow_, error);
     }
