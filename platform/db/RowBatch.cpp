@@ -22,40 +22,7 @@ void Claim(const char* memory, size_t& claimed, size_t upTo) {
         __builtin_prefetch(memory + claimed, 1);
 }
 
-// Most values of a row are a few bytes, for which a call of memcpy costs more than the copy.
-[[gnu::always_inline]] inline void CopySmall(char* to, const char* from, size_t size) {
-    const auto copy = [&]<typename T>(T) {
-        T first;
-        T last;
-        std::memcpy(&first, from, sizeof first);
-        std::memcpy(&last, from + size - sizeof last, sizeof last);
-        std::memcpy(to, &first, sizeof first);
-        std::memcpy(to + size - sizeof last, &last, sizeof last);
-    };
-    if (size > 16)
-        std::memcpy(to, from, size);
-    else if (size >= 8)
-        copy(uint64_t());
-    else if (size >= 4)
-        copy(uint32_t());
-    else if (size > 0) {
-        to[0] = from[0];
-        to[size / 2] = from[size / 2];
-        to[size - 1] = from[size - 1];
-    }
-}
-
 }  // namespace
-
-[[gnu::always_inline]] inline const char* TRowBatch::Keep(const void* bytes, size_t size) {
-    if (size > kBlockBytes - used_)
-        NextBlock();
-    char* const kept = blocks_[block_].get() + used_;
-    CopySmall(kept, static_cast<const char*>(bytes), size);
-    used_ += size;
-    kept_ += size;
-    return kept;
-}
 
 void TRowBatch::Clear(size_t columnCount) {
     columnCount_ = columnCount;
@@ -85,28 +52,34 @@ void TRowBatch::Add(std::span<const TValue> row) {
     if (!holdsView_) {
         // Only now, so that a row that could not be kept is not there.
         valueCount_ += row.size();
-        Claim(reinterpret_cast<const char*>(cells_.get()), claimedCells_,
-              std::min(valueCount_ * sizeof(TCell) + kClaimAhead, capacity_ * sizeof(TCell)));
-        Claim(blocks_[block_].get(), claimedBytes_, std::min(used_ + kClaimAhead, kBlockBytes));
+        ClaimAhead();
     }
     ++rowCount_;
 }
 
-// Texts come first, then numbers, since most values are those.
-[[gnu::always_inline]] inline TRowBatch::TCell TRowBatch::Cell(const TValue& value) {
-    TCell cell{.Kind = value.Kind};
-    if (value.Kind == TValueKind::Text || value.Kind == TValueKind::Decimal || value.Kind == TValueKind::Bytes) {
-        cell.Size = static_cast<uint32_t>(value.Data.size());
-        cell.Data = Keep(value.Data.data(), value.Data.size());
-    } else if (value.Kind == TValueKind::Integer) {
-        cell.Integer = value.Integer;
-    } else if (value.Kind == TValueKind::Float) {
-        cell.Float = value.Float;
-    } else if (value.Kind == TValueKind::DateTime) {
-        cell.Size = sizeof value.DateTime;
-        cell.Data = Keep(&value.DateTime, sizeof value.DateTime);
-    }
-    return cell;
+size_t TRowBatch::ClaimRows(size_t rowBytes) {
+    if (IsFull())
+        return 0;
+    size_t rows = std::min((kMaxValues - valueCount_) / std::max<size_t>(columnCount_, 1), kMaxValues - rowCount_);
+    if (rowBytes > 0)
+        rows = std::min(rows, (kMaxBytes - kept_) / rowBytes);
+    // The values go in a column at a time, a row apart, so that each line of these rows is stored into by every
+    // column in turn: it is claimed once, before the first.
+    Claim(reinterpret_cast<const char*>(cells_.get()), claimedCells_,
+          (valueCount_ + rows * columnCount_) * sizeof(TCell));
+    return rows;
+}
+
+void TRowBatch::AddPut(size_t rows) {
+    valueCount_ += rows * columnCount_;
+    rowCount_ += rows;
+    ClaimAhead();
+}
+
+void TRowBatch::ClaimAhead() {
+    Claim(reinterpret_cast<const char*>(cells_.get()), claimedCells_,
+          std::min(valueCount_ * sizeof(TCell) + kClaimAhead, capacity_ * sizeof(TCell)));
+    Claim(blocks_[block_].get(), claimedBytes_, std::min(used_ + kClaimAhead, kBlockBytes));
 }
 
 void TRowBatch::CopyRow(size_t index, std::span<TValue> row) const {

@@ -27,6 +27,16 @@ public:
     // must then stay on that row until the batch has been written. Only while the batch is not full.
     void Add(std::span<const TValue> row);
 
+    // For a source that holds its rows column by column. The values of the next rows, as many as ClaimRows gives, are
+    // put one column after the other, and AddPut then adds the first of those rows, which must have all their values.
+    // rowBytes is what the values of one row keep at most; none of them is a large object or larger than a block.
+    size_t ClaimRows(size_t rowBytes);
+    // row counts from the first of the rows claimed.
+    [[gnu::always_inline]] void Put(size_t row, size_t column, const TValue& value) {
+        cells_[valueCount_ + row * columnCount_ + column] = Cell(value);
+    }
+    void AddPut(size_t rows);
+
     bool IsEmpty() const { return rowCount_ == 0; }
     bool IsFull() const {
         return holdsView_ || valueCount_ + columnCount_ > kMaxValues || rowCount_ == kMaxValues || kept_ >= kMaxBytes;
@@ -51,7 +61,9 @@ private:
     TCell Cell(const TValue& value);
     // Bytes that last as long as the batch's rows.
     const char* Keep(const void* bytes, size_t size);
+    static void CopySmall(char* to, const char* from, size_t size);
     void NextBlock();
+    void ClaimAhead();
 
     size_t columnCount_ = 0;
     size_t rowCount_ = 0;
@@ -68,3 +80,53 @@ private:
     size_t claimedBytes_ = 0;
     bool holdsView_ = false;
 };
+
+// Most values of a row are a few bytes, for which a call of memcpy costs more than the copy.
+[[gnu::always_inline]] inline void TRowBatch::CopySmall(char* to, const char* from, size_t size) {
+    const auto copy = [&]<typename T>(T) {
+        T first;
+        T last;
+        std::memcpy(&first, from, sizeof first);
+        std::memcpy(&last, from + size - sizeof last, sizeof last);
+        std::memcpy(to, &first, sizeof first);
+        std::memcpy(to + size - sizeof last, &last, sizeof last);
+    };
+    if (size > 16)
+        std::memcpy(to, from, size);
+    else if (size >= 8)
+        copy(uint64_t());
+    else if (size >= 4)
+        copy(uint32_t());
+    else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
+
+[[gnu::always_inline]] inline const char* TRowBatch::Keep(const void* bytes, size_t size) {
+    if (size > kBlockBytes - used_)
+        NextBlock();
+    char* const kept = blocks_[block_].get() + used_;
+    CopySmall(kept, static_cast<const char*>(bytes), size);
+    used_ += size;
+    kept_ += size;
+    return kept;
+}
+
+// Texts come first, then numbers, since most values are those.
+[[gnu::always_inline]] inline TRowBatch::TCell TRowBatch::Cell(const TValue& value) {
+    TCell cell{.Kind = value.Kind};
+    if (value.Kind == TValueKind::Text || value.Kind == TValueKind::Decimal || value.Kind == TValueKind::Bytes) {
+        cell.Size = static_cast<uint32_t>(value.Data.size());
+        cell.Data = Keep(value.Data.data(), value.Data.size());
+    } else if (value.Kind == TValueKind::Integer) {
+        cell.Integer = value.Integer;
+    } else if (value.Kind == TValueKind::Float) {
+        cell.Float = value.Float;
+    } else if (value.Kind == TValueKind::DateTime) {
+        cell.Size = sizeof value.DateTime;
+        cell.Data = Keep(&value.DateTime, sizeof value.DateTime);
+    }
+    return cell;
+}

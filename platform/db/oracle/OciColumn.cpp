@@ -26,6 +26,7 @@ constexpr size_t kPieceBytes = 256 << 10;
 class TSlotColumn : public TOciColumn {
 public:
     size_t BytesPerRow() const override { return slotSize_; }
+    size_t MaxKeptBytes() const override { return slotSize_; }
 
     void Define(uint32_t rows) override {
         slots_.resize(rows * slotSize_);
@@ -45,7 +46,7 @@ private:
     std::vector<char> slots_;
 };
 
-class TTextColumn : public TSlotColumn {
+class TTextColumn final : public TSlotColumn {
 public:
     // A character can take four bytes in UTF-8, whatever it takes on the server.
     TTextColumn(const TOciDescription& description, int characters)
@@ -53,20 +54,26 @@ public:
         Column.Size = characters;
     }
 
+    uint32_t Put(TRowBatch& batch, size_t column, uint32_t first, uint32_t count) override {
+        return PutEach(*this, batch, column, first, count);
+    }
     TValue Decode(uint32_t row) override { return TValue::OfText(Content(row)); }
 };
 
-class TRawColumn : public TSlotColumn {
+class TRawColumn final : public TSlotColumn {
 public:
     explicit TRawColumn(const TOciDescription& description)
         : TSlotColumn(description, TColumnType::Binary, DataType::Raw, description.Bytes) {
         Column.Size = description.Bytes;
     }
 
+    uint32_t Put(TRowBatch& batch, size_t column, uint32_t first, uint32_t count) override {
+        return PutEach(*this, batch, column, first, count);
+    }
     TValue Decode(uint32_t row) override { return TValue::OfBytes(Content(row)); }
 };
 
-class TNumberColumn : public TSlotColumn {
+class TNumberColumn final : public TSlotColumn {
 public:
     explicit TNumberColumn(const TOciDescription& description)
         : TSlotColumn(description, TColumnType::Decimal, DataType::NumberWithLength, 22) {
@@ -75,6 +82,10 @@ public:
         DescribeNumber(Column, description.Scale == kNoScale ? 0 : description.Precision, description.Scale);
     }
 
+    size_t MaxKeptBytes() const override { return sizeof digits_; }
+    uint32_t Put(TRowBatch& batch, size_t column, uint32_t first, uint32_t count) override {
+        return PutEach(*this, batch, column, first, count);
+    }
     TValue Decode(uint32_t row) override {
         const std::string_view slot = Slot(row);
         return DecodeOracleNumber(slot.substr(1, static_cast<unsigned char>(slot[0])), digits_);
@@ -85,10 +96,15 @@ private:
 };
 
 template <typename Real>
-class TBinaryFloatColumn : public TSlotColumn {
+class TBinaryFloatColumn final : public TSlotColumn {
 public:
     TBinaryFloatColumn(const TOciDescription& description, DataType fetchType)
         : TSlotColumn(description, TColumnType::Float, fetchType, sizeof(Real)) {}
+
+    size_t MaxKeptBytes() const override { return 0; }
+    uint32_t Put(TRowBatch& batch, size_t column, uint32_t first, uint32_t count) override {
+        return PutEach(*this, batch, column, first, count);
+    }
 
     TValue Decode(uint32_t row) override {
         Real stored;
@@ -104,10 +120,15 @@ public:
     }
 };
 
-class TDateColumn : public TSlotColumn {
+class TDateColumn final : public TSlotColumn {
 public:
     explicit TDateColumn(const TOciDescription& description)
         : TSlotColumn(description, TColumnType::DateTime, DataType::Date, 7) {}
+
+    size_t MaxKeptBytes() const override { return sizeof(TDateTimeValue); }
+    uint32_t Put(TRowBatch& batch, size_t column, uint32_t first, uint32_t count) override {
+        return PutEach(*this, batch, column, first, count);
+    }
 
     TValue Decode(uint32_t row) override { return TValue::OfDateTime(DecodeOracleDate(Slot(row))); }
 };
@@ -119,6 +140,7 @@ public:
 
     // One value may be as large as any batch, so such rows are fetched singly.
     size_t BytesPerRow() const override { return kOciBatchBytes; }
+    size_t MaxKeptBytes() const override { return SIZE_MAX; }
 
     void Define(uint32_t) override {
         constexpr uint32_t kDynamicFetch = 2;
@@ -192,6 +214,8 @@ public:
         Column.Scale = description.Scale;
     }
 
+    size_t MaxKeptBytes() const override { return sizeof(TDateTimeValue); }
+
     TValue Decode(uint32_t row) override {
         const oci::Library& client = session_.Client;
         const oci::Handle user = session_.User();
@@ -223,6 +247,8 @@ public:
           fractionDigits_(std::clamp(description.Scale, 0, 9)) {
         Column.Size = 1 + leadingDigits_ + (InMonths() ? 3 : 9 + FractionSize());
     }
+
+    size_t MaxKeptBytes() const override { return sizeof text_; }
 
     TValue Decode(uint32_t row) override {
         const int size = InMonths() ? PrintYearToMonth(descriptors_[row]) : PrintDayToSecond(descriptors_[row]);
@@ -267,6 +293,7 @@ public:
 
     // A locator can carry a small object with it.
     size_t BytesPerRow() const override { return 4096; }
+    size_t MaxKeptBytes() const override { return SIZE_MAX; }
 
     // An object that an expression made, as getclobval() does, takes up the server's temporary space until it is freed.
     void ReleaseBatch() override {
@@ -436,6 +463,29 @@ TValue TOciColumn::ValueAt(uint32_t row) {
     if (indicators_[row] != 0)
         throw EDatabaseError("It is too long to be fetched.");
     return Decode(row);
+}
+
+uint32_t TOciColumn::Put(TRowBatch& batch, size_t column, uint32_t first, uint32_t count) {
+    return PutEach(*this, batch, column, first, count);
+}
+
+template <typename Kind>
+uint32_t TOciColumn::PutEach(Kind& self, TRowBatch& batch, size_t column, uint32_t first, uint32_t count) {
+    for (uint32_t put = 0; put < count; ++put) {
+        const uint32_t row = first + put;
+        if (self.indicators_[row] == kNull) {
+            batch.Put(put, column, {});
+            continue;
+        }
+        if (self.indicators_[row] != 0)
+            return put;
+        try {
+            batch.Put(put, column, self.Decode(row));
+        } catch (const EDatabaseError&) {
+            return put;
+        }
+    }
+    return count;
 }
 
 void TOciColumn::DefineArray(uint32_t rows, void* values, size_t valueSize, DataType type) {

@@ -40,6 +40,11 @@ public:
     virtual void ReleaseBatch() {}
     // The value lasts until the next call. Its error names neither the column nor the row.
     TValue ValueAt(uint32_t row);
+    // What one value keeps in a batch at most: more than a block where the batch keeps the values as views.
+    virtual size_t MaxKeptBytes() const = 0;
+    // Puts the values of the rows from first on into the column of the batch's next rows, and returns how many it put
+    // before the first value that cannot be read, whose error ValueAt raises.
+    virtual uint32_t Put(TRowBatch& batch, size_t column, uint32_t first, uint32_t count);
 
 protected:
     static constexpr int16_t kNull = -1;
@@ -48,6 +53,9 @@ protected:
 
     void DefineArray(uint32_t rows, void* values, size_t valueSize, oci::DataType type);
     virtual TValue Decode(uint32_t row) = 0;
+    // Put for a kind of column, whose Decode is then called directly.
+    template <typename Kind>
+    static uint32_t PutEach(Kind& self, TRowBatch& batch, size_t column, uint32_t first, uint32_t count);
 
     const TOciDescription description_;
     const TOciSession& session_;

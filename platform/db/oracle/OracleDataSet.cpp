@@ -49,6 +49,7 @@ void TOracleDataSet::Describe() {
 void TOracleDataSet::Close() {
     statement_.reset();
     buffers_.clear();
+    keptPerRow_.reset();
     row_.assign(row_.size(), {});
     fetchedRows_ = nextRow_ = 0;
     rowsBefore_ = 0;
@@ -64,6 +65,27 @@ void TOracleDataSet::Next() {
     } catch (...) {
         Close();
         throw;
+    }
+}
+
+// The rows after this one that the fetch brought go into the batch a column at a time, with no row made of them.
+void TOracleDataSet::Fill(TRowBatch& batch) {
+    if (!keptPerRow_)
+        return TDataSet::Fill(batch);
+    batch.Add(Row());
+    while (nextRow_ < fetchedRows_) {
+        const auto rows =
+            static_cast<uint32_t>(std::min<size_t>(fetchedRows_ - nextRow_, batch.ClaimRows(*keptPerRow_)));
+        if (rows == 0)
+            return;
+        uint32_t put = rows;
+        for (size_t column = 0; column < buffers_.size(); ++column)
+            put = buffers_[column]->Put(batch, column, nextRow_, put);
+        batch.AddPut(put);
+        nextRow_ += put;
+        // Next reads the row with a value that could not be read, and raises its error after the rows before it.
+        if (put < rows)
+            return;
     }
 }
 
@@ -101,6 +123,14 @@ void TOracleDataSet::DefineColumns() {
     batchRows_ = static_cast<uint32_t>(std::clamp<size_t>(kOciBatchBytes / rowBytes, 1, kMaxBatchRows));
     for (const auto& buffer : buffers_)
         buffer->Define(batchRows_);
+    keptPerRow_ = 0;
+    for (const auto& buffer : buffers_) {
+        if (buffer->MaxKeptBytes() > TRowBatch::kBlockBytes) {
+            keptPerRow_.reset();
+            break;
+        }
+        *keptPerRow_ += buffer->MaxKeptBytes();
+    }
 }
 
 void TOracleDataSet::Fetch() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/db/oracle/OciColumn.h"
@@ -14,6 +15,7 @@ public:
     void Next() override;
     void Describe() override;
     bool NextFetches() const override { return nextRow_ == fetchedRows_ && !lastBatch_; }
+    void Fill(TRowBatch& batch) override;
 
 private:
     void Execute(uint32_t mode);
@@ -29,6 +31,8 @@ private:
     // The statement points into the columns' buffers, so it goes first.
     std::vector<std::unique_ptr<TOciColumn>> buffers_;
     TOciOwner statement_;
+    // What the values of a row keep in a batch at most; none when some are kept as views, as large objects are.
+    std::optional<size_t> keptPerRow_;
     uint32_t batchRows_ = 0;
     uint32_t fetchedRows_ = 0;
     uint32_t nextRow_ = 0;

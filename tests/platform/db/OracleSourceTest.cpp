@@ -205,29 +205,58 @@ TEST_F(OracleSource, FetchesInBatchesThatShrinkForWideRows) {
 
 // A batch keeps what it takes of the fetch buffers, which the next fetch overwrites, as the next row overwrites
 // the digits of a number. A row with a large object ends the batch, and stays a view of the row that the data set
-// stands on.
+// stands on; rows without one go in a column at a time. Either way an error comes after the rows before it, and a
+// batch holds about kMaxBytes, whatever the fetch brought.
 TEST_F(OracleSource, HandsTheRowsOfEveryFetchOverWholeAndInOrder) {
     constexpr int kRows = 2'500;
-    standin::Answer answer{
-        .Columns = {{.Name = "N", .Type = 2}, {.Name = "T", .Characters = 20}, {.Name = "C", .Type = 112}}};
-    QStringList expected;
-    for (int i = 0; i < kRows; ++i) {
-        const bool large = i % 499 == 0;
-        answer.Rows.push_back({Hex(i % 2 ? "C102" : "C202182E"), "text " + std::to_string(i),
-                               large ? std::optional("clob " + std::to_string(i)) : std::nullopt});
-        expected << (i % 2 ? "1" : "123.45") + QString("|text %1|").arg(i) + (large ? QString("clob %1").arg(i) : "");
-    }
-    for (const std::string error : {"", "ORA-01555: snapshot too old"}) {
-        SCOPED_TRACE(error);
-        answer.ErrorAfterRows = error;
+    const std::string wide = Repeated("€", 4000);
+    const struct {
+        bool Clob;
+        bool Wide;
+        std::string Error;
+        int Corrupt;  // the row, from 1, whose number the server sends as bytes that are none
+        QString Failure;
+        int Read;
+        size_t LargestBatch;
+    } cases[] = {
+        {.Clob = true, .Read = kRows, .LargestBatch = 499},
+        // A fetch that fails brings nothing: the rows before it are those of two whole fetches.
+        {.Clob = true, .Error = "ORA-01555: snapshot too old", .Read = 2 * 998, .LargestBatch = 499},
+        {.Read = kRows, .LargestBatch = TRowBatch::kMaxValues / 3},
+        {.Error = "ORA-01555: snapshot too old", .Read = 2 * 1000, .LargestBatch = TRowBatch::kMaxValues / 3},
+        {.Corrupt = 1'500,
+         .Failure = "The value of the column 'N' in row 1500 cannot be read. The server sent the bytes C165, which are "
+                    "no number.",
+         .Read = 1'499,
+         .LargestBatch = TRowBatch::kMaxValues / 3},
+        {.Wide = true, .Read = kRows, .LargestBatch = TRowBatch::kMaxBytes / wide.size() + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Clob << c.Wide << c.Error << c.Corrupt);
+        standin::Answer answer{.Columns = {{.Name = "N", .Type = 2}, {.Name = "T", .Characters = c.Wide ? 4000 : 20}}};
+        if (c.Clob)
+            answer.Columns.push_back({.Name = "C", .Type = 112});
+        QStringList expected;
+        for (int i = 0; i < kRows; ++i) {
+            const bool large = c.Clob && i % 499 == 0;
+            const std::string text = c.Wide ? wide : "text " + std::to_string(i);
+            answer.Rows.push_back({Hex(i + 1 == c.Corrupt ? "C165" : i % 2 ? "C102" : "C202182E"), text});
+            if (c.Clob)
+                answer.Rows.back().push_back(large ? std::optional("clob " + std::to_string(i)) : std::nullopt);
+            expected << (i % 2 ? "1|" : "123.45|") + QString::fromStdString(text) +
+                            (c.Clob ? "|" + (large ? QString("clob %1").arg(i) : "") : "");
+        }
+        answer.ErrorAfterRows = c.Error;
         server->Answers = {answer};
-        const std::unique_ptr<TDataSet> query = database.CreateQuery("select n, t, c from t");
+        const std::unique_ptr<TDataSet> query = database.CreateQuery("select * from t");
         query->Open();
         QStringList read;
+        size_t largestBatch = 0;
         const QString failure = ErrorOf([&] {
             for (TRowBatch batch; !query->Eof(); query->Next()) {
                 batch.Clear(query->Columns().size());
                 query->Fill(batch);
+                largestBatch = std::max(largestBatch, batch.RowCount());
                 for (size_t row = 0; row < batch.RowCount(); ++row) {
                     std::vector<TValue> values(query->Columns().size());
                     batch.CopyRow(row, values);
@@ -238,9 +267,9 @@ TEST_F(OracleSource, HandsTheRowsOfEveryFetchOverWholeAndInOrder) {
                 }
             }
         });
-        EXPECT_EQ(failure, QString::fromStdString(error));
-        // A fetch that fails brings nothing: the rows before it are those of two whole fetches, of 998 rows each.
-        EXPECT_EQ(read, error.empty() ? expected : expected.mid(0, 2 * 998));
+        EXPECT_EQ(failure, c.Error.empty() ? c.Failure : QString::fromStdString(c.Error));
+        EXPECT_EQ(read, expected.mid(0, c.Read));
+        EXPECT_LE(largestBatch, c.LargestBatch);
     }
 }
 
