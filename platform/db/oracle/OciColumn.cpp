@@ -86,10 +86,7 @@ public:
     uint32_t Put(TRowBatch& batch, size_t column, uint32_t first, uint32_t count) override {
         return PutEach(*this, batch, column, first, count);
     }
-    TValue Decode(uint32_t row) override {
-        const std::string_view slot = Slot(row);
-        return DecodeOracleNumber(slot.substr(1, static_cast<unsigned char>(slot[0])), digits_);
-    }
+    TValue Decode(uint32_t row) override { return DecodeOracleNumberWithLength(Slot(row), digits_); }
 
 private:
     TDecimalBuffer digits_;

@@ -1,6 +1,7 @@
 #include "platform/db/oracle/OracleEncodings.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -27,6 +28,22 @@ int DaysIn(int month, int year) {
         return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
     const bool leap = year < 1 || (year % 4 == 0 && (year <= 1582 || year % 100 != 0 || year % 400 == 0));
     return leap ? 29 : 28;
+}
+
+// The years that the server's calendar has. It counts no year 0.
+constexpr int kFirstYear = -4713;
+constexpr int kLastYear = 9999;
+
+// A century byte and a year byte, each 100 plus the part, or 100 minus it before Christ.
+bool IsStoredYear(std::string_view bytes, int year) {
+    const int sign = year < 0 ? -1 : 1;
+    const int size = std::abs(year);
+    return ByteAt(bytes, 0) == 100 + sign * (size / 100) && ByteAt(bytes, 1) == 100 + sign * (size % 100);
+}
+
+// The days that the change to the Gregorian calendar skipped.
+bool IsSkipped(const TDateTimeValue& date) {
+    return date.Year == 1582 && date.Month == 10 && date.Day > 4 && date.Day < 15;
 }
 
 }  // namespace
@@ -69,6 +86,13 @@ TValue DecodeOracleNumber(std::string_view bytes, TDecimalBuffer& buffer) {
     return whole ? TValue::OfInteger(integer) : TValue::OfDecimal(text);
 }
 
+TValue DecodeOracleNumberWithLength(std::string_view slot, TDecimalBuffer& buffer) {
+    const auto length = static_cast<size_t>(ByteAt(slot, 0));
+    if (length > kMaxNumberBytes)
+        RefuseNumber(slot);
+    return DecodeOracleNumber(slot.substr(1, length), buffer);
+}
+
 TDateTimeValue DecodeOracleDate(std::string_view bytes) {
     const auto part = [&](size_t index, int excess) { return static_cast<uint8_t>(ByteAt(bytes, index) - excess); };
     const TDateTimeValue date{.Year = static_cast<int16_t>((ByteAt(bytes, 0) - 100) * 100 + ByteAt(bytes, 1) - 100),
@@ -77,8 +101,9 @@ TDateTimeValue DecodeOracleDate(std::string_view bytes) {
                               .Hour = part(4, 1),
                               .Minute = part(5, 1),
                               .Second = part(6, 1)};
-    if (date.Month < 1 || date.Month > 12 || date.Day < 1 || date.Day > DaysIn(date.Month, date.Year) ||
-        date.Hour > 23 || date.Minute > 59 || date.Second > 59)
+    if (date.Year < kFirstYear || date.Year > kLastYear || date.Year == 0 || !IsStoredYear(bytes, date.Year) ||
+        date.Month < 1 || date.Month > 12 || date.Day < 1 || date.Day > DaysIn(date.Month, date.Year) ||
+        IsSkipped(date) || date.Hour > 23 || date.Minute > 59 || date.Second > 59)
         Refuse(bytes, "date");
     return date;
 }

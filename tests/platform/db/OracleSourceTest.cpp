@@ -127,7 +127,8 @@ TEST_F(OracleSource, ReadsNumbersAndDatesExactly) {
     const std::pair<QByteArray, QString> dates[] = {
         {"35580101010101", "-4712-01-01 00:00:00"}, {"C7C70C1F183C3C", "9999-12-31 23:59:59"},
         {"7864021D010101", "2000-02-29 00:00:00"},  {"7364021D010101", "1500-02-29 00:00:00"},
-        {"6363021D010101", "-0101-02-29 00:00:00"},
+        {"6363021D010101", "-0101-02-29 00:00:00"}, {"73B60A04010101", "1582-10-04 00:00:00"},
+        {"73B60A0F010101", "1582-10-15 00:00:00"},  {"35570101010101", "-4713-01-01 00:00:00"},
     };
     for (const auto& [bytes, text] : dates) {
         Script({.Type = 12}, {Hex(bytes)});
@@ -397,15 +398,39 @@ TEST_F(OracleSource, ReportsFailuresAndExecutesOnlySelects) {
             query->Fill(batch);
         }
     };
-    const std::pair<QByteArray, const char*> corrupt[] = {
-        {"C165", "number"},         {"C100", "number"},         {"8080", "number"},         {"3E0166", "number"},
-        {"C1", "number"},           {"3E66", "number"},         {"7F", "number"},           {"78780000010101", "date"},
-        {"787801011A3D3D", "date"}, {"78780D01010101", "date"}, {"7878021E010101", "date"}, {"7764021D010101", "date"},
+    const struct {
+        QByteArray Bytes;
+        const char* What;
+        bool LengthInCell = false;  // a NUMBER of more than 21 bytes, which only its length byte can claim
+    } corrupt[] = {
+        {"C165", "number"},
+        {"C100", "number"},
+        {"8080", "number"},
+        {"3E0166", "number"},
+        {"C1", "number"},
+        {"3E66", "number"},
+        {"7F", "number"},
+        {"16C102" + QByteArray("01").repeated(19), "number", true},
+        {"FFC102" + QByteArray("01").repeated(19), "number", true},
+        {"78780000010101", "date"},
+        {"787801011A3D3D", "date"},
+        {"78780D01010101", "date"},
+        {"7878021E010101", "date"},
+        {"7764021D010101", "date"},
         {"78780101000101", "date"},
+        // The days that the Gregorian calendar skipped, a year byte that holds no year, years beyond 9999, year 0.
+        {"73B60A05010101", "date"},
+        {"73B60A0E010101", "date"},
+        {"78000101010101", "date"},
+        {"77FF0101010101", "date"},
+        {"C8640101010101", "date"},
+        {"FFFF0101010101", "date"},
+        {"64640101010101", "date"},
     };
-    for (const auto& [bytes, what] : corrupt) {
+    for (const auto& [bytes, what, lengthInCell] : corrupt) {
         const bool date = what == std::string_view("date");
-        Script({.Name = "N", .Type = date ? 12 : 2}, standin::Row(1001, Hex(date ? "787C021D183C01" : "C102")));
+        const char* good = date ? "787C021D183C01" : lengthInCell ? "02C102" : "C102";
+        Script({.Name = "N", .Type = date ? 12 : 2, .LengthInCell = lengthInCell}, standin::Row(1001, Hex(good)));
         server->Answers[0].Rows.push_back({Hex(bytes)});
         const QString message = "The value of the column 'N' in row 1002 cannot be read. The server sent the bytes " +
                                 bytes + ", which are no " + what + ".";

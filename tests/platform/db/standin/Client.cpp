@@ -152,7 +152,7 @@ bool Deliver(Handle& define, uint32_t row, std::optional<std::string> cell) {
         server.Held += descriptor.Temporary;
         return descriptor.Type == type;
     }
-    if (define.Column->Type == 2)
+    if (define.Column->Type == 2 && !define.Column->LengthInCell)
         cell->insert(0, 1, static_cast<char>(cell->size()));
     if (define.Column->CharsetForm == 2 && define.Attributes[32] != "\2")
         cell = "?";

@@ -17,6 +17,8 @@ struct Column {
     int Scale = 0;
     int CharsetForm = 1;
     bool Nullable = true;
+    // The cells of a NUMBER begin with the length byte, which a faulty client may then send wrong.
+    bool LengthInCell = false;
 };
 
 // A cell holds the bytes that the server would send; for a time stamp or an interval, its parts as "2024 2 29 ...".
