@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include "platform/db/DataSet.h"
 #include "platform/system/StringFunx.h"
@@ -52,6 +53,13 @@ void* FindLibrary(QString& failure) {
     return nullptr;
 }
 
+QString LoadedFileName(void* library) {
+    link_map* loaded = nullptr;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &loaded) != 0 || !loaded)
+        return {};
+    return QFileInfo(QFile::decodeName(loaded->l_name)).absoluteFilePath();
+}
+
 }  // namespace
 
 oci::Library oci::LoadClient() {
@@ -60,10 +68,15 @@ oci::Library oci::LoadClient() {
     if (!library)
         throw EDatabaseError(failure);
 
+    // Every client from release 12.1 on has each of these; OCIDefineByPos2, the newest, came with it.
     const auto resolve = [&]<typename Function>(Function*& function, const char* name) {
         function = reinterpret_cast<Function*>(dlsym(library, name));
-        if (!function)
-            throw EDatabaseError(Format("The Oracle client library has no function %s.", name));
+        if (!function) {
+            throw EDatabaseError(
+                Format("The Oracle client library %s has no function %s. The clients of release "
+                       "12.1 and later have every function that is needed: install one of them.",
+                       LoadedFileName(library), name));
+        }
     };
     Library client{};
     resolve(client.EnvNlsCreate, "OCIEnvNlsCreate");

@@ -99,6 +99,14 @@ TEST_F(OracleSource, SaysWhereItLookedForTheClient) {
     EXPECT_EQ(message.count("could not be loaded"), 1);
 }
 
+TEST_F(OracleSource, SaysWhichClientsItWorksWith) {
+    qputenv("ORACLE_HOME", STAND_IN_11_HOME);
+    EXPECT_EQ(ErrorOf([&] { database.Clone()->Connect(); }),
+              "The Oracle client library " STAND_IN_11_HOME
+              "/lib/libclntsh.so.11.1 has no function OCIDefineByPos2. "
+              "The clients of release 12.1 and later have every function that is needed: install one of them.");
+}
+
 TEST_F(OracleSource, ReadsNumbersAndDatesExactly) {
     const std::pair<QByteArray, QString> cases[] = {
         {"80", "0"},

@@ -429,10 +429,13 @@ int OCIDefineByPos(Handle* statement, Handle** define, Handle* error, uint32_t p
     return Define(statement, define, error, position, values, size, type, indicators, lengths, false, mode);
 }
 
+// Release 12.1 brought it: a client of release 11 has none.
+#ifndef STAND_IN_RELEASE_11
 int OCIDefineByPos2(Handle* statement, Handle** define, Handle* error, uint32_t position, char* values, int64_t size,
                     uint16_t type, int16_t* indicators, uint32_t* lengths, uint16_t*, uint32_t mode) {
     return Define(statement, define, error, position, values, size, type, indicators, lengths, true, mode);
 }
+#endif
 
 int OCIDefineDynamic(Handle* define, Handle*, void* context, Callback callback) {
     define->Context = context;
