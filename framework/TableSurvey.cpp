@@ -52,12 +52,12 @@ void TColumnSurvey::AddNumber(const TValue& number) {
         allFinite_ &= std::isfinite(number.Float);
         digits = allFinite_ ? ShortestDecimal(number.Float, decimalBuffer) : "0";
     }
-    if (digits.starts_with('-')) {
-        HasNegative = true;
-        digits.remove_prefix(1);
-    }
+    const bool negative = digits.starts_with('-');
+    digits.remove_prefix(negative);
     const auto point = std::ranges::find(digits, '.');
-    Digits.Whole = std::max(Digits.Whole, static_cast<int>(point - digits.begin()));
+    const int whole = static_cast<int>(point - digits.begin());
+    Digits.Whole = std::max(Digits.Whole, whole);
+    SignedWhole = std::max(SignedWhole, negative + whole);
     Digits.Decimals = std::max(Digits.Decimals, static_cast<int>(digits.end() - point) - 1);
 }
 

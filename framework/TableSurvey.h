@@ -25,7 +25,8 @@ public:
     // Of the longest value as plain text. A large object is not read for it.
     size_t Length = 0;
     TDigits Digits;
-    bool HasNegative = false;
+    // Of the longest whole part, with its minus sign.
+    int SignedWhole = 1;
     bool HasTimeOfDay = false;
     bool HasFractionOrZone = false;
     int FirstYear = 9999;

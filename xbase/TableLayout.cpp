@@ -39,9 +39,10 @@ TVersionRules RulesOf(TDBFFileVersion version) {
     }
 }
 
-std::optional<TField> NumericField(TDigits digits, bool hasSign, const TVersionRules& rules) {
-    const auto decimals = static_cast<size_t>(digits.Decimals);
-    const size_t width = hasSign + static_cast<size_t>(digits.Whole) + (decimals > 0 ? 1 + decimals : 0);
+// Room for the characters before the point, a minus sign among them, and for the decimals after it.
+std::optional<TField> NumericField(int beforePoint, int afterPoint, const TVersionRules& rules) {
+    const auto decimals = static_cast<size_t>(afterPoint);
+    const size_t width = static_cast<size_t>(beforePoint) + (decimals > 0 ? 1 + decimals : 0);
     if (width > rules.MaxNumericWidth || decimals > kMaxDecimals)
         return std::nullopt;
     return TField{TType::Numeric, width, decimals};
@@ -61,9 +62,11 @@ TField FieldFor(const TColumnSurvey& survey, const TVersionRules& rules) {
     if (content == TContent::Boolean)
         return {TType::Logical, 1};
     if (content == TContent::Number) {
-        if (const auto field = NumericField(survey.DeclaredDigits(), true, rules))
+        // What the column is declared to hold may be negative; of the values, each needs only its own sign.
+        const TDigits declared = survey.DeclaredDigits();
+        if (const auto field = NumericField(1 + declared.Whole, declared.Decimals, rules))
             return *field;
-        if (const auto field = NumericField(survey.Digits, survey.HasNegative, rules))
+        if (const auto field = NumericField(survey.SignedWhole, survey.Digits.Decimals, rules))
             return *field;
     }
     if (content == TContent::DateTime && survey.Column.Type == TColumnType::Date && !survey.HasTimeOfDay &&

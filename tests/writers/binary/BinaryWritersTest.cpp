@@ -325,7 +325,7 @@ TEST(DBF, FieldsFitTheDeclarationAndTheValues) {
                           ", 12345), (null, 7.125, -1, 2, 0, null, null, null, 'n/a')");
     ASSERT_EQ(dbf.Export("T", "select * from T"), "");
     EXPECT_EQ(dbf.Check({"select * from T",
-                         "CUSTOMERNA:C4.0 CUSTOMER_1:N8.3 FIELD3:N19.0 F:N12.9 B:L1.0 R:C4.0 FULL:C254.0 OVER:M10.0 "
+                         "CUSTOMERNA:C4.0 CUSTOMER_1:N8.3 FIELD3:N18.0 F:N12.9 B:L1.0 R:C4.0 FULL:C254.0 OVER:M10.0 "
                          "MIXED:C5.0"}),
               "");
 
@@ -337,6 +337,25 @@ TEST(DBF, FieldsFitTheDeclarationAndTheValues) {
         fields += QString(" C%1:C250.0").arg(i);
     ASSERT_EQ(dbf.Export("T", wide), "");
     EXPECT_EQ(dbf.Check({wide, fields}), "");
+}
+
+// Where the declaration leaves too little room, each value needs a sign only when it has one.
+TEST(DBF, ANumberFieldIsAsWideAsTheLongestValue) {
+    const QString script =
+        "create table T (A number(38), B number(38), C number(38, 2));"
+        "insert into T values (12, -1000000000000000000, -0.5), (-3, 5, 12.25),"
+        " (1000000000000000000, null, null)";
+    const std::pair<TDBFFileVersion, const char*> versions[] = {{TDBFFileVersion::fvxBase3, "A:N19.0 B:C20.0 C:N5.2"},
+                                                                {TDBFFileVersion::fvxClipper, "A:N19.0 B:C20.0 C:N5.2"},
+                                                                {TDBFFileVersion::fvxBase4, "A:N19.0 B:N20.0 C:N5.2"},
+                                                                {TDBFFileVersion::fvxFoxPro, "A:N19.0 B:N20.0 C:N5.2"}};
+    for (const auto& [version, fields] : versions) {
+        SCOPED_TRACE(DBFVersionToStr(version));
+        TAddingExport dbf(TExportType::DBF, script);
+        dbf.Options<TDBFWriterProperties>().DBFVersion = version;
+        ASSERT_EQ(dbf.Export("T", "select * from T"), "");
+        EXPECT_EQ(dbf.Check({"select * from T", fields}), "");
+    }
 }
 
 TEST(DBF, TheCodePageIsThatOfTheUsersLanguage) {
