@@ -247,6 +247,7 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
         std::pair<const char*, const char*> Edit = {};
         QString Settings = {};  // the settings file that is made a folder, or else one that its user may not read
         bool AsFolder = true;
+        QByteArray Text = {};  // where set, what that file holds instead, which its user may read
     };
     const QString settings = TBaseOptions::FileName();
     const QString connection = TUserSettings(GetAppRegistryKey(AppConsts())).FileName();
@@ -259,6 +260,11 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
         {.Name = "a file of the connection's settings that is a folder",
          .Warnings = {Format("In the settings file \"%s\":\r\nThe file cannot be read.", connection)},
          .Settings = connection},
+        {.Name = "a file of the connection's settings that holds none",
+         .Warnings = {Format("In the settings file \"%s\":\r\nThe file is not one of settings.", connection)},
+         .Settings = connection,
+         .AsFolder = false,
+         .Text = "a line of text\n"},
         {"two entries of one table",
          [](TProjectInfo& project) {
              project.ExportTables = {{.TableName = "SHOP.ORDERS", .FileName = "low.csv", .FilterSql = "ID <= 1005"},
@@ -330,6 +336,8 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
             file = testCase.Settings;
             if (testCase.AsFolder) {
                 QDir().mkpath(file);
+            } else if (!testCase.Text.isEmpty()) {
+                WriteFile(file, testCase.Text);
             } else {
                 WriteFile(file, "<Root><WorkDirectory>/mine</WorkDirectory></Root>");
                 chmod(QFile::encodeName(file), 0);

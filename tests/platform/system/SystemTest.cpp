@@ -87,11 +87,26 @@ TEST(UserSettings, KeepTheirValuesAndLeaveAFileThatCannotBeReadAsItIs) {
     EXPECT_EQ(settings.ReadString("Password"), std::nullopt);
 
     const QString inFile = "In the settings file \"" + fileName + "\":\r\nThe file ";
-    const QByteArray malformed = "[Section]\nLogin=scott\n[Other\nHost=db\n";
-    WriteFile(fileName, malformed);
-    EXPECT_THAT(ErrorOf([&] { settings.ReadString("Login"); }), HasText(inFile + "is not one of settings."));
-    EXPECT_THAT(ErrorOf([&] { settings.WriteString("Login", "tiger"); }), HasText(inFile + "is not one of settings."));
-    EXPECT_EQ(ReadFile(fileName), malformed);
+    // The toolkit reports only the first of these, and takes the others for files without settings.
+    for (const QByteArray& notSettings :
+         {QByteArray("[Section]\nLogin=scott\n[Other\nHost=db\n"), QByteArray("a line of text\n"),
+          QByteArray("<?xml version=\"1.0\"?>\n<Root><WorkDirectory>/mine</WorkDirectory></Root>\n"),
+          QByteArray("\x00\x01\xff[[[\n===\n", 11)}) {
+        SCOPED_TRACE(notSettings.toStdString());
+        WriteFile(fileName, notSettings);
+        EXPECT_THAT(ErrorOf([&] { settings.ReadString("Login"); }), HasText(inFile + "is not one of settings."));
+        EXPECT_THAT(ErrorOf([&] { settings.WriteString("Login", "tiger"); }),
+                    HasText(inFile + "is not one of settings."));
+        EXPECT_EQ(ReadFile(fileName), notSettings);
+    }
+    // What a hand may add, and values that go on over a line end, are settings all the same.
+    WriteFile(fileName,
+              "\xEF\xBB\xBF; mine\r\n# mine\r\n\r\n[Section]\r\n  Login = scott\r\nHost=a\\\r\nb\r\n"
+              "Port=\"1\n2\"\r\n");
+    EXPECT_EQ(settings.ReadString("Login"), "scott");
+    EXPECT_EQ(settings.ReadString("Host"), "ab");
+    settings.WriteString("Login", "tiger");
+    EXPECT_EQ(TUserSettings("\\Software\\Quenmoor\\Settings Test\\Section").ReadString("Login"), "tiger");
 
     ASSERT_TRUE(QFile::remove(fileName) && QDir().mkdir(fileName));
     EXPECT_THAT(ErrorOf([&] { settings.ReadString("Login"); }), HasText(inFile + "cannot be read."));
