@@ -6,6 +6,9 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/ExportFunx.h"
 #include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
@@ -156,6 +159,42 @@ TEST(RunProject, ExportsTheSampleAndFailsOnABrokenProject) {
     const TProgramResult malformed = run();
     EXPECT_EQ(malformed.ExitCode, 1);
     EXPECT_THAT(malformed.Errors, HasText("Invalid XML in line 2"));
+}
+
+// As under "run_project P.xml | head -1": both outputs are pipes that nobody reads any more, so every line fails.
+TEST(RunProject, AClosedOutputEndsThePrintingAndNotTheRun) {
+    for (const bool withFailure : {false, true}) {
+        SCOPED_TRACE(withFailure ? "with a failing object" : "all exported");
+        const TTempFolder folder;
+        TProjectInfo sample;
+        sample.LoadFromFile(ProgramPath("../sample/shop.xml"));
+        sample.ExportDir = folder / "out";
+        if (withFailure)
+            sample.ExportTables[2].TableName = "SHOP.GONE";
+        sample.SaveToFile(folder / "project.xml");
+
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        close(ends[0]);
+        const QByteArray program = QFile::encodeName(ProgramPath("run_project"));
+        const QByteArray project = QFile::encodeName(folder / "project.xml");
+        const pid_t child = fork();
+        if (child == 0) {
+            // As a shell starts it.
+            signal(SIGPIPE, SIG_DFL);
+            dup2(ends[1], STDOUT_FILENO);
+            dup2(ends[1], STDERR_FILENO);
+            execl(program.constData(), program.constData(), project.constData(), nullptr);
+            _exit(127);
+        }
+        close(ends[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << strsignal(WTERMSIG(status));
+        EXPECT_EQ(WEXITSTATUS(status), withFailure ? 1 : 0);
+        EXPECT_EQ(QDir(folder / "out").entryList(QDir::Files).size(),
+                  sample.ExportTables.size() - (withFailure ? 1 : 0));
+    }
 }
 
 // With its output in a pipe, as under a scheduler or a service manager, which end it with one of these signals.

@@ -20,10 +20,24 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Each line goes out as it happens, also into a file or a pipe, so that a run that is ended leaves what it had done.
+// Each line goes out as it happens, also into a file or a pipe, so that a run that is ended leaves what it had done. An
+// output that cannot take a line, such as a pipe that its reader has closed, takes none after it; the run goes on.
 void Print(const QString& line, std::FILE* stream = stdout) {
-    std::fprintf(stream, "%s\n", qUtf8Printable(QString(line).remove(u'\r')));
-    std::fflush(stream);
+    static std::atomic<bool> closed[2];
+    std::atomic<bool>& isClosed = closed[stream == stderr ? 1 : 0];
+    if (isClosed)
+        return;
+    if (std::fprintf(stream, "%s\n", qUtf8Printable(QString(line).remove(u'\r'))) < 0 || std::fflush(stream) != 0)
+        isClosed = true;
+}
+
+// A write into a pipe that nobody reads any more then fails instead of ending the program, in every thread. Blocked
+// rather than ignored, so that a utility that the run starts begins with the default.
+void OutlivePipes() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 // SIGTERM, SIGINT and SIGHUP, taken for the whole program by a thread of their own, so that no other thread sees them.
@@ -165,6 +179,7 @@ int RunProject(const QString& fileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    OutlivePipes();
     stop_signals::Take();
     const QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
