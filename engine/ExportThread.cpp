@@ -109,9 +109,11 @@ void TExportThread::Execute(std::stop_token stop) {
         if (!engine_.IsSingleFileMode())
             fileLock_.reset();
         PostProgress(true);
-        // An object of a single-file run is completed only once that file is in place.
-        if (outcome.Status == TExportStatus::Completed && engine_.IsSingleFileMode())
-            completedInSingleFile_.push_back(outcome);
+        // An object of a single-file run is completed only once that file is in place, and the objects that end after
+        // it wait with it, so that the outcomes come in the order in which the objects ended.
+        if (engine_.IsSingleFileMode() &&
+            (outcome.Status == TExportStatus::Completed || !outcomesInSingleFile_.empty()))
+            outcomesInSingleFile_.push_back(outcome);
         else
             engine_.Post(outcome);
     }
@@ -297,6 +299,8 @@ void TExportThread::WaitForFile(const QString& canonicalName) {
 // file that another worker is writing or that an earlier object wrote, which they must not replace.
 void TExportThread::TakeFile(const QString& fileName) {
     const QString name = CanonicalFileName(fileName);
+    if (engine_.IsSingleFileMode())
+        singleFileName_ = fileName;
     if (name == lockedFileName_)
         return Post(TExportStatus::FileOpened, 0, fileName);
     WaitForFile(name);
@@ -379,9 +383,14 @@ std::unique_ptr<TDataSet> TExportThread::OpenDataSet(const QString& sql) const {
 // Whether the rows have been written; not where a count that came meanwhile is 0, when the writer has taken them back.
 bool TExportThread::WriteRecords(TDataSet& dataSet) {
     auto* canShare = dynamic_cast<ISingleFileWritable*>(writer_.get());
-    if (canShare && !singleFile_ && engine_.IsSingleFileMode()) {
-        canShare->BeginSingleFile();
-        singleFile_ = canShare;
+    if (canShare && engine_.IsSingleFileMode()) {
+        if (!singleFile_) {
+            canShare->BeginSingleFile();
+            singleFile_ = canShare;
+        } else {
+            // Opened once for the run, it is the file of each object that writes into it.
+            Post(TExportStatus::FileOpened, 0, singleFileName_);
+        }
     }
 
     TCoreDataExport loop(*writer_);
@@ -416,7 +425,7 @@ void TExportThread::EndSingleFile() {
         }
     };
     const auto postOutcomes = qScopeGuard([&] {
-        for (TProgressMessage& outcome : completedInSingleFile_) {
+        for (TProgressMessage& outcome : outcomesInSingleFile_) {
             if (const auto failure = failures.find(outcome.ObjectIndex); failure != failures.end())
                 outcome = {outcome.ObjectIndex, TExportStatus::Failed, 0, failure->second};
             engine_.Post(outcome);

@@ -61,9 +61,11 @@ private:
     std::vector<QString> objectFiles_;  // canonical, taken for the object at hand
     std::unique_ptr<TCoreDataWriter> writer_;
     ISingleFileWritable* singleFile_ = nullptr;  // set once that file is begun
+    QString singleFileName_;                     // as the writer named it
     std::vector<size_t> objectsInSingleFile_;
-    std::vector<size_t> emptyObjects_;                     // of a single-file run, completed without rows
-    std::vector<TProgressMessage> completedInSingleFile_;  // posted once that file is in place
+    std::vector<size_t> emptyObjects_;  // of a single-file run, completed without rows
+    // Of a single-file run, posted once that file is in place, in the order in which their objects ended.
+    std::vector<TProgressMessage> outcomesInSingleFile_;
 
     size_t objectIndex_ = 0;
     int64_t recordCount_ = -1;

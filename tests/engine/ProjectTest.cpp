@@ -234,6 +234,31 @@ TEST(RunProject, ASignalStopsTheRunAsStopDoesAndWhatWasPrintedIsThere) {
     }
 }
 
+// The objects of a run into one file are completed only once that file is in place; each line names it, and the lines
+// come in the order in which the objects ended.
+TEST(RunProject, NamesTheOneFileOfARunOnEachLineInTheOrderInWhichTheObjectsEnded) {
+    for (const TExportType type : {TExportType::Access, TExportType::XML}) {
+        SCOPED_TRACE(GetExportTypeName(type));
+        TTestExport run(type, "create table T (A); insert into T values (1), (2); create table EMPTY (A)");
+        run.Project.UseSingleExportFile = true;
+        run.AddTable("T");
+        run.AddQuery("BAD", "select A from NOWHERE");
+        run.AddTable("EMPTY");
+        run.AddQuery("Q", "select A from T");
+        const TTempFolder projectFolder;
+        run.Project.SaveToFile(projectFolder / "project.xml");
+
+        const TProgramResult result = RunProgram(ProgramPath("run_project"), {projectFolder / "project.xml"});
+        const QString in = " in " + run.Project.ExportFile;
+        EXPECT_THAT(QString::fromUtf8(result.Output).split(u'\n'),
+                    testing::ElementsAre("SHOP.T: Completed, 2 record(s)" + in, HasText("BAD: Failed: "),
+                                         "SHOP.EMPTY: Completed, 0 record(s)", "Q: Completed, 2 record(s)" + in,
+                                         "Data export process completed with error(s)!",
+                                         "3 of 4 object(s) has been exported successfully.",
+                                         "1 object(s) has been failed.", HasText("Export time: "), ""));
+    }
+}
+
 TEST(RunProject, TellsOfAWarningAtTheLogOn) {
     const TTempFolder folder;
     TProjectInfo project;

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <map>
 #include <set>
 
 #include <QLocale>
@@ -267,12 +268,19 @@ TEST(Access, AFailingWriteCostsOnlyTheTablesThatAreReportedAsFailed) {
     EXPECT_EQ(outcomes.size(), 4);
 }
 
-TEST(Access, ManyTablesGoIntoOneFileThatIsOpenedOnce) {
+TEST(Access, ManyTablesGoIntoOneFileThatEachOfThemNames) {
     TAddingExport mdb(TExportType::Access);
     for (int i = 0; i < 300; ++i)
         mdb.AddQuery("Table " + QString::number(i), kOneRow);
     ASSERT_TRUE(mdb.Run()) << mdb.Errors();
-    EXPECT_EQ(std::ranges::count(mdb.Messages, TExportStatus::FileOpened, &TProgressMessage::Status), 1);
+    std::map<size_t, QStringList> files;
+    for (const TProgressMessage& message : mdb.Messages) {
+        if (message.Status == TExportStatus::FileOpened)
+            files[message.ObjectIndex] << message.Text;
+    }
+    EXPECT_EQ(files.size(), 300);
+    for (const auto& [object, names] : files)
+        EXPECT_EQ(names, QStringList{mdb.Project.ExportFile}) << object;
     ASSERT_EQ(mdb.Export("One more", kOneRow), "");
     EXPECT_EQ(RunProgram("mdb-tables", {"-1", mdb.Folder / mdb.FileName}).Output.count('\n'), 301);
 }
