@@ -27,23 +27,52 @@ bool IsItemName(const QString& name) {
     return kItem.match(name).hasMatch();
 }
 
+// A delimiter is often a control character, which a warning shows by its symbol.
+QString Visible(const QString& text) {
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+    }
+    return shown;
+}
+
+constexpr const char* kNoWholeNumber = "is not a whole number";
+
+// One wording for every whole number outside a property's range, however far outside, with the range.
+QString OutsideOf(int min, int max) {
+    return Format("is not a whole number from %d to %d", min, max);
+}
+
+// The number that the text writes in decimal digits, with blanks around it; one beyond 64 bits as the nearest end of
+// their range, which is outside the range of every property.
+std::optional<qlonglong> WholeNumber(const QString& text) {
+    static const QRegularExpression kWhole(R"(\A[+-]?[0-9]+\z)");
+    const QString digits = text.trimmed();
+    bool isNumber = false;
+    if (const qlonglong number = digits.toLongLong(&isNumber); isNumber)
+        return number;
+    if (!kWhole.match(digits).hasMatch())
+        return std::nullopt;
+    return digits.startsWith(u'-') ? LLONG_MIN : LLONG_MAX;
+}
+
 }  // namespace
 
 void TPropertyList::operator()(const QString& name, int& value, const TIntRange& range) {
-    const TStorageNode* node = source_ ? source_->Find(name) : nullptr;
-    if (!source_ || !node)
+    const TStorageNode* node = source_ ? Element(name) : nullptr;
+    if (!node)
         return operator()(name, value, range.Unreadable);
     if (!node->Children.empty())
         return HoldsElements(PathOf(name), ToText(value), range.Unreadable);
-    int number = 0;
-    if (const QString fault = Parse(node->Text, number); !fault.isEmpty())
-        return NotRead(PathOf(name), node->Text, fault, ToText(value), range.Unreadable);
-    if (number >= range.Min && number <= range.Max) {
-        value = number;
+    const std::optional<qlonglong> number = WholeNumber(node->Text);
+    if (!number)
+        return NotRead(PathOf(name), node->Text, kNoWholeNumber, ToText(value), range.Unreadable);
+    if (*number >= range.Min && *number <= range.Max) {
+        value = static_cast<int>(*number);
         return;
     }
-    const QString fault =
-        number < range.Min ? Format("is less than %d", range.Min) : Format("is greater than %d", range.Max);
+    const QString fault = OutsideOf(range.Min, range.Max);
     if (!range.Fallback)
         return NotRead(PathOf(name), node->Text, fault, ToText(value), range.Unreadable);
     value = *range.Fallback;
@@ -60,6 +89,28 @@ void TPropertyList::operator()(const QString& name, QString& value, std::span<co
     }
     report_->Warnings << Format("The element \"%s\" holds \"%s\", which is none of %s; it is taken as %s.",
                                 PathOf(name), Excerpt(value), NameList(knownNames), knownNames.front());
+}
+
+void TPropertyList::operator()(const QString& name, QString& value, TNonEmptyText) {
+    const QString kept = value;
+    operator()(name, value);
+    const TStorageNode* node = source_ ? source_->Find(name) : nullptr;
+    if (!node || !node->Children.empty() || !node->Text.isEmpty())
+        return;
+    value = kept;
+    NotRead(PathOf(name), node->Text, "is empty", Visible(kept), TUnreadable::Kept);
+}
+
+const TStorageNode* TPropertyList::Element(const QString& name) const {
+    const TStorageNode* first = source_->Find(name);
+    if (!first)
+        return nullptr;
+    if (const auto copies = std::ranges::count(source_->Children, name, &TStorageNode::Name); copies > 1) {
+        const QString taken = first->Children.empty() ? Format(", \"%s\",", Excerpt(first->Text)) : QString();
+        report_->Warnings << Format("The element \"%s\" is written %d times; the first%s is taken.", PathOf(name),
+                                    copies, taken);
+    }
+    return first;
 }
 
 void TPropertyList::NotRead(const QString& path, const QString& text, const QString& fault, const QString& kept,
@@ -143,12 +194,11 @@ QString TPropertyList::Parse(const QString& text, bool& value) {
 }
 
 QString TPropertyList::Parse(const QString& text, int& value) {
-    bool isNumber = false;
-    const qlonglong number = text.trimmed().toLongLong(&isNumber);
-    if (!isNumber)
-        return "is not a whole number";
-    if (number < INT_MIN || number > INT_MAX)
-        return Format("is not a whole number from %d to %d", INT_MIN, INT_MAX);
-    value = static_cast<int>(number);
+    const std::optional<qlonglong> number = WholeNumber(text);
+    if (!number)
+        return kNoWholeNumber;
+    if (*number < INT_MIN || *number > INT_MAX)
+        return OutsideOf(INT_MIN, INT_MAX);
+    value = static_cast<int>(*number);
     return {};
 }

@@ -41,15 +41,19 @@ struct TIntRange {
     TUnreadable Unreadable = TUnreadable::Kept;
 };
 
+// A text that a property cannot do without, such as a delimiter: an empty one is a value that cannot be read.
+struct TNonEmptyText {};
+
 // What a settings class lists its stored properties to, once for both directions:
 //
 //     void Publish(TPropertyList& list) { list("ThreadCount", ThreadCount); }
 //
 // Loading leaves a property as it is when its element is missing, and when its text is not of the property's type:
-// then a warning names the element, unless the property says that such a value is refused. A list is read from its
-// elements item0, item1, ... and other elements in it are passed over as elsewhere; an item that is not read, after a
-// gap in the numbers or twice, is an error. An enumeration is stored by name and needs a function
-// `TEnumNames EnumNames(TheEnum)` beside it that lists the names from value 0.
+// then a warning names the element, unless the property says that such a value is refused. Of an element that is
+// written more than once the first is read, with a warning. A list is read from its elements item0, item1, ... and
+// other elements in it are passed over as elsewhere; an item that is not read, after a gap in the numbers or twice, is
+// an error. An enumeration is stored by name and needs a function `TEnumNames EnumNames(TheEnum)` beside it that lists
+// the names from value 0.
 class TPropertyList {
 public:
     using TFilter = std::function<bool(QStringView propertyName)>;
@@ -64,7 +68,7 @@ public:
     template <typename T>
     void operator()(const QString& name, T& value, TUnreadable unreadable = TUnreadable::Kept) {
         if (source_) {
-            if (const TStorageNode* node = source_->Find(name))
+            if (const TStorageNode* node = Element(name))
                 Load(*node, PathOf(name), value, unreadable);
         } else if (!stores_ || stores_(name)) {
             Save(target_->Children.emplace_back(TStorageNode{name}), value);
@@ -75,6 +79,7 @@ public:
     // A text that means one of the names, in any case, or the first when it is empty. Another is kept, with a warning
     // that it is taken as the first.
     void operator()(const QString& name, QString& value, std::span<const char* const> knownNames);
+    void operator()(const QString& name, QString& value, TNonEmptyText);
 
 private:
     TPropertyList(const TStorageNode* source, TStorageNode* target, TFilter stores, TLoadReport* report, QString path)
@@ -130,6 +135,9 @@ private:
     }
 
     QString PathOf(const QString& name) const { return path_.isEmpty() ? name : path_ + u'/' + name; }
+    // The first element of the name in the section that is read, if any; a warning names one that is there more than
+    // once.
+    const TStorageNode* Element(const QString& name) const;
     // Reports a text that the property cannot take, as a warning that the value is kept or as an error.
     void NotRead(const QString& path, const QString& text, const QString& fault, const QString& kept,
                  TUnreadable unreadable) const;

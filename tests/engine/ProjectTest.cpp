@@ -57,13 +57,22 @@ TEST(Project, ACountOutOfItsRangeIsAnErrorWhereItIsUsedOrWhereTheEngineHasAFallb
                                    split, recordsPerFile, threads)
                                 .toUtf8());
     };
-    load("-5", "1");
-    EXPECT_EQ(project.PerformanceOptions.ThreadCount, 1);
-    EXPECT_EQ(project.ExportTables.at(0).RecordsPerFile, 1);
-    EXPECT_EQ(
-        project.LoadWarnings(),
-        QStringList{R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is less than 0; 1 is taken )"
-                    "instead."});
+    // However far out of the range a number is, and whichever way, it is worded by the range.
+    for (const char* threads : {"-5", "99999999999999999999", "-99999999999999999999"}) {
+        load(threads, "1");
+        EXPECT_EQ(project.PerformanceOptions.ThreadCount, 1);
+        EXPECT_EQ(project.ExportTables.at(0).RecordsPerFile, 1);
+        EXPECT_EQ(project.LoadWarnings(),
+                  QStringList{Format(R"(The element "PerformanceOptions/ThreadCount" holds "%s", which is not a whole )"
+                                     "number from 0 to 2147483647; 1 is taken instead.",
+                                     threads)});
+    }
+    project.LoadFromXML(
+        "<Root><PerformanceOptions><ExportTimeout>2147483648</ExportTimeout></PerformanceOptions></Root>");
+    EXPECT_EQ(project.PerformanceOptions.ExportTimeout, 60);
+    EXPECT_EQ(project.LoadWarnings(),
+              QStringList{R"(The element "PerformanceOptions/ExportTimeout" holds "2147483648", which is not a whole )"
+                          R"(number from 0 to 2147483647; "60" is kept.)"});
     load("0", "10000", "True");
     EXPECT_EQ(project.PerformanceOptions.ThreadCount, 0);
     EXPECT_TRUE(project.LoadWarnings().isEmpty());
@@ -324,16 +333,28 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
         {"a count that the engine replaces",
          {{"<ThreadCount>2<", "<ThreadCount>-5<"}},
          0,
-         {R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is less than 0; 1 is taken instead.)"}},
+         {R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is not a whole number from 0 to )"
+          "2147483647; 1 is taken instead."}},
         {"a count of records per file that is not used",
          {{"<RecordsPerFile>10000<", "<RecordsPerFile>0<"}},
          0,
-         {R"(The element "ExportTables/item0/RecordsPerFile" holds "0", which is less than 1; "10000" is kept.)"}},
+         {R"(The element "ExportTables/item0/RecordsPerFile" holds "0", which is not a whole number from 1 to )"
+          R"(2147483647; "10000" is kept.)"}},
         {"a count of records per file that is used",
          {{"<RecordsPerFile>10000<", "<RecordsPerFile>0<"}, {"<UseMultipleFiles>False<", "<UseMultipleFiles>True<"}},
          1,
-         {R"(The element "ExportTables/item0/RecordsPerFile" holds "0", which is less than 1.)"},
+         {R"(The element "ExportTables/item0/RecordsPerFile" holds "0", which is not a whole number from 1 to )"
+          "2147483647."},
          nullptr},
+        {"elements written twice",
+         {{"</DBName>", "</DBName><DBName>other.sqlite</DBName>"},
+          {"<FileName>Q.csv</FileName>", "<FileName>Q.csv</FileName><FileName>R.csv</FileName>"},
+          {"<ExportType>CSV</ExportType>", "<ExportType>CSV</ExportType><ExportType>XML</ExportType>"}},
+         0,
+         {R"(The element "DatabaseConnection/DBName" is written 2 times; the first, ")",
+          R"(The element "ExportTables/item0/FileName" is written 2 times; the first, "Q.csv", is taken.)",
+          R"(The element "ExportType" is written 2 times; the first, "CSV", is taken.)"},
+         "Q: Completed, 10 record(s) in "},
         {"an element of a list that is no item", {{"<QuerySQL>", "<QuerySQL><Count>2</Count>"}}, 0, {}},
         {"an item after a gap",
          {{"<item1>from", "<item2>from"}, {"CUSTOMERS</item1>", "CUSTOMERS</item2>"}},
@@ -359,7 +380,8 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
         {"a time-out that would end the run at its start",
          {{"<UseExportTimeout>False<", "<UseExportTimeout>True<"}, {"<ExportTimeout>60<", "<ExportTimeout>-1<"}},
          0,
-         {R"(The element "PerformanceOptions/ExportTimeout" holds "-1", which is less than 0; "60" is kept.)"}},
+         {R"(The element "PerformanceOptions/ExportTimeout" holds "-1", which is not a whole number from 0 to )"
+          R"(2147483647; "60" is kept.)"}},
         {"a mode to connect as that is none",
          {{"<ConnectAs>Normal<", "<ConnectAs>ROOT<"}},
          0,

@@ -69,6 +69,7 @@ TEST(Storage, AValueThatCannotBeReadIsKeptWithAWarningThatNamesIt) {
         {"<Count>abc</Count>", R"(The element "Count" holds "abc", which is not a whole number; "7" is kept.)"},
         {"<Count>1e23</Count>", R"("Count" holds "1e23", which is not a whole number;)"},
         {"<Count>-2147483649</Count>", "which is not a whole number from -2147483648 to 2147483647;"},
+        {"<Count>99999999999999999999</Count>", "which is not a whole number from -2147483648 to 2147483647;"},
         {"<Count></Count>", R"("Count" holds "", which is not a whole number; "7" is kept.)"},
         {"<Separator>ab</Separator>", R"("Separator" holds "ab", which is more than one character; "," is kept.)"},
         {"<Flag><b>False</b></Flag>",
@@ -109,6 +110,21 @@ TEST(Storage, AValueThatDecidesWhatIsExportedAndAnItemThatIsNotReadAreErrorsThat
                     HasText(error));
         EXPECT_EQ(settings.Text, "read") << xml;
     }
+}
+
+TEST(Storage, OfAnElementWrittenMoreThanOnceTheFirstIsReadWithAWarning) {
+    TSettings settings;
+    settings.LoadFromXML(
+        "<Root><Count>8</Count><Text>a</Text><Count>9</Count><Lines><item0>x</item0></Lines><Count>10</Count>"
+        "<Fields><item0><FieldName>A</FieldName><FieldName>B</FieldName></item0></Fields>"
+        "<Lines><item0>y</item0></Lines></Root>");
+    EXPECT_EQ(settings.Count, 8);
+    EXPECT_EQ(settings.Lines, QStringList{"x"});
+    EXPECT_EQ(settings.Fields.at(0).FieldName, "A");
+    EXPECT_EQ(settings.LoadWarnings(),
+              QStringList({R"(The element "Count" is written 3 times; the first, "8", is taken.)",
+                           R"(The element "Lines" is written 2 times; the first is taken.)",
+                           R"(The element "Fields/item0/FieldName" is written 2 times; the first, "A", is taken.)"}));
 }
 
 TEST(Storage, ElementsOtherThanItemsInAListArePassedOver) {

@@ -3,6 +3,6 @@
 void TCSVWriterProperties::Publish(TPropertyList& list) {
     TDataWriterProperties::Publish(list);
     list("TextProp", TextProp);
-    list("ColumnDelimiter", ColumnDelimiter);
-    list("RowDelimiter", RowDelimiter);
+    list("ColumnDelimiter", ColumnDelimiter, TNonEmptyText());
+    list("RowDelimiter", RowDelimiter, TNonEmptyText());
 }

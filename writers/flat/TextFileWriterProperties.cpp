@@ -3,6 +3,6 @@
 void TTextFileWriterProperties::Publish(TPropertyList& list) {
     TDataWriterProperties::Publish(list);
     list("TextProp", TextProp);
-    list("RowDelimiter", RowDelimiter);
+    list("RowDelimiter", RowDelimiter, TNonEmptyText());
     list("ColumnSpacing", ColumnSpacing);
 }

@@ -143,8 +143,8 @@ TEST_F(Projects, AValueThatIsReplacedWhenLoadingIsWarnedOf) {
     WriteFile(ProjectFile, ReadFile(ProjectFile).replace("<ExportTimeout>60</ExportTimeout>", "<ExportTimeout/>"));
     Dialogs.Expect([](QDialog& dialog) {
         EXPECT_THAT(AllTextOf(dialog),
-                    testing::AllOf(HasText(R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is less )"
-                                           "than 0; 1 is taken instead."),
+                    testing::AllOf(HasText(R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is not )"
+                                           "a whole number from 0 to 2147483647; 1 is taken instead."),
                                    HasText(R"(The element "PerformanceOptions/ExportTimeout" holds "", which is not a )"
                                            R"(whole number; "60" is kept.)")));
         Screenshot(dialog, "load-warning");
@@ -293,7 +293,8 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
          {R"((?s)<QuerySQL>\s*<item0>select 1.*?</QuerySQL>)", "<QuerySQL>select 1 from dual</QuerySQL>"}},
         {"a time-out that would end the run at its start",
          [](TProjectInfo& project) { project.PerformanceOptions = {.UseExportTimeout = true, .ExportTimeout = -1}; },
-         {R"(The element "PerformanceOptions/ExportTimeout" holds "-1", which is less than 0; "60" is kept.)"},
+         {R"(The element "PerformanceOptions/ExportTimeout" holds "-1", which is not a whole number from 0 to 2147483647; )"
+          R"("60" is kept.)"},
          "completed successfully",
          {"SHOP.ORDERS|Completed"},
          {"SHOP.ORDERS.csv"}},

@@ -139,6 +139,19 @@ TEST(CSV, WithoutAQualifierARowSplitsIntoExactlyItsValuesBesideDelimitersOfSever
     }
 }
 
+// A project file is read with the rule for every value that cannot be taken.
+TEST(CSV, AnEmptyDelimiterInAProjectFileKeepsTheDelimiterWithAWarning) {
+    TProjectInfo project;
+    project.LoadFromXML(
+        "<Root><ExportOptions><ColumnDelimiter/><RowDelimiter></RowDelimiter></ExportOptions>"
+        "<ExportType>CSV</ExportType></Root>");
+    EXPECT_EQ(project.ExportOptionsAs<TCSVWriterProperties>().ColumnDelimiter, ",");
+    EXPECT_EQ(project.ExportOptionsAs<TCSVWriterProperties>().RowDelimiter, "\r\n");
+    EXPECT_EQ(project.LoadWarnings(),
+              QStringList({R"(The element "ExportOptions/ColumnDelimiter" holds "", which is empty; "," is kept.)",
+                           R"(The element "ExportOptions/RowDelimiter" holds "", which is empty; "␍␊" is kept.)"}));
+}
+
 TEST(CSV, WithoutAQualifierTheDelimiterIsFoundInNamesAndAcrossPiecesOfAValue) {
     TCSVExport csv("create table T (N)");
     auto& options = csv.Options<TCSVWriterProperties>();
