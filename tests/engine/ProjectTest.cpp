@@ -355,6 +355,12 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
           R"(The element "ExportTables/item0/FileName" is written 2 times; the first, "Q.csv", is taken.)",
           R"(The element "ExportType" is written 2 times; the first, "CSV", is taken.)"},
          "Q: Completed, 10 record(s) in "},
+        {"an item given as text",
+         {{"</ExportTables>", "<item5>SHOP.CUSTOMERS</item5></ExportTables>"}},
+         1,
+         {R"(The element "ExportTables/item5" holds "SHOP.CUSTOMERS", a text where a section of elements is )"
+          "expected; the text is not read."},
+         "ExportTables/item5: Failed: Destination file name is empty."},
         {"an element of a list that is no item", {{"<QuerySQL>", "<QuerySQL><Count>2</Count>"}}, 0, {}},
         {"an item after a gap",
          {{"<item1>from", "<item2>from"}, {"CUSTOMERS</item1>", "CUSTOMERS</item2>"}},

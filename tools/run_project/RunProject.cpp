@@ -125,7 +125,14 @@ private:
     }
 
     void PrintOutcome(const TProgressMessage& message, const QString& details) const {
-        Print(project_.ExportTables[message.ObjectIndex].TableName + ": " + ExportStatusText(message.Status) + details);
+        Print(ObjectName(message.ObjectIndex) + ": " + ExportStatusText(message.Status) + details);
+    }
+
+    // An object without a name, such as an item of the file that holds a text in place of its elements, is named by
+    // its element, as the warnings of the load name it.
+    QString ObjectName(size_t index) const {
+        const QString& name = project_.ExportTables[index].TableName;
+        return name.isEmpty() ? Format("ExportTables/item%d", index) : name;
     }
 
     const TProjectInfo& project_;
