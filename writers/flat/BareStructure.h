@@ -11,7 +11,9 @@
 // left to right at the first match, either the whole text at once, taking either delimiter where both begin, or first
 // into rows and then each row into values. A file must split back into exactly its values both ways, so no delimiter
 // may begin in a value, nor where a written one begins, nor inside a written one and go on beyond it, unless a reader
-// has passed that one by then. This finds such a delimiter in what the writer is about to write.
+// has passed that one by then. This finds such a delimiter in what the writer is about to write. Delimiters that make
+// one whatever the values, such as a column delimiter that holds the row delimiter, the writer refuses before it
+// writes.
 class TBareStructure {
 public:
     enum class TPart : uint8_t { Value, ColumnDelimiter, RowDelimiter };

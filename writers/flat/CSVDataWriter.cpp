@@ -34,10 +34,34 @@ void TCSVDataWriter::BeginTable() {
     }
     hexCanNeedQuotes_ = std::ranges::any_of("0123456789ABCDEF", [this](unsigned char c) { return beginsSpecial_[c]; });
     structure_ = qualifier_.empty() ? TBareStructure(columnDelimiter_, rowDelimiter_) : TBareStructure();
+    CheckDelimiters();
 
     if (text.WriteCaptions) {
         const TCaptionRow captions(Columns());
         WriteRow(captions.Row());
+    }
+}
+
+// Before anything is written. A file of one column has no column delimiter.
+void TCSVDataWriter::CheckDelimiters() const {
+    const bool partsColumns = Columns().size() > 1;
+    if (rowDelimiter_.empty())
+        throw EDataWriterError("The row delimiter is empty.");
+    if (partsColumns && columnDelimiter_.empty())
+        throw EDataWriterError("The column delimiter is empty.");
+    if (!qualifier_.empty())
+        return;
+    // A reader that splits the text into rows first would end a row inside every column delimiter, and one that takes
+    // the column delimiter first where both begin would find one at the end of every row.
+    const QString column = Described(columnDelimiter_);
+    const QString row = Described(rowDelimiter_);
+    if (partsColumns && columnDelimiter_.find(rowDelimiter_) != std::string::npos) {
+        throw EDataWriterError(
+            Format("Without a text qualifier the column delimiter %s cannot hold the row delimiter %s.", column, row));
+    }
+    if (!columnDelimiter_.empty() && rowDelimiter_.starts_with(columnDelimiter_)) {
+        throw EDataWriterError(Format(
+            "Without a text qualifier the row delimiter %s cannot begin with the column delimiter %s.", row, column));
     }
 }
 

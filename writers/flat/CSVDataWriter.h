@@ -13,6 +13,7 @@ private:
     void BeginTable() override;
     void WriteRow(TRow row) override;
 
+    void CheckDelimiters() const;
     void WriteValue(size_t column, const TValue& value);
     void WriteDelimiter(size_t before, const std::string& delimiter, TBareStructure::TPart part);
     void WriteQuoted(const TValue& value, TValueFormatter& formatter);

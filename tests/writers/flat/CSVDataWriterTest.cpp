@@ -1,3 +1,5 @@
+#include <QFile>
+
 #include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
 #include "writers/flat/CSVWriterProperties.h"
@@ -106,10 +108,13 @@ TEST(CSV, WithoutAQualifierARowSplitsIntoExactlyItsValuesBesideDelimitersOfSever
          "Column 'V', row 2: Without a text qualifier a value " + ends + " row delimiter '##' (U+0023 U+0023)."},
         {",", "##", "'x', null",
          "Column 'V', row 2: Without a text qualifier a value " + ends + " row delimiter '##' (U+0023 U+0023)."},
+        // A reader that takes the column delimiter first where both begin would split every row delimiter.
         {"#", "#!", "'x', '!y'",
-         "Column 'V', row 2: Without a text qualifier a value " + begins + " row delimiter '#!' (U+0023 U+0021)."},
+         "Without a text qualifier the row delimiter '#!' (U+0023 U+0021) cannot begin with the column delimiter '#' "
+         "(U+0023)."},
         {"|", "||", "'x', ''",
-         "Column 'V', row 2: Without a text qualifier a value " + begins + " row delimiter '||' (U+007C U+007C)."},
+         "Without a text qualifier the row delimiter '||' (U+007C U+007C) cannot begin with the column delimiter '|' "
+         "(U+007C)."},
         // Read first into rows, the row delimiter would begin in the column delimiter.
         {",#", "##", "'x', '#y'",
          "Column 'V', row 2: Without a text qualifier a value " + begins + " row delimiter '##' (U+0023 U+0023)."},
@@ -135,6 +140,50 @@ TEST(CSV, WithoutAQualifierARowSplitsIntoExactlyItsValuesBesideDelimitersOfSever
         } else {
             EXPECT_EQ(csv.Errors(), refused);
             EXPECT_FALSE(csv.Folder.Files().contains("T.csv"));
+        }
+    }
+}
+
+// Before anything is written. An object of one column writes no column delimiter.
+TEST(CSV, DelimitersThatNoReaderCanTellApartAreRefused) {
+    const QString holds = "Without a text qualifier the column delimiter %s cannot hold the row delimiter %s.";
+    const QString begins = "Without a text qualifier the row delimiter %s cannot begin with the column delimiter %s.";
+    const std::tuple<const char*, const char*, bool, QString, QString> cases[] = {
+        {"", "\r\n", true, "The column delimiter is empty.", {}},
+        {";", "", true, "The row delimiter is empty.", "The row delimiter is empty."},
+        {"\r\n", "\n", false, Format(holds, "(U+000D U+000A)", "(U+000A)"), {}},
+        {"ab", "b", false, Format(holds, "'ab' (U+0061 U+0062)", "'b' (U+0062)"), {}},
+        {"##", "#", false, Format(holds, "'##' (U+0023 U+0023)", "'#' (U+0023)"), {}},
+        {"#", "#", false, Format(holds, "'#' (U+0023)", "'#' (U+0023)"),
+         Format(begins, "'#' (U+0023)", "'#' (U+0023)")},
+        {"a", "ab", false, Format(begins, "'ab' (U+0061 U+0062)", "'a' (U+0061)"),
+         Format(begins, "'ab' (U+0061 U+0062)", "'a' (U+0061)")},
+        // A reader meets the row delimiter first.
+        {"!", "#!", false, {}, {}},
+    };
+    TCSVExport csv("create table T (N)");
+    auto& options = csv.Options<TCSVWriterProperties>();
+    const QString two = "select 'p' as U, 'q' as V union all select 'r', 's'";
+    const QString one = "select 'p' as U union all select 'r'";
+    csv.AddQuery("TWO", two);
+    csv.AddQuery("ONE", one);
+    for (const auto& [columnDelimiter, rowDelimiter, quoted, twoRefused, oneRefused] : cases) {
+        SCOPED_TRACE(Format("%s %s", columnDelimiter, rowDelimiter).toStdString());
+        options.ColumnDelimiter = columnDelimiter;
+        options.RowDelimiter = rowDelimiter;
+        options.TextProp.QuoteText = quoted;
+        for (const char* file : {"TWO.csv", "ONE.csv"})
+            QFile::remove(csv.Folder / file);
+        EXPECT_EQ(csv.Run(), twoRefused.isEmpty());
+        EXPECT_EQ(csv.Errors(), oneRefused.isEmpty() ? twoRefused : twoRefused + u'\n' + oneRefused);
+        for (const auto& [name, sql, refused] :
+             {std::tuple("TWO", two, twoRefused), std::tuple("ONE", one, oneRefused)}) {
+            const QString file = name + QString(".csv");
+            EXPECT_EQ(csv.Folder.Files().contains(file), refused.isEmpty()) << name;
+            if (refused.isEmpty() && !quoted) {
+                EXPECT_EQ(csv.Check("flat/check_csv.py", file, {sql, columnDelimiter, "", "", rowDelimiter}), "")
+                    << name;
+            }
         }
     }
 }
