@@ -12,6 +12,7 @@
 #include "framework/source/OraSqlDatabase.h"
 #include "tests/platform/db/standin/Server.h"
 #include "tests/support/TestSupport.h"
+#include "writers/flat/CSVWriterProperties.h"
 
 namespace {
 
@@ -129,6 +130,23 @@ TEST_F(OracleEngine, AnObjectAfterALargeObjectThatTheWriterRefusedGetsTheSession
         EXPECT_EQ(outcomes.at(1).Count, 2);
         EXPECT_TRUE(QFileInfo::exists(folder / ("T" + GetExportTypeFileExt(type))));
     }
+}
+
+// An empty large object is read in no pieces, or in empty ones, and is quoted as an empty text is, so that a reader
+// tells it from NULL.
+TEST_F(OracleEngine, AnEmptyBinaryValueIsQuotedInCSV) {
+    server.Answers = {{.SqlPart = "count(*)", .Columns = {{.Type = 2}}, .Rows = {{"\xC1\x04"}}},
+                      {.SqlPart = "from docs",
+                       .Columns = {{.Name = "B", .Type = 113}, {.Name = "R", .Type = 23}},
+                       .Rows = {{"", ""}, {std::nullopt, std::nullopt}, {"\x0A", "\x0B"}}}};
+    project.SetExportTypeCode(TExportType::CSV);
+    project.RecreateExportOptions();
+    auto& options = project.ExportOptionsAs<TCSVWriterProperties>();
+    options.TextProp = {.WriteCaptions = false, .QuoteText = true};
+    options.DataFormats.NullValue = "";
+    AddQuery("DOCS", "select b, r from docs");
+    Run();
+    EXPECT_EQ(ReadFile(folder / "DOCS.csv"), "\"\",\"\"\r\n,\r\n0A,0B\r\n") << summary;
 }
 
 }  // namespace

@@ -81,10 +81,18 @@ void TCSVDataWriter::WriteValue(size_t column, const TValue& value) {
     }
     TValueFormatter& formatter = Formatter(column);
     if (value.Kind == TValueKind::Text || value.Kind == TValueKind::Bytes) {
-        if (value.Kind == TValueKind::Text || hexCanNeedQuotes_)
+        if (value.Kind == TValueKind::Text || hexCanNeedQuotes_) {
             WriteQuoted(value, formatter);
-        else
-            formatter.ForEachPiece(value, [this](std::string_view piece) { Out().Write(piece); });
+            return;
+        }
+        size_t written = 0;
+        formatter.ForEachPiece(value, [&](std::string_view piece) {
+            Out().Write(piece);
+            written += piece.size();
+        });
+        // Quoted as an empty text is, so that a reader tells it from NULL.
+        if (written == 0)
+            Out().Write(qualifier_ + qualifier_);
     } else if (const std::string_view text = formatter.Text(value); NeedsQuotes(text)) {
         // The text for NULL too: it stays bare, apart from an empty text, unless a reader would split it.
         WriteQuoted(TValue::OfText(text), formatter);

@@ -41,12 +41,13 @@ TEST(CSV, QuotesTextsAndWhateverElseHoldsADelimiter) {
     EXPECT_EQ(csv.Read("T.csv"), "it's→1,5→2→AB\nn,a→n,a→n,a→n,a\n");
 }
 
-// The text for NULL stays bare, so that an empty one is not taken for an empty text, unless a reader would split it.
+// The text for NULL stays bare, so that an empty one is not taken for an empty text or bytes, unless a reader would
+// split it.
 TEST(CSV, TheTextForNullIsQuotedOnlyWhereItWouldBreakTheRow) {
     TCSVExport csv("create table T (N)");
     auto& options = csv.Options<TCSVWriterProperties>();
     options.ColumnDelimiter = ";";
-    const QString sql = "select null as N, '' as E, 'x' as V";
+    const QString sql = "select null as N, '' as E, 'x' as V, x'' as B";
     csv.AddQuery("T", sql);
     for (const QString null : {"", "n", "a;b", "a\nb", "a\r\nb", "a\"b"}) {
         SCOPED_TRACE(null.toStdString());
@@ -54,7 +55,7 @@ TEST(CSV, TheTextForNullIsQuotedOnlyWhereItWouldBreakTheRow) {
         ASSERT_TRUE(csv.Run()) << csv.Errors();
         EXPECT_EQ(csv.Check("flat/check_csv.py", "T.csv", {sql, ";", "\"", null}), "");
         if (null.size() <= 1) {
-            EXPECT_EQ(csv.Read("T.csv"), "\"N\";\"E\";\"V\"\r\n" + null.toUtf8() + ";\"\";\"x\"\r\n");
+            EXPECT_EQ(csv.Read("T.csv"), "\"N\";\"E\";\"V\";\"B\"\r\n" + null.toUtf8() + ";\"\";\"x\";\"\"\r\n");
         }
     }
 }
