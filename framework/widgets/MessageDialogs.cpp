@@ -1,9 +1,16 @@
 #include "framework/widgets/MessageDialogs.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTextDocument>
 
 #include "framework/widgets/BaseDialogF.h"
 #include "platform/widgets/Keyboard.h"
@@ -47,6 +54,8 @@ public:
         setTextFormat(Qt::PlainText);
         setText(text);
         setContentsMargins(8, 8, 4, 2);
+        if (label_)
+            label_->installEventFilter(this);
     }
 
     TModalResult Execute(TMsgDlgButtons buttons) {
@@ -66,8 +75,69 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
+        FitToScreen();
+    }
+
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        // The box sizes itself anew whenever its layout asks; only once it has been activated has it surely got its
+        // frame.
+        if (event->type() == QEvent::LayoutRequest ||
+            (event->type() == QEvent::WindowActivate && !std::exchange(framed_, true)))
+            FitToScreen();
+        return handled;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == label_ && event->type() == QEvent::Paint)
+            BreakLongWords();
+        return QMessageBox::eventFilter(watched, event);
+    }
+
+private:
+    void FitToScreen() {
+        if (!isVisible())
+            return;
+        FitWidthToScreen();
         KeepInsideScreen(*this);
     }
+
+    // The box sizes itself for the screen under the mouse and leaves out its frame, so that a name or a path wider
+    // than that would run off the screen.
+    void FitWidthToScreen() {
+        const int room = RoomOnScreen(*this).width();
+        if (room <= 0 || !BreakLongWords())
+            return;
+        const int fitting = std::min(width(), room);
+        // The layout keeps the heights that it measured, which may have been before the words broke.
+        QLayout& grid = *layout();
+        grid.invalidate();
+        grid.activate();
+        const QSize size(
+            fitting, grid.hasHeightForWidth() ? grid.totalHeightForWidth(fitting) : grid.totalMinimumSize().height());
+        if (size != this->size())
+            setFixedSize(size);
+        // As the box itself does, lest measuring and resizing ask for another round.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+    // A word breaks where it must, and only there; elsewhere that is the same as wrapping at words. The label goes
+    // back to wrapping at words whenever it lays its text out anew, which it does first when it is measured.
+    bool BreakLongWords() {
+        auto* text = label_ ? label_->findChild<QTextDocument*>() : nullptr;
+        if (!text)
+            return false;
+        label_->heightForWidth(label_->width());
+        QTextOption option = text->defaultTextOption();
+        if (option.wrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere) {
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            text->setDefaultTextOption(option);
+        }
+        return true;
+    }
+
+    QLabel* const label_ = findChild<QLabel*>("qt_msgbox_label");
+    bool framed_ = false;
 };
 
 class TfmInputQuery : public TfmBaseDialog {

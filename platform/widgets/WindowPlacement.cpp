@@ -26,6 +26,12 @@ QMargins GuessedFrameOf(const QWidget& window) {
     return {side, 2 * window.fontMetrics().height() + side, side, side};
 }
 
+// The frame that the window has or will have.
+QMargins FrameOf(const QWidget& window) {
+    const QMargins known = KnownFrameOf(window);
+    return known.isNull() ? GuessedFrameOf(window) : known;
+}
+
 // The start of a span of that length within the room, or the room's start when it does not fit.
 int Within(int start, int length, int roomStart, int roomLength) {
     return std::max(roomStart, std::min(start, roomStart + roomLength - length));
@@ -41,7 +47,7 @@ void KeepInsideScreen(QWidget& window, QSize wanted) {
         return;
     const QRect room = screen->availableGeometry();
     const QMargins known = KnownFrameOf(window);
-    const QMargins frame = known.isNull() ? GuessedFrameOf(window) : known;
+    const QMargins frame = FrameOf(window);
     const QSize most = room.size().shrunkBy(frame);
     const QSize size = (wanted.isValid() ? wanted : window.size()).boundedTo(most).expandedTo(window.minimumSize());
     if (size != window.size())
@@ -59,4 +65,12 @@ void KeepInsideScreen(QWidget& window, QSize wanted) {
         window.setGeometry(QRect(corner + inset, size));
     else
         window.windowHandle()->setFramePosition(corner);
+}
+
+QSize RoomOnScreen(const QWidget& window) {
+    // A window that has just been placed may not have been moved to the screen of its place yet.
+    const QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
+    if (!screen)
+        screen = window.screen();
+    return screen ? screen->availableGeometry().size().shrunkBy(FrameOf(window)) : QSize();
 }

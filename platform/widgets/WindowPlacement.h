@@ -9,3 +9,5 @@ class QWidget;
 // always be moved. Called when a window is shown, and again, with the size it wanted then, once the window manager has
 // framed it.
 void KeepInsideScreen(QWidget& window, QSize wanted = {});
+// The largest size of the window, without its frame, that KeepInsideScreen leaves it; invalid without a screen.
+QSize RoomOnScreen(const QWidget& window);

@@ -2,8 +2,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTextDocument>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "framework/widgets/BaseDM.h"
 #include "framework/widgets/BaseDialogF.h"
@@ -134,6 +138,34 @@ TEST_F(BaseWindows, MessagesAnswerEnterAndEscape) {
         Press(Qt::Key_Return);
     });
     EXPECT_EQ(InputQueryDlg("Rename", "Name:", "old"), "n");
+}
+
+// A name or a path longer than the screen is wide breaks where it must, so that the message shows all of it.
+TEST_F(BaseWindows, MessageWrapsAWordWiderThanItsScreen) {
+    const QString name = "COLUMN_" + QString("OF_A_TABLE_").repeated(10) + "END";
+    const QString path = "/home/user" + QString("/exports_of_the_shop").repeated(12) + "/customers.csv";
+    for (QScreen* screen : QApplication::screens()) {
+        SCOPED_TRACE(screen->name().toStdString());
+        TfmSample owner;
+        owner.move(screen->availableGeometry().topLeft() + QPoint(40, 40));
+        ShowWindow(owner);
+        Dialogs.Expect([&](QDialog& dialog) {
+            ShowWindow(dialog);
+            Screenshot(dialog, "message-long-word-" + screen->name());
+            const auto& label = Find<QLabel>(dialog, "qt_msgbox_label");
+            // As the window system frames it.
+            EXPECT_TRUE(screen->availableGeometry().contains(dialog.windowHandle()->frameGeometry()));
+            EXPECT_TRUE(dialog.rect().contains(QRect(label.mapTo(&dialog, QPoint()), label.size())));
+            // What the label paints: no line of it is wider than the label, and all of its lines are in it.
+            auto& shown = *label.findChild<QTextDocument*>();
+            shown.setTextWidth(label.contentsRect().width());
+            EXPECT_LE(shown.size().width(), label.contentsRect().width());
+            EXPECT_LE(shown.size().height(), label.contentsRect().height());
+            EXPECT_EQ(label.text(), name + ":\r\n" + path);
+            ClickButton(dialog, "OK");
+        });
+        ShowInformation(name + ":\r\n" + path);
+    }
 }
 
 TEST_F(BaseWindows, EverySharedImageDrawsSomething) {
