@@ -78,9 +78,6 @@ protected:
             option->text = "n\\a ";
         else if (index.column() == kError)
             option->palette.setBrush(QPalette::Text, option->palette.placeholderText());
-        // What a failed or stopped object wrote was taken back: its records and files are shown as not exported.
-        if ((index.column() == kExportedRecs || index.column() == kFile) && list_.Node(index.row())->FailedOrStopped())
-            option->palette.setBrush(QPalette::Text, option->palette.placeholderText());
         else if (index.column() == kFile)
             option->textElideMode = Qt::ElideLeft;
         // Keeps a figure off the text of the next column.
@@ -147,7 +144,14 @@ bool TExpTableProgressData::HasEnded() const {
     return status_ == Completed || status_ == Failed || status_ == Aborted;
 }
 
+bool TExpTableProgressData::WasTakenBack() const {
+    return FailedOrStopped() && !files_.isEmpty();
+}
+
 QVariant TExpTableProgressData::data(int column, int role) const {
+    // What a failed or stopped object wrote was taken back: its records and files are shown as not exported.
+    if (role == Qt::ForegroundRole && (column == kExportedRecs || column == kFile) && WasTakenBack())
+        return treeWidget()->palette().placeholderText();
     if (column == kFile && role == Qt::EditRole)
         return files_.join(u'\n');
     if (column == kFile && role == Qt::DisplayRole)
@@ -186,9 +190,13 @@ TProgressList::TProgressList(QWidget* parent) : QTreeWidget(parent) {
     setItemDelegate(new TProgressDelegate(*this));
     header()->setSectionsMovable(false);
     header()->setMinimumSectionSize(24);
+    // The message takes what room is left (FitColumns).
+    header()->setStretchLastSection(false);
     const int digit = fontMetrics().horizontalAdvance(u'0');
     for (int column = 0; const int digits : {4, 19, 13, 10, 10, 9, 20, 9, 40})
         setColumnWidth(column++, digits * digit);
+    // Narrower than it starts, so that a column that would just miss the edge comes into sight whole.
+    messageWidth_ = 15 * digit;
     // A message wraps, so the width of its column decides the height of its row.
     connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
 }
@@ -201,6 +209,7 @@ void TProgressList::Fill(const std::vector<TExportedObjectInfo>& objects, bool s
         nodes << new TExpTableProgressData(static_cast<int>(nodes.size()) + 1, object);
     addTopLevelItems(nodes);
     setColumnWidth(kNumber, fontMetrics().horizontalAdvance(QString::number(nodes.size())) + 2 * kCellPadding);
+    FitColumns();
     FocusNode(Node(0));
 }
 
@@ -211,6 +220,29 @@ bool TProgressList::ShowsFiles() const {
 void TProgressList::FocusNode(TExpTableProgressData* node) {
     // Typing searches the column that has the focus.
     setCurrentItem(node, kTableName);
+}
+
+void TProgressList::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    FitColumns();
+}
+
+// The message, which wraps, takes the room that the other columns leave up to the right edge, down to a width of its
+// own: the columns after it then end at that edge or lie beyond it, where the list scrolls to them, and none of them
+// shows in part.
+void TProgressList::FitColumns() {
+    const int room = viewport()->width();
+    const auto widthOf = [this](int column) { return isColumnHidden(column) ? 0 : columnWidth(column); };
+    int before = 0;
+    for (int column = 0; column < kError; ++column)
+        before += widthOf(column);
+    int after = 0;
+    for (int column = kError + 1; column < columnCount(); ++column) {
+        if (before + messageWidth_ + after + widthOf(column) > room)
+            break;
+        after += widthOf(column);
+    }
+    setColumnWidth(kError, std::max(messageWidth_, room - before - after));
 }
 
 void TProgressList::dataChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {

@@ -18,6 +18,8 @@ public:
     TExportStatus Status() const { return status_; }
     bool HasEnded() const;
     bool FailedOrStopped() const { return status_ == TExportStatus::Failed || status_ == TExportStatus::Aborted; }
+    // It failed or was stopped after it had begun a file: what it wrote was taken back.
+    bool WasTakenBack() const;
     // From 0 to 1; 0 while the total is unknown.
     double Share() const { return total_ > 0 ? std::min(1.0, static_cast<double>(done_) / total_) : 0; }
     const QStringList& Files() const { return files_; }
@@ -54,5 +56,11 @@ public:
     void FocusNode(TExpTableProgressData* node);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void dataChanged(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) override;
+
+private:
+    void FitColumns();
+
+    int messageWidth_ = 0;  // at the least
 };

@@ -3,10 +3,12 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -319,6 +321,57 @@ TEST_F(Exporting, ProgressCountsBeyond32BitsAndEachObjectOnce) {
     EXPECT_EQ(cells[4], "5000000000000");
     EXPECT_GT(cells[5].toLongLong(), 5'000'000'000);
     EXPECT_EQ(Find<QProgressBar>(page, "pbTotalProgress").text(), "Objects exported: 0 of 2, failed: 1");
+}
+
+// Of a failed object, only what was written and taken back is shown as not exported.
+TEST_F(Exporting, AFailedObjectGreysTheCountOfWhatItWroteOnly) {
+    using enum TExportStatus;
+    TExportProgressFrame page;
+    page.PrepareProgressPage(TExportType::CSV, {{.TableName = "Wrote", .FileName = "Wrote.csv"},
+                                                {.TableName = "Opened nothing", .FileName = "Nothing.csv"}});
+    for (const TProgressMessage& message : std::initializer_list<TProgressMessage>{{0, Started},
+                                                                                   {0, FileOpened, 0, "Wrote.csv"},
+                                                                                   {0, Progress, 5},
+                                                                                   {0, Failed, 0, "disk full"},
+                                                                                   {1, Started},
+                                                                                   {1, Progress, 0},
+                                                                                   {1, Failed, 0, "no such table"}})
+        page.HandleProgressMessage(message);
+    const auto& list = Find<QAbstractItemView>(page, "tlProgress");
+    const auto isGrey = [&](int row, int column) {
+        return list.model()->index(row, column).data(Qt::ForegroundRole).isValid();
+    };
+    constexpr int kExportedRecs = 4;
+    constexpr int kFile = 8;
+    EXPECT_TRUE(isGrey(0, kExportedRecs));
+    EXPECT_TRUE(isGrey(0, kFile));
+    EXPECT_FALSE(isGrey(1, kExportedRecs));
+    EXPECT_EQ(RowsOf(list)[1].split(u'|')[kExportedRecs], "0");
+}
+
+// However wide the list, the message takes the room up to the right edge, so that no column after it shows in part.
+TEST_F(Exporting, NoColumnAfterTheMessageShowsInPart) {
+    constexpr int kMessage = 6;
+    for (const TExportType type : {TExportType::CSV, TExportType::Access}) {
+        TExportProgressFrame page;
+        page.PrepareProgressPage(type, {{.TableName = "SHOP.CUSTOMERS", .FileName = "SHOP.CUSTOMERS.csv"}});
+        ShowWindow(page);
+        auto& list = Find<QTreeView>(page, "tlProgress");
+        for (const int width : {500, 640, 760, 800, 960, 1100, 1300, 1600}) {
+            page.resize(width, 400);
+            QCoreApplication::processEvents();
+            const int right = list.viewport()->width();
+            SCOPED_TRACE(QString("%1 at %2").arg(GetExportTypeName(type)).arg(right).toStdString());
+            for (int column = kMessage + 1; column < list.header()->count(); ++column) {
+                if (list.isColumnHidden(column))
+                    continue;
+                const int start = list.header()->sectionViewportPosition(column);
+                const int end = start + list.header()->sectionSize(column);
+                EXPECT_TRUE(end <= right || start >= right) << column << ": " << start << " to " << end;
+            }
+            EXPECT_GE(list.header()->length(), right);
+        }
+    }
 }
 
 }  // namespace
