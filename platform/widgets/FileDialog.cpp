@@ -50,9 +50,15 @@ std::optional<QString> TFileDialog::Save(QWidget* parent) const {
 }
 
 std::optional<QString> ChooseFolder(QWidget* parent, const QString& initialDir, const QString& title) {
-    QFileDialog dialog(parent, title, initialDir);
+    // The desktop's dialog shows only what it is told: without these it has no title, offers to open and lists all
+    // files. They are what the toolkit's own dialog says of itself, except that the desktop's takes no "&" for a
+    // mnemonic.
+    QFileDialog dialog(parent, title.isEmpty() ? "Find Directory" : title, initialDir);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter("Directories (*)");
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, "Choose");
     dialog.setFilter(dialog.filter() | QDir::Hidden);
     return Run(dialog);
 }

@@ -1,4 +1,6 @@
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTreeView>
 
 #include "platform/widgets/Buttons.h"
@@ -176,6 +178,29 @@ TEST_F(Controls, FileDialogTranslatesTheFilterAndAddsTheExtension) {
         shown.accept();
     });
     EXPECT_EQ(dialog.Save(nullptr), folder / "out.dmp");
+}
+
+// What the folder dialog is told, which is all that the desktop's own dialog shows.
+TEST_F(Controls, FolderDialogNamesItselfItsButtonAndWhatItLists) {
+    const TTempFolder folder;
+    WriteFile(folder / "notes.txt", "");
+    QDir(folder.Path()).mkdir("Exports");
+    Dialogs.Expect([&](QDialog& shown) {
+        auto& dialog = static_cast<QFileDialog&>(shown);
+        Screenshot(dialog, "folder-dialog");
+        EXPECT_EQ(dialog.windowTitle(), "Find Directory");
+        EXPECT_EQ(dialog.labelText(QFileDialog::Accept), "Choose");
+        EXPECT_THAT(dialog.nameFilters(), ElementsAre("Directories (*)"));
+        EXPECT_EQ(Find<QComboBox>(dialog, "fileTypeCombo").currentText(), "Directories");
+        // The filter hides no folder.
+        const auto& list = Find<QAbstractItemView>(dialog, "listView");
+        EXPECT_TRUE(WaitUntil([&] { return list.model()->rowCount(list.rootIndex()) > 0; }));
+        EXPECT_EQ(list.model()->index(0, 0, list.rootIndex()).data().toString(), "Exports");
+        EXPECT_EQ(list.model()->rowCount(list.rootIndex()), 1);
+        Find<QLineEdit>(dialog, "fileNameEdit").setText(folder / "Exports");
+        shown.accept();
+    });
+    EXPECT_EQ(ChooseFolder(nullptr, folder.Path()), folder / "Exports");
 }
 
 }  // namespace
