@@ -198,7 +198,11 @@ TProgressList::TProgressList(QWidget* parent) : QTreeWidget(parent) {
     // Narrower than it starts, so that a column that would just miss the edge comes into sight whole.
     messageWidth_ = 15 * digit;
     // A message wraps, so the width of its column decides the height of its row.
-    connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
+        scheduleDelayedItemsLayout();
+        if (column != kError)
+            FitColumns();
+    });
 }
 
 void TProgressList::Fill(const std::vector<TExportedObjectInfo>& objects, bool showFiles) {
