@@ -222,6 +222,7 @@ TEST_F(Exporting, StopDuringALongExport) {
     ExpectResult("Interrupted by user!");
     ClickButton(Wizard(), "Stop");
     WaitForDialogs();
+    Screenshot(Wizard(), "progress-stopped");
     EXPECT_THAT(Statuses(), ElementsAre("SHOP.CUSTOMERS|Completed", "Long|Aborted", "Last|"));
     EXPECT_EQ(Find<QProgressBar>(Wizard(), "pbTotalProgress").text(), "Objects exported: 1 of 3, aborted: 1");
     EXPECT_THAT(Output.Files(), ElementsAre("SHOP.CUSTOMERS.csv"));
