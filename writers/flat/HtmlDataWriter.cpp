@@ -1,8 +1,22 @@
 #include "writers/flat/HtmlDataWriter.h"
 
 #include "platform/system/StringFunx.h"
+#include "platform/system/Utf8.h"
 
 namespace {
+
+// HTML forbids more than XML: also DEL, the controls from U+0080 to U+009F and every noncharacter.
+void SpellForHtml(std::string& out, char32_t character) {
+    constexpr char32_t kDelete = 0x7F;
+    constexpr char32_t kDeletePicture = 0x2421;
+    const bool isNoncharacter = (character >= 0xFDD0 && character <= 0xFDEF) || (character & 0xFFFE) == 0xFFFE;
+    if (character == kDelete)
+        AppendUtf8(out, kDeletePicture);
+    else if ((character > kDelete && character <= 0x9F) || isNoncharacter)
+        AppendUtf8(out, kReplacementCharacter);
+    else
+        SpellForXml(out, character);
+}
 
 // Nothing in it can end the string or the style element.
 QString CssString(const QString& text) {
@@ -29,6 +43,8 @@ QString CssLook(const TFont& font, TColor background) {
 
 }  // namespace
 
+THtmlDataWriter::THtmlDataWriter() : escaper_(SpellForHtml, {.LineEnd = "<br>"}) {}
+
 void THtmlDataWriter::BeginFile() {
     const QString head = Format(R"(<!DOCTYPE html>
 <html>
@@ -46,7 +62,8 @@ td.n { text-align: right; white-space: nowrap; max-width: none; }
 </head>
 <body>
 )",
-                                XmlEscaped(Title()), CssLook(properties_.CaptionFont, properties_.BgCaptionColor),
+                                TTextEscaper(SpellForHtml).Escaped(Title()),
+                                CssLook(properties_.CaptionFont, properties_.BgCaptionColor),
                                 CssLook(properties_.Font, properties_.BgColor));
     Out().Write(head.toStdString());
 }

@@ -7,6 +7,8 @@
 // An HTML document in UTF-8 with one table.
 class THtmlDataWriter : public TFileDataWriter {
 public:
+    THtmlDataWriter();
+
     THtmlWriterProperties& Properties() override { return properties_; }
 
 private:
@@ -19,5 +21,5 @@ private:
     void WriteCells(TRow row, std::string_view start, std::string_view end);
 
     THtmlWriterProperties properties_;
-    TTextEscaper escaper_{SpellForXml, {.LineEnd = "<br>"}};
+    TTextEscaper escaper_;
 };

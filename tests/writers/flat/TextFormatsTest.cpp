@@ -128,6 +128,16 @@ TEST(HTML, KeepsEveryValueAndHasItsFontsAndColours) {
     EXPECT_EQ(html.Read("AWKWARD.html").count("</style>"), 1);
 }
 
+// Also those that XML allows: the document would not be valid HTML.
+TEST(HTML, ShowsTheCharactersThatItForbids) {
+    const QString sql = "select 'a' || char(127, 128, 133, 159, 160, 8232, 64976, 65535, 131070) || 'b' as ODD";
+    TTestExport html(TExportType::HTML, "create table T (N)");
+    html.AddQuery("ODD", sql);
+    ASSERT_TRUE(html.Run()) << html.Errors();
+    EXPECT_EQ(html.Check("flat/check_html.py", "ODD.html", {sql}), "");
+    EXPECT_THAT(html.Read("ODD.html"), HasText("<td>a\u2421\uFFFD\uFFFD\uFFFD\u00A0\u2028\uFFFD\uFFFD\uFFFDb</td>"));
+}
+
 TEST(RTF, LibreOfficeReadsEveryValueThePageAndTheLook) {
     TTestExport rtf(TExportType::Word, AwkwardScript());
     rtf.AddTable("AWKWARD");
