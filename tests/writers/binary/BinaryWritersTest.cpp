@@ -12,6 +12,7 @@
 #include "writers/flat/mdb/Indexes.h"
 #include "writers/flat/xls/CellStyles.h"
 #include "writers/flat/xls/ExcelWriterProperties.h"
+#include "writers/flat/xls/MomentFormat.h"
 #include "xbase/DBFWriterProperties.h"
 
 namespace {
@@ -105,33 +106,45 @@ TEST(XLS, CellsHaveTheirFontsAndFormats) {
                            "True/General/Verdana 12iu", "[U]", "F/General/Arial 14bs", "2.0/0/MS Sans Serif 10"}));
 }
 
+// The text is what a moment without a day number shows.
 TEST(XLS, ANumberFormatShowsAMomentToItsFinestCode) {
     using enum TMomentPrecision;
-    const std::pair<const char*, TMomentPrecision> cases[] = {
-        {"yyyy-mm-dd hh:mm:ss", Second},
-        {"dd/mm/yy", Day},
-        {"mmm-yy hh", Hour},
-        {"h:mm AM/PM", Minute},
-        {"mm:ss.0", Tenth},
-        {"[h]:mm:ss.00", Hundredth},
-        {"[mm]", Minute},
-        {"ss.0000", Millisecond},
-        {R"([$-409][Red]d "hh" \s)", Day},
-        {"0.00E+00", Exact},
-        {"General", Exact},
-        {"mm;[ss]", Second},
+    const TDateTimeValue moment{
+        .Year = 1899, .Month = 12, .Day = 31, .Hour = 13, .Minute = 5, .Second = 9, .Nanosecond = 506'000'000};
+    const std::tuple<const char*, TMomentPrecision, const char*> cases[] = {
+        {"yyyy-mm-dd hh:mm:ss", Second, "1899-12-31 13:05:09"},
+        {"dd/mm/yy", Day, "31/12/99"},
+        {"mmm-yy hh", Hour, "Dec-99 13"},
+        {"h:mm AM/PM", Minute, "1:05 PM"},
+        {"mm:ss.0", Tenth, "05:09.5"},
+        {"[h]:mm:ss.00", Hundredth, "37:05:09.50"},
+        {"[mm]", Minute, "2225"},
+        {"ss.0000", Millisecond, "09.506"},
+        {R"([$-409][Red]d "hh" \s_)*-)", Day, "31 hh s "},
+        {"dddd, d. mmmm yyy a/p", Hour, "Sunday, 31. December 1899 p"},
+        {"ddd mmmmm [$€-407]", Day, "Sun D €"},
+        {"mm;[ss]", Second, "12"},
+        {"0.00E+00", Exact, nullptr},
+        {"General", Exact, nullptr},
     };
-    for (const auto& [code, precision] : cases)
-        EXPECT_EQ(biff::PrecisionShown(code), precision) << code;
+    for (const auto& [code, precision, text] : cases) {
+        SCOPED_TRACE(code);
+        biff::TMomentFormat format(code);
+        EXPECT_EQ(format.Precision(), precision);
+        if (text) {
+            EXPECT_EQ(format.Text(CutToPrecision(moment, precision)), text);
+        }
+    }
 }
 
-// A moment that has no day number is text, which shows its time to the second and no finer than its format would.
-TEST(XLS, AMomentBeforeMarch1900IsTextCutAsItsFormatWouldShowIt) {
+// A moment that has no day number is text, as its format would show it.
+TEST(XLS, AMomentBeforeMarch1900IsTextInItsFormat) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"yyyy-mm-dd hh:mm:ss", "1899-12-31 12:00:00", "1900-02-28 23:59:59"},
-        {"dd.mm.yyyy", "1899-12-31 12:00:00", "1900-02-28 23:59:59"},
-        {"hh:mm:ss.000 dd.mm.yyyy", "1899-12-31 12:00:00.5", "1900-02-28 23:59:59.999"},
-        {"mm:ss.00", "1899-12-31 12:00:00.5", "1900-02-28 23:59:59.99"},
+        {"dd.mm.yyyy hh:mm", "31.12.1899 12:00", "28.02.1900 23:59"},
+        {"hh:mm:ss.000 dd.mm.yyyy", "12:00:00.500 31.12.1899", "23:59:59.999 28.02.1900"},
+        {"yyyy-mm-dd hh:mm:ss.000", "1899-12-31 12:00:00.500", "1900-02-28 23:59:59.999"},
+        {"0.00", "1899-12-31 12:00:00.5", "1900-02-28 23:59:59.999999"},
     };
     TTestExport xls(TExportType::Excel,
                     "create table T (M timestamp);"

@@ -78,23 +78,33 @@ TEST_P(Spreadsheet, AFullSheetContinuesOnTheNext) {
     EXPECT_EQ(run.Check("office/check_sheets.py", FileName("N")), "");
 }
 
-// Spreadsheet programs show a moment rounded, so what a text cuts would show as the next day, or the year 10000.
+// Spreadsheet programs show a moment rounded, so what a text cuts would show as the next day, or the year 10000. A
+// moment before March 1900 is text in XLS and XLSX, which shows it as their cells show the others.
 TEST_P(AnySpreadsheet, AMomentHoldsOnlyWhatItsFormatShows) {
     struct TCase {
         const char* Pattern;
         const char* ExcelCode;
         QStringList Shown;
+        QString Early;
     };
     const TCase cases[] = {
-        {"yyyy-MM-dd HH:nn:ss", "yyyy-mm-dd hh:mm:ss", {"1999-12-31 23:59:59", "9999-12-31 23:59:59"}},
-        {"dd.MM.yyyy", "dd.mm.yyyy", {"31.12.1999", "31.12.9999"}},
-        {"HH:nn:ss.zzz d.M.yyyy", "hh:mm:ss.000 d.m.yyyy", {"23:59:59.999 31.12.1999", "23:59:59.999 31.12.9999"}},
+        {"yyyy-MM-dd HH:nn:ss",
+         "yyyy-mm-dd hh:mm:ss",
+         {"1999-12-31 23:59:59", "9999-12-31 23:59:59"},
+         "1900-02-28 23:59:59"},
+        {"dd.MM.yyyy", "dd.mm.yyyy", {"31.12.1999", "31.12.9999"}, "28.02.1900"},
+        {"dd.MM.yyyy HH:nn", "dd.mm.yyyy hh:mm", {"31.12.1999 23:59", "31.12.9999 23:59"}, "28.02.1900 23:59"},
+        {"HH:nn:ss.zzz d.M.yyyy",
+         "hh:mm:ss.000 d.m.yyyy",
+         {"23:59:59.999 31.12.1999", "23:59:59.999 31.12.9999"},
+         "23:59:59.999 28.2.1900"},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.Pattern);
         TTestExport run(GetParam(),
                         "create table T (M timestamp);"
-                        "insert into T values ('1999-12-31 23:59:59.999999'), ('9999-12-31 23:59:59.9999')");
+                        "insert into T values ('1999-12-31 23:59:59.999999'), ('9999-12-31 23:59:59.9999'),"
+                        "  ('1900-02-28 23:59:59.999999')");
         run.AddTable("T");
         if (GetParam() == TExportType::Excel) {
             run.Options<TExcelWriterProperties>().ExcelFormats.DateTimeFormat = test.ExcelCode;
@@ -102,7 +112,10 @@ TEST_P(AnySpreadsheet, AMomentHoldsOnlyWhatItsFormatShows) {
             run.Project.ExportOptions->DataFormats.DateTimeFormat = test.Pattern;
         }
         ASSERT_TRUE(run.Run()) << run.Errors();
-        EXPECT_EQ(run.Check("office/check_shown.py", FileName("T"), QStringList{R"("M")"} + test.Shown), "");
+        const QString early = GetParam() == TExportType::ODS ? test.Early : u'"' + test.Early + u'"';
+        EXPECT_EQ(
+            run.Check("office/check_shown.py", FileName("T"), QStringList{R"("M")"} + test.Shown + QStringList{early}),
+            "");
     }
 }
 

@@ -1,7 +1,6 @@
 #include "writers/flat/xls/CellStyles.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "framework/CoreDataWriter.h"
 #include "platform/system/StringFunx.h"
@@ -62,93 +61,10 @@ const Item& ItemAt(const std::vector<Item>& items, size_t index, size_t firstInd
     return items[index - firstIndex];
 }
 
-// A code of a number format that shows a part of a moment. Elapsed time, as in "[h]", has a capital letter.
-struct TMomentCode {
-    char Kind;
-    qsizetype Run;
-    qsizetype End;
-    int Decimals = 0;  // of seconds, as in "ss.00"
-};
-
-qsizetype LeadingRun(QStringView text, QChar c) {
-    qsizetype length = 0;
-    while (length < text.size() && text[length] == c)
-        ++length;
-    return length;
-}
-
-// Passes over literal texts, colours, conditions and locales in brackets, and the exponents of numbers.
-std::vector<TMomentCode> MomentCodes(const QString& numberFormat) {
-    const QString code = numberFormat.toLower();
-    std::vector<TMomentCode> codes;
-    for (qsizetype at = 0; at < code.size(); ++at) {
-        const QStringView rest = QStringView(code).sliced(at);
-        const char c = rest.front().toLatin1();
-        if (c == '"') {
-            at = code.indexOf(u'"', at + 1);
-            if (at < 0)
-                break;
-        } else if (c == '\\' || c == '_' || c == '*') {
-            ++at;
-        } else if (c == '[') {
-            const qsizetype close = code.indexOf(u']', at);
-            if (close < 0)
-                break;
-            const QStringView inside = rest.sliced(1, close - at - 1);
-            if (!inside.isEmpty() && QStringView(u"hms").contains(inside.front()) &&
-                inside.count(inside.front()) == inside.size())
-                codes.push_back({inside.front().toUpper().toLatin1(), inside.size(), close + 1});
-            at = close;
-        } else if (rest.startsWith(u"am/pm") || rest.startsWith(u"a/p")) {
-            const qsizetype length = rest[1] == u'/' ? 3 : 5;
-            codes.push_back({'a', length, at + length});
-            at += length - 1;
-        } else if (rest.startsWith(u"general")) {
-            at += 6;
-        } else if (rest.startsWith(u"e+") || rest.startsWith(u"e-")) {
-            ++at;
-        } else if (c == '.' && !codes.empty() && std::toupper(codes.back().Kind) == 'S' && codes.back().End == at) {
-            const qsizetype zeros = LeadingRun(rest.sliced(1), u'0');
-            codes.back().Decimals = static_cast<int>(std::min<qsizetype>(zeros, 3));
-            at += zeros;
-        } else if (std::string_view("ymdhsebg").find(c) != std::string_view::npos) {
-            const qsizetype run = LeadingRun(rest, rest.front());
-            codes.push_back({c, run, at + run});
-            at = codes.back().End - 1;
-        }
-    }
-    return codes;
-}
-
 }  // namespace
 
 bool IsGeneralFormat(const QString& numberFormat) {
     return !HasNonBlankText(numberFormat) || SameText(numberFormat, u"General");
-}
-
-// A month and minutes are both "m": it is minutes right after hours or right before seconds.
-TMomentPrecision PrecisionShown(const QString& numberFormat) {
-    using enum TMomentPrecision;
-    const std::vector<TMomentCode> codes = MomentCodes(numberFormat);
-    std::optional<TMomentPrecision> finest;
-    for (size_t i = 0; i < codes.size(); ++i) {
-        const auto near = [&](size_t index, std::string_view kinds) {
-            return index < codes.size() && kinds.find(codes[index].Kind) != std::string_view::npos;
-        };
-        TMomentPrecision shown = Day;
-        switch (codes[i].Kind) {
-        case 'a':
-        case 'h':
-        case 'H': shown = Hour; break;
-        case 'M': shown = Minute; break;
-        case 'm': shown = codes[i].Run <= 2 && (near(i - 1, "hH") || near(i + 1, "sS")) ? Minute : Day; break;
-        case 's':
-        case 'S': shown = static_cast<TMomentPrecision>(static_cast<int>(Second) + codes[i].Decimals); break;
-        default: break;
-        }
-        finest = std::max(finest.value_or(Day), shown);
-    }
-    return finest.value_or(Exact);
 }
 
 TCellStyle MakeCellStyle(const TExcelFont& font, const QString& numberFormat) {

@@ -19,8 +19,6 @@ struct TCellStyle {
 };
 
 bool IsGeneralFormat(const QString& numberFormat);
-// How finely a number format shows a moment; exactly when it shows no part of one, as a plain number.
-TMomentPrecision PrecisionShown(const QString& numberFormat);
 TCellStyle MakeCellStyle(const TExcelFont& font, const QString& numberFormat = {});
 
 // The FONT, FORMAT and XF records of a workbook, without repetitions. A cell names its style by the index of an XF.

@@ -102,7 +102,7 @@ TExcelDataWriter::TSheetColumn TExcelDataWriter::MakeSheetColumn(const TColumn& 
     const TExcelDataFormats& formats = properties_.ExcelFormats;
     const QString dateFormat = DateFormatFor(column.Type, formats);
     return {xf(WholeNumberFormatFor(column, formats)), xf(FractionFormatFor(column, formats)), xf(dateFormat),
-            static_cast<size_t>(dateFormat.size()), biff::PrecisionShown(dateFormat)};
+            static_cast<size_t>(dateFormat.size()), biff::TMomentFormat(dateFormat)};
 }
 
 void TExcelDataWriter::BeginSheet() {
@@ -154,13 +154,14 @@ void TExcelDataWriter::WriteValue(size_t column, const TValue& value) {
         const bool whole = value.Kind == TValueKind::Integer;
         workbook_->AddNumber(Cell(column, whole ? look.WholeNumberXf : look.FractionXf), *number);
     } else if (value.Kind == TValueKind::DateTime) {
-        if (const auto day = DateSerial(CutToPrecision(value.DateTime, look.DatePrecision), type)) {
+        const TDateTimeValue shown = CutToPrecision(value.DateTime, look.DateFormat.Precision());
+        if (const auto day = DateSerial(shown, type)) {
             look.LongestText = std::max(look.LongestText, look.DateLength);
             workbook_->AddNumber(Cell(column, look.DateXf), *day);
+        } else if (look.DateFormat.Precision() == TMomentPrecision::Exact) {
+            WriteText(column, value, textXf_);
         } else {
-            // The text shows the time to the second whatever the format, so that it never shows a time that was not.
-            const auto shown = std::max(look.DatePrecision, TMomentPrecision::Second);
-            WriteText(column, TValue::OfDateTime(CutToPrecision(value.DateTime, shown)), textXf_);
+            WriteText(column, TValue::OfText(look.DateFormat.Text(shown)), textXf_);
         }
     } else {
         WriteText(column, value, textXf_);

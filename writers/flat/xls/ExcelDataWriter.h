@@ -4,6 +4,7 @@
 #include "framework/UniqueNames.h"
 #include "writers/flat/xls/ExcelWriterProperties.h"
 #include "writers/flat/xls/ExistingWorkbook.h"
+#include "writers/flat/xls/MomentFormat.h"
 
 // An object as a sheet of an XLS workbook, or as several when it has more rows than a sheet.
 class TExcelDataWriter : public TFileDataWriter {
@@ -16,7 +17,7 @@ private:
         U16 FractionXf;
         U16 DateXf;
         size_t DateLength;
-        TMomentPrecision DatePrecision;
+        biff::TMomentFormat DateFormat;
         // Of the sheet at hand, to make the column wide enough.
         size_t LongestText = 0;
         double LargestNumber = 0;
