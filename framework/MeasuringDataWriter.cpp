@@ -20,8 +20,14 @@ size_t EstimatedWidth(char32_t character) {
     return character > 127 || (character >= 'A' && character <= 'Z') ? 72 : kLetterWidth;
 }
 
+constexpr double kPadding = 10;
+
+double UncutPoints(size_t width, const TFont& font) {
+    return static_cast<double>(width) * font.Size * (font.Style & fsBold ? 1.08 : 1) / 100;
+}
+
 double Points(size_t width, const TFont& font) {
-    return static_cast<double>(std::min(width, kWidestColumn)) * font.Size * (font.Style & fsBold ? 1.08 : 1) / 100;
+    return UncutPoints(std::min(width, kWidestColumn), font);
 }
 
 }  // namespace
@@ -35,8 +41,18 @@ size_t TMeasuringDataWriter::Measure(const TValue& value, TValueFormatter& forma
     return width;
 }
 
+double TMeasuringDataWriter::TextWidth(std::string_view text, const TFont& font) {
+    size_t width = 0;
+    while (!text.empty())
+        width += EstimatedWidth(TakeCharacter(text));
+    return UncutPoints(width, font);
+}
+
+double TMeasuringDataWriter::TextRoom(double naturalWidth) {
+    return naturalWidth - kPadding;
+}
+
 std::vector<double> TMeasuringDataWriter::NaturalWidths(const TFont& captionFont, const TFont& dataFont) const {
-    constexpr double kPadding = 10;
     // Numbers tend to grow, and one that outgrows its column is broken or hidden.
     const size_t reserve = measuredAllRows_ ? 0 : 4 * kDigitWidth;
     std::vector<double> widths;

@@ -31,6 +31,9 @@ protected:
     const std::vector<TColumnExtent>& Extents() const { return extents_; }
     // The widths in points at which the columns show their captions and all but their very long values on one line.
     std::vector<double> NaturalWidths(const TFont& captionFont, const TFont& dataFont) const;
+    // The estimate of Measure in points, for a text of any length, and how much of a natural width it may take.
+    static double TextWidth(std::string_view text, const TFont& font);
+    static double TextRoom(double naturalWidth);
 
 private:
     void BeginTable() final;

@@ -12,6 +12,7 @@ struct TCellStyle {
     TKind Kind = TKind::General;
     int Decimals = 0;         // of a Number
     bool AtMidnight = false;  // of a moment whose pattern then leaves out the time
+    bool Wraps = false;       // shows the lines of a text
 
     bool IsNumber() const { return Kind == TKind::Number || Kind == TKind::Currency; }
     bool IsMoment() const { return Kind >= TKind::Date; }

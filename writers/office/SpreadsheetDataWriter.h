@@ -27,6 +27,8 @@ protected:
     const QStringList& SheetNames() const { return sheetNames_; }
     // Those used so far. The first is the general one.
     const std::vector<TCellStyle>& Styles() const { return styles_; }
+    // Of the style, which is added to them if it is new.
+    size_t IndexOf(const TCellStyle& style);
 
 private:
     void BeginRows() final;
@@ -36,7 +38,6 @@ private:
     void StartSheet();
     void WriteCell(size_t column, const TValue& value);
     TCellStyle MomentStyle(size_t column, const TDateTimeValue& moment);
-    size_t IndexOf(const TCellStyle& style);
 
     QStringList sheetNames_;
     TUsedNames usedSheetNames_;

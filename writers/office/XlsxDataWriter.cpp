@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "framework/SpreadsheetCells.h"
@@ -35,9 +36,13 @@ bool HasWhiteSpaceAtAnEnd(std::string_view text) {
     return static_cast<unsigned char>(text.front()) <= ' ' || static_cast<unsigned char>(text.back()) <= ' ';
 }
 
-// In points.
+// In points, of a line.
 int RowHeight(const TFont& font) {
     return (font.Size * 4 + 2) / 3;
+}
+
+bool HasLineEnd(std::string_view text) {
+    return text.find_first_of("\r\n") != text.npos;
 }
 
 std::string ColumnName(size_t column) {
@@ -67,7 +72,8 @@ void TXlsxDataWriter::BeginSheet() {
     constexpr double kWidestColumn = 255;
     const double digitWidth = 0.55 * std::max(DataStyle().Font.Size, 1);
     QString columns;
-    for (int number = 1; const double width : ColumnWidths()) {
+    columnWidths_ = ColumnWidths();
+    for (int number = 1; const double width : columnWidths_) {
         columns += Format(R"(<col min="%d" max="%0:d" width="%s" customWidth="1"/>)", number++,
                           QString::number(std::min(width / digitWidth, kWidestColumn), 'f', 1));
     }
@@ -79,39 +85,75 @@ void TXlsxDataWriter::BeginSheet() {
 }
 
 void TXlsxDataWriter::BeginCaptionRow() {
-    BeginRow(Format(R"( ht="%d" customHeight="1")", RowHeight(CaptionStyle().Font)).toStdString());
+    BeginRow(CaptionStyle().Font, true);
 }
 
 void TXlsxDataWriter::BeginSheetRow() {
-    BeginRow({});
+    BeginRow(DataStyle().Font, false);
 }
 
-void TXlsxDataWriter::BeginRow(std::string_view attributes) {
+void TXlsxDataWriter::BeginRow(const TFont& font, bool hasOwnHeight) {
     rowName_ = std::to_string(++rowNumber_);
-    Zip().Write("<row r=\"");
-    Zip().Write(rowName_);
-    Zip().Write("\"");
-    Zip().Write(attributes);
-    Zip().Write(">");
+    rowFont_ = &font;
+    rowHasOwnHeight_ = hasOwnHeight;
+    rowLines_ = 1;
+    row_.Text.clear();
+}
+
+// Its cells waited for its height, which readers do not work out for a text of several lines.
+void TXlsxDataWriter::EndSheetRow() {
+    constexpr int kHighestRow = 409;
+    TZipArchive& zip = Zip();
+    zip.Write("<row r=\"");
+    zip.Write(rowName_);
+    zip.Write("\"");
+    if (rowHasOwnHeight_ || rowLines_ > 1) {
+        const int height = std::min(static_cast<int>(rowLines_) * RowHeight(*rowFont_), kHighestRow);
+        zip.Write(Format(R"( ht="%d" customHeight="1")", height).toStdString());
+    }
+    zip.Write(">");
+    zip.Write(row_.Text);
+    zip.Write("</row>");
+}
+
+// Where a line is wider than its column, it wraps.
+size_t TXlsxDataWriter::LinesShown(size_t column, std::string_view text) const {
+    const double room = std::max(TextRoom(columnWidths_[column]), 1.0);
+    size_t lines = 0;
+    for (size_t start = 0;;) {
+        const size_t end = text.find_first_of("\r\n", start);
+        const double width = TextWidth(text.substr(start, end == text.npos ? text.npos : end - start), *rowFont_);
+        lines += std::max<size_t>(1, static_cast<size_t>(std::ceil(width / room)));
+        if (end == text.npos)
+            return lines;
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
 }
 
 // The style goes before the reference, where the two together compress a good deal better.
 void TXlsxDataWriter::BeginCell(size_t column, size_t style) {
     if (const size_t format = firstCellFormat_ + style; format == 0) {
-        Zip().Write("<c r=\"");
+        row_.Write("<c r=\"");
     } else {
-        Zip().Write("<c s=\"");
-        Zip().Write(std::to_string(format));
-        Zip().Write("\" r=\"");
+        row_.Write("<c s=\"");
+        row_.Write(std::to_string(format));
+        row_.Write("\" r=\"");
     }
-    Zip().Write(columnNames_[column]);
-    Zip().Write(rowName_);
-    Zip().Write("\"");
+    row_.Write(columnNames_[column]);
+    row_.Write(rowName_);
+    row_.Write("\"");
 }
 
+// A text of several lines wraps, since a reader would show it on one.
 void TXlsxDataWriter::WriteTextCell(size_t column, const TValue& value, size_t style) {
-    TZipArchive& out = Zip();
+    TRowMarkup& out = row_;
     std::string_view text = CellText(column, value);
+    if (HasLineEnd(text)) {
+        TCellStyle wrapped = Styles()[style];
+        wrapped.Wraps = true;
+        style = IndexOf(wrapped);
+        rowLines_ = std::max(rowLines_, LinesShown(column, text));
+    }
     // Only NULL is no value: an empty text is a text cell, as in the other spreadsheet formats.
     const bool isEmpty = value.IsNull() && text.empty();
     if (isEmpty && firstCellFormat_ + style == 0)
@@ -145,9 +187,9 @@ std::string_view TXlsxDataWriter::CellText(size_t column, const TValue& value) {
 
 void TXlsxDataWriter::WriteNumberCell(size_t column, const TValue&, std::string_view plainNumber, size_t style) {
     BeginCell(column, style);
-    Zip().Write("><v>");
-    Zip().Write(plainNumber);
-    Zip().Write("</v></c>");
+    row_.Write("><v>");
+    row_.Write(plainNumber);
+    row_.Write("</v></c>");
 }
 
 bool TXlsxDataWriter::HoldsMoment(const TDateTimeValue& moment, TColumnType type) const {

@@ -66,10 +66,10 @@ QString Fill(TColor color) {
                   HexRgb(color));
 }
 
-QString CellFormat(int numberFormat, int font, int fill) {
+QString CellFormat(int numberFormat, int font, int fill, bool wraps = false) {
     return Format(R"(<xf numFmtId="%d" fontId="%d" fillId="%d" borderId="0" xfId="0" )"
-                  R"(applyNumberFormat="1" applyFont="1" applyFill="1"/>)",
-                  numberFormat, font, fill);
+                  R"(applyNumberFormat="1" applyFont="1" applyFill="1"%s)",
+                  numberFormat, font, fill, wraps ? R"( applyAlignment="1"><alignment wrapText="1"/></xf>)" : "/>");
 }
 
 }  // namespace
@@ -95,8 +95,8 @@ QString XlsxStyleSheet(const std::vector<TCellStyle>& styles, const TOfficeWrite
         if (id != 0)
             numberFormats << Format(R"(<numFmt numFmtId="%d" formatCode="%s"/>)", id, XmlEscaped(code));
         cellFormats << (style.Kind == TCellStyle::TKind::Caption
-                            ? CellFormat(id, kCaptionFont, kCaptionFill)
-                            : CellFormat(id, kDataFont, dataIsFilled ? kDataFill : 0));
+                            ? CellFormat(id, kCaptionFont, kCaptionFill, style.Wraps)
+                            : CellFormat(id, kDataFont, dataIsFilled ? kDataFill : 0, style.Wraps));
     }
     return Format(R"(<styleSheet xmlns="%s">)", kSpreadsheetNamespace) + List("numFmts", numberFormats) +
            List("fonts", fonts) + List("fills", fills) +

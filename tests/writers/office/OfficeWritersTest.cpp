@@ -119,6 +119,32 @@ TEST_P(AnySpreadsheet, AMomentHoldsOnlyWhatItsFormatShows) {
     }
 }
 
+// A line end in any spelling, in the caption too. XLS and XLSX also wrap a line that is wider than its column.
+TEST_P(AnySpreadsheet, EveryLineOfACellShowsBelowTheOneBefore) {
+    QString sql =
+        "select 'one' as \"CAPTION\nHEAD\" union all select 'first' || char(10) || 'second'"
+        " union all select 'alpha' || char(13, 10) || 'beta' || char(13) || 'gamma'";
+    if (GetParam() != TExportType::ODS) {
+        QStringList words;
+        for (int number = 1; number <= 30; ++number)
+            words << QString("word%1").arg(number);
+        sql += " union all select '" + words.join(u' ') + "' || char(10) || 'last'";
+    }
+    sql += " union all select 'after'";
+    TTestExport run(GetParam(), "create table T (N)");
+    run.AddQuery("T", sql);
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    EXPECT_EQ(run.Check("office/check_lines.py", FileName("T"), {sql}), "");
+
+    if (GetParam() == TExportType::Excel) {  // a sheet that is carried over keeps the heights of its rows
+        run.Project.DeleteExistingExportFiles = false;
+        run.Project.ExportTables.clear();
+        run.AddQuery("U", "select 'other'").FileName = "T.xls";
+        ASSERT_TRUE(run.Run()) << run.Errors();
+        EXPECT_EQ(run.Check("office/check_lines.py", "T.xls", {sql}), "");
+    }
+}
+
 TEST_P(AnySpreadsheet, FloatingPointValuesAreExactNumbers) {
     TTestExport run(GetParam(),
                     "create table T (X binary_double);"

@@ -38,11 +38,14 @@ std::string FontBody(const TExcelFont& font) {
 
 enum class TXfKind : U16 { Cell = 0x0001, Style = 0xFFF5 };
 
-auto XfRecord(U16 font, U16 format, TXfKind kind, U8 attributeFlags) {
+constexpr U8 kWraps = 0x08;  // of the alignment
+
+auto XfRecord(U16 font, U16 format, TXfKind kind, U8 attributeFlags, bool wraps = false) {
     constexpr U8 kAlignedAtBottom = 0x20;
+    constexpr U8 kOwnAlignment = 0x10;
     constexpr U16 kAutomaticFill = 0x20C0;
-    return Record(TRecordType::Xf, font, format, kind, kAlignedAtBottom, U16(0), attributeFlags, U32(0), U32(0),
-                  kAutomaticFill);
+    return Record(TRecordType::Xf, font, format, kind, U8(kAlignedAtBottom | (wraps ? kWraps : 0)), U16(0),
+                  U8(attributeFlags | (wraps ? kOwnAlignment : 0)), U32(0), U32(0), kAutomaticFill);
 }
 
 template <typename Item>
@@ -67,17 +70,17 @@ bool IsGeneralFormat(const QString& numberFormat) {
     return !HasNonBlankText(numberFormat) || SameText(numberFormat, u"General");
 }
 
-TCellStyle MakeCellStyle(const TExcelFont& font, const QString& numberFormat) {
+TCellStyle MakeCellStyle(const TExcelFont& font, const QString& numberFormat, bool wraps) {
     if (numberFormat.size() > kMaxFormatLength)
         throw EDataWriterError(Format("A number format has at most %d characters.", kMaxFormatLength));
-    return {FontBody(font), IsGeneralFormat(numberFormat) ? "" : LongString(numberFormat)};
+    return {FontBody(font), IsGeneralFormat(numberFormat) ? "" : LongString(numberFormat), wraps};
 }
 
 U16 TCellStyles::Add(const TCellStyle& style) {
     const U16 font = IndexOf(fonts_, style.Font, kFirstOwnFont, kMaxFonts);
     const U16 format = style.NumberFormat.empty() ? kGeneralFormat
                                                   : IndexOf(formats_, style.NumberFormat, kFirstOwnFormat, kMaxFormats);
-    return IndexOf(xfs_, {font, format}, kFirstOwnXf, kMaxXfs);
+    return IndexOf(xfs_, {font, format, style.Wraps}, kFirstOwnXf, kMaxXfs);
 }
 
 std::string TCellStyles::Records() const {
@@ -94,24 +97,28 @@ std::string TCellStyles::Records() const {
         records += XfRecord(0, kGeneralFormat, TXfKind::Style, i == 0 ? 0 : kOnlyFontCounts);
     records += XfRecord(0, kGeneralFormat, TXfKind::Cell, 0);
     for (const TXf& xf : xfs_)
-        records += XfRecord(xf.Font, xf.Format, TXfKind::Cell, kOwnFontAndFormat);
+        records += XfRecord(xf.Font, xf.Format, TXfKind::Cell, kOwnFontAndFormat, xf.Wraps);
     return records += Record(TRecordType::Style, U16(0x8000), U8(0), U8(0xFF));  // the first XF is "Normal"
 }
 
 void TCellStyles::Load(TRecordType type, TByteReader body) {
-    if (type == TRecordType::Font && ++fontsLoaded_ > kStandardFonts)
+    if (type == TRecordType::Font && ++fontsLoaded_ > kStandardFonts) {
         fonts_.emplace_back(body.Rest());
-    else if (type == TRecordType::Format)
+    } else if (type == TRecordType::Format) {
         formats_.emplace_back(TByteReader(body.Rest(), sizeof(U16)).Rest());
-    else if (type == TRecordType::Xf && ++xfsLoaded_ > kFirstOwnXf)
-        xfs_.push_back({body.Take<U16>(), body.Take<U16>()});
+    } else if (type == TRecordType::Xf && ++xfsLoaded_ > kFirstOwnXf) {
+        const U16 font = body.Take<U16>();
+        const U16 format = body.Take<U16>();
+        body.Take<U16>();  // kind and protection
+        xfs_.push_back({font, format, (body.Take<U8>() & kWraps) != 0});
+    }
     CheckIntact(fonts_.size() <= kMaxFonts && formats_.size() <= kMaxFormats && xfs_.size() <= kMaxXfs);
 }
 
 TCellStyle TCellStyles::At(U16 xf) const {
-    const auto [font, format] = ItemAt(xfs_, xf, kFirstOwnXf);
+    const auto [font, format, wraps] = ItemAt(xfs_, xf, kFirstOwnXf);
     return {ItemAt(fonts_, font, kFirstOwnFont),
-            format == kGeneralFormat ? "" : ItemAt(formats_, format, kFirstOwnFormat)};
+            format == kGeneralFormat ? "" : ItemAt(formats_, format, kFirstOwnFormat), wraps};
 }
 
 }  // namespace biff

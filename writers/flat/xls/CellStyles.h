@@ -16,10 +16,11 @@ constexpr U16 kDefaultXf = 15;
 struct TCellStyle {
     std::string Font;
     std::string NumberFormat;  // empty for "General"
+    bool Wraps = false;        // shows the lines of a text
 };
 
 bool IsGeneralFormat(const QString& numberFormat);
-TCellStyle MakeCellStyle(const TExcelFont& font, const QString& numberFormat = {});
+TCellStyle MakeCellStyle(const TExcelFont& font, const QString& numberFormat = {}, bool wraps = false);
 
 // The FONT, FORMAT and XF records of a workbook, without repetitions. A cell names its style by the index of an XF.
 class TCellStyles {
@@ -35,6 +36,7 @@ private:
     struct TXf {
         U16 Font;
         U16 Format;
+        bool Wraps;
 
         bool operator==(const TXf&) const = default;
     };

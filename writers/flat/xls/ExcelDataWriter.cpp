@@ -33,12 +33,46 @@ const QString& WholeNumberFormatFor(const TColumn& column, const TExcelDataForma
     return hasFractions && !biff::IsGeneralFormat(fractionFormat) ? fractionFormat : formats.IntegerFormat;
 }
 
+// Of a column, in digits.
+constexpr double kDigitsACharacter = 1.15;
+constexpr double kWidestText = 60;
+
 // A number or a date that does not fit its column shows as "#####".
 U16 ColumnWidth(size_t longestText, double largestNumber, int fontSize) {
     constexpr double kSignsAndDecimals = 6;
     const double number = (1 + std::log10(std::max(largestNumber, 1.0))) * 4 / 3 + kSignsAndDecimals;
-    const double digits = std::clamp(std::max(1.15 * static_cast<double>(longestText) + 1, number), 9.0, 60.0);
+    const double text = kDigitsACharacter * static_cast<double>(longestText) + 1;
+    const double digits = std::clamp(std::max(text, number), 9.0, kWidestText);
     return U16(256 * std::min(digits * std::max(fontSize, 10) / 10, 255.0));
+}
+
+// Lines of a text, in a column as wide as ColumnWidth makes it, where a long one wraps. CR LF is one line end.
+template <typename Character>
+size_t LinesShown(std::basic_string_view<Character> text) {
+    const auto wrapped = [](size_t length) {
+        return static_cast<size_t>(std::ceil((kDigitsACharacter * static_cast<double>(length) + 1) / kWidestText));
+    };
+    size_t lines = 0;
+    size_t length = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            ++length;
+            continue;
+        }
+        lines += wrapped(length);
+        length = 0;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    return lines + wrapped(length);
+}
+
+// In twips, a line as high as the font.
+U16 RowHeight(size_t lines, const TExcelFont& font) {
+    constexpr int kTwipsAPoint = 20;
+    constexpr size_t kHighestRow = 8'192;
+    const auto line = static_cast<size_t>((std::max(font.FontSize, 1) * 4 + 2) / 3 * kTwipsAPoint);
+    return U16(std::min(lines * line, kHighestRow));
 }
 
 }  // namespace
@@ -90,7 +124,12 @@ void TExcelDataWriter::DiscardTable() noexcept {
 }
 
 void TExcelDataWriter::BeginTable() {
-    textXf_ = workbook_->AddStyle(biff::MakeCellStyle(properties_.Font));
+    const auto xfs = [this](const TExcelFont& font) {
+        return TTextXfs{workbook_->AddStyle(biff::MakeCellStyle(font)),
+                        workbook_->AddStyle(biff::MakeCellStyle(font, {}, true))};
+    };
+    textXfs_ = xfs(properties_.Font);
+    captionXfs_ = xfs(properties_.CaptionFont);
     sheetsOfTable_ = 0;
     BeginSheet();
 }
@@ -115,11 +154,10 @@ void TExcelDataWriter::BeginSheet() {
 
     sheetRow_ = 0;
     if (properties_.CaptionProp.WriteCaptions) {
-        const U16 xf = workbook_->AddStyle(biff::MakeCellStyle(properties_.CaptionFont));
         const TCaptionRow captions(Columns());
         for (size_t column = 0; column < Columns().size(); ++column)
-            WriteText(column, captions.Row()[column], xf);
-        ++sheetRow_;
+            WriteText(column, captions.Row()[column], captionXfs_);
+        EndRow(properties_.CaptionFont);
     }
 }
 
@@ -140,6 +178,13 @@ void TExcelDataWriter::WriteRow(TRow row) {
         if (!row[column].IsNull())
             WriteValue(column, row[column]);
     }
+    EndRow(properties_.Font);
+}
+
+void TExcelDataWriter::EndRow(const TExcelFont& font) {
+    if (rowLines_ > 1)
+        workbook_->SetRowHeight(U16(sheetRow_), RowHeight(rowLines_, font));
+    rowLines_ = 1;
     ++sheetRow_;
 }
 
@@ -147,7 +192,7 @@ void TExcelDataWriter::WriteValue(size_t column, const TValue& value) {
     TSheetColumn& look = sheetColumns_[column];
     const TColumnType type = Columns()[column].Type;
     if (type == TColumnType::Boolean && value.Kind == TValueKind::Integer && (value.Integer | 1) == 1)
-        return workbook_->AddBoolean(Cell(column, textXf_), value.Integer);
+        return workbook_->AddBoolean(Cell(column, textXfs_.OneLine), value.Integer);
 
     if (const auto number = value.IsNumber() ? SpreadsheetNumber(value) : std::nullopt) {
         look.LargestNumber = std::max(look.LargestNumber, std::abs(*number));
@@ -159,21 +204,28 @@ void TExcelDataWriter::WriteValue(size_t column, const TValue& value) {
             look.LongestText = std::max(look.LongestText, look.DateLength);
             workbook_->AddNumber(Cell(column, look.DateXf), *day);
         } else if (look.DateFormat.Precision() == TMomentPrecision::Exact) {
-            WriteText(column, value, textXf_);
+            WriteText(column, value, textXfs_);
         } else {
-            WriteText(column, TValue::OfText(look.DateFormat.Text(shown)), textXf_);
+            WriteText(column, TValue::OfText(look.DateFormat.Text(shown)), textXfs_);
         }
     } else {
-        WriteText(column, value, textXf_);
+        WriteText(column, value, textXfs_);
     }
 }
 
-void TExcelDataWriter::WriteText(size_t column, const TValue& value, U16 xf) {
+// A text of several lines wraps, since it would show only its last one.
+void TExcelDataWriter::WriteText(size_t column, const TValue& value, const TTextXfs& xfs) {
     size_t& longest = sheetColumns_[column].LongestText;
+    const auto xf = [&](auto text) {
+        if (std::ranges::none_of(text, [](auto c) { return c == '\n' || c == '\r'; }))
+            return xfs.OneLine;
+        rowLines_ = std::max(rowLines_, LinesShown(text));
+        return xfs.Lines;
+    };
     if (value.Kind == TValueKind::Text && !value.LargeObject && value.Data.size() <= kMaxCellTextLength &&
         IsAscii(value.Data)) {
         longest = std::max(longest, value.Data.size());
-        return workbook_->AddText(Cell(column, xf), {value.Data});
+        return workbook_->AddText(Cell(column, xf(value.Data)), {value.Data});
     }
     text_.clear();
     Formatter(column).ForEachPlainPiece(value, [&](std::string_view piece) {
@@ -182,5 +234,5 @@ void TExcelDataWriter::WriteText(size_t column, const TValue& value, U16 xf) {
             RefuseValue(column, CellTextTooLong());
     });
     longest = std::max(longest, text_.size());
-    workbook_->AddText(Cell(column, xf), {Utf16Bytes(text_), true});
+    workbook_->AddText(Cell(column, xf(std::u16string_view(text_))), {Utf16Bytes(text_), true});
 }

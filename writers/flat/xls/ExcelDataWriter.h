@@ -12,6 +12,12 @@ public:
     TExcelWriterProperties& Properties() override { return properties_; }
 
 private:
+    // The styles of a text, on one line and on several.
+    struct TTextXfs {
+        U16 OneLine;
+        U16 Lines;
+    };
+
     struct TSheetColumn {
         U16 WholeNumberXf;
         U16 FractionXf;
@@ -37,7 +43,8 @@ private:
     void BeginSheet();
     void EndSheet();
     void WriteValue(size_t column, const TValue& value);
-    void WriteText(size_t column, const TValue& value, U16 xf);
+    void WriteText(size_t column, const TValue& value, const TTextXfs& xfs);
+    void EndRow(const TExcelFont& font);
     biff::TCell Cell(size_t column, U16 xf) const { return {U16(sheetRow_), U16(column), xf}; }
 
     TExcelWriterProperties properties_;
@@ -46,7 +53,9 @@ private:
     std::span<const biff::TExistingWorkbook::TSheet> sheetsToCopy_;
     TUsedNames sheetNames_;
     std::vector<TSheetColumn> sheetColumns_;
-    U16 textXf_ = 0;
+    TTextXfs textXfs_{};
+    TTextXfs captionXfs_{};
+    size_t rowLines_ = 1;  // that the row at hand shows
     int sheetsOfTable_ = 0;
     size_t sheetRow_ = 0;
     std::u16string text_;

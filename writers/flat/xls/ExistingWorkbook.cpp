@@ -49,6 +49,12 @@ void TExistingWorkbook::CopySheet(const TSheet& sheet, TWorkbook& target) {
 
     target.BeginSheet(sheet, widths.size());
     for (TRecordType type; (type = records.Next()) != TRecordType::Window2;) {
+        if (type == TRecordType::Row) {
+            const U16 row = body.Take<U16>();
+            body.Take<U32>();  // its columns
+            target.SetRowHeight(row, body.Take<U16>());
+            continue;
+        }
         const TCell cell = TakeCell(body, target);
         switch (type) {
         case TRecordType::Number: target.AddNumber(cell, body.Take<double>()); break;

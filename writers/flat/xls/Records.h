@@ -21,6 +21,7 @@ enum class TRecordType : U16 {
     Sst = 0x00FC,
     LabelSst = 0x00FD,
     Dimensions = 0x0200,
+    Row = 0x0208,
     Number = 0x0203,
     BoolErr = 0x0205,
     Window2 = 0x023E,

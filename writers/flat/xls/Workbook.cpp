@@ -61,6 +61,8 @@ TWorkbook::TWorkbook(TOutputFile& out)
       strings_(texts_) {}
 
 void TWorkbook::BeginSheet(const TSheetName& name, size_t columnCount) {
+    columnCount_ = U16(columnCount);
+    row_ = 0;
     sheets_.push_back({name, cells_.Size()});
     cells_.Write(Bof(TSubstream::Worksheet));
     cells_.Write(Record(TRecordType::DefColWidth, U16(8)));
@@ -68,7 +70,25 @@ void TWorkbook::BeginSheet(const TSheetName& name, size_t columnCount) {
     cells_.Write(Extent(0, std::vector<U16>(columnCount)));
 }
 
+void TWorkbook::SetRowHeight(U16 row, U16 height) {
+    if (row != row_)
+        StartRow(row);
+    rowHeight_ = height;
+}
+
+void TWorkbook::StartRow(U16 row) {
+    constexpr U16 kHeightOfItsOwn = 0x0140;
+    constexpr U16 kNoXf = 0x000F;
+    if (rowHeight_ != 0)
+        cells_.Write(Record(TRecordType::Row, row_, U16(0), columnCount_, rowHeight_, U32(0), kHeightOfItsOwn, kNoXf));
+    cells_.Write(rowCells_);
+    rowCells_.clear();
+    rowHeight_ = 0;
+    row_ = row;
+}
+
 void TWorkbook::EndSheet(size_t rowCount, std::span<const U16> widths) {
+    StartRow(0);
     cells_.WriteAt(extentStart_, Extent(rowCount, widths));
     cells_.Write(Window2(sheets_.size() == 1));
     cells_.Write(Record(TRecordType::Eof));

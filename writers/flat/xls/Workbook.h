@@ -37,6 +37,8 @@ public:
     void AddNumber(TCell cell, double number) { AddCell(TRecordType::Number, cell, number); }
     void AddBoolean(TCell cell, bool value) { AddCell(TRecordType::BoolErr, cell, U16(value)); }
     void AddText(TCell cell, TCellText text) { AddCell(TRecordType::LabelSst, cell, strings_.Add(text)); }
+    // Of a row that is taller than its font, in twips; before the cells of the next row.
+    void SetRowHeight(U16 row, U16 height);
     // With a width for each column, in 256ths of a digit.
     void EndSheet(size_t rowCount, std::span<const U16> widths);
 
@@ -47,10 +49,14 @@ private:
         int64_t Start;  // in cells_
     };
 
+    // The cells of a row wait for its height, which their ROW record states before them.
     template <typename Content>
     void AddCell(TRecordType type, TCell cell, Content content) {
-        cells_.Write(Record(type, cell.Row, cell.Column, cell.Xf, content));
+        if (cell.Row != row_)
+            StartRow(cell.Row);
+        rowCells_ += Record(type, cell.Row, cell.Column, cell.Xf, content);
     }
+    void StartRow(U16 row);
     std::string Globals(int64_t firstSheetOffset) const;
     std::string Origins() const;
     void CheckSize(size_t otherBytes) const;
@@ -62,6 +68,10 @@ private:
     TCellStyles styles_;
     std::vector<TSheet> sheets_;
     int64_t extentStart_ = 0;
+    U16 columnCount_ = 0;
+    U16 row_ = 0;
+    U16 rowHeight_ = 0;  // 0 for the height of its font
+    std::string rowCells_;
 };
 
 }  // namespace biff
