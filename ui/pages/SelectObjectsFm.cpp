@@ -32,9 +32,11 @@ QStringList Fill(TDualList& list, const Collection& sources, bool hasSchemas, in
     }
     list.SetItems(std::move(items));
 
+    // An object without a name, such as an item of the project file that holds a text, was named by its element
+    // when the project was loaded, and is no object of the database that could be missing.
     QStringList names;
     for (const TExportedObjectInfo& object : chosen) {
-        if (object.ObjType == kind)
+        if (object.ObjType == kind && !object.TableName.isEmpty())
             names << object.TableName;
     }
     names.removeDuplicates();
