@@ -58,6 +58,7 @@ void TExportEngine::Start(const TProjectInfo& project) {
     if (const QString* utility = project.UtilityLocation(); utility && !HasNonBlankText(*utility))
         throw EExportEngineError(UtilityNotSetText(project.GetExportTypeCode()));
     project_ = &project;
+    completed_.assign(project.ExportTables.size(), false);
     ReadTimeZone();  // the workers take the local time without reading it again
     startTime_ = QDateTime::currentDateTime();
     startTick_ = std::chrono::steady_clock::now();
@@ -129,6 +130,27 @@ bool TExportEngine::HasWritten(const QString& fileName) const {
 void TExportEngine::AddWritten(const QString& fileName) {
     const std::scoped_lock lock(writtenMutex_);
     writtenFiles_.insert(fileName);
+}
+
+bool TExportEngine::IsNamedByAnotherObject(size_t objectIndex, const QString& canonicalName,
+                                           const std::function<std::vector<TObjectFileNames>()>& makeNames) {
+    const std::scoped_lock lock(namesMutex_);
+    if (!objectFileNames_)
+        objectFileNames_ = makeNames();
+    for (size_t other = 0; other < objectFileNames_->size(); ++other) {
+        const TObjectFileNames& names = (*objectFileNames_)[other];
+        if (other == objectIndex || (completed_[other] && !names.Exact))
+            continue;
+        if (std::ranges::any_of(names.Patterns,
+                                [&](const auto& pattern) { return pattern.match(canonicalName).hasMatch(); }))
+            return true;
+    }
+    return false;
+}
+
+void TExportEngine::NoteCompleted(size_t objectIndex) {
+    const std::scoped_lock lock(namesMutex_);
+    completed_[objectIndex] = true;
 }
 
 bool TExportEngine::TryTake(const QString& fileName) {

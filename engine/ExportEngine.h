@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include "engine/ExportEngineError.h"
 #include "engine/ProgressMessages.h"
@@ -66,6 +68,18 @@ private:
     // The files that objects of this run have completed, by canonical name.
     bool HasWritten(const QString& fileName) const;
     void AddWritten(const QString& fileName);
+    // The patterns of the canonical names that each object of the run gives its files, by object. Exact ones name the
+    // files themselves; the others every file that the object may write.
+    struct TObjectFileNames {
+        std::vector<QRegularExpression> Patterns;
+        bool Exact = false;
+    };
+    // Whether a file from before that an object would take for one of its own bears a name that another object of the
+    // run writes: the exact name of its file, or one that its names may take while it has not completed. The names are
+    // made once a run, by the first worker that asks.
+    bool IsNamedByAnotherObject(size_t objectIndex, const QString& canonicalName,
+                                const std::function<std::vector<TObjectFileNames>()>& makeNames);
+    void NoteCompleted(size_t objectIndex);
     // A file that an object at hand writes is that worker's until the object ends: false while another worker has it.
     bool TryTake(const QString& fileName);
     void Release(const std::vector<QString>& fileNames);
@@ -86,6 +100,9 @@ private:
     mutable std::mutex writtenMutex_;  // over the two sets of files
     std::set<QString> writtenFiles_;
     std::set<QString> takenFiles_;
+    std::mutex namesMutex_;  // over the two below
+    std::optional<std::vector<TObjectFileNames>> objectFileNames_;
+    std::vector<bool> completed_;
     std::vector<std::thread> threads_;
     std::stop_source stop_;
     std::atomic<size_t> nextObjectIndex_ = 0;

@@ -96,6 +96,7 @@ void TExportThread::Execute(std::stop_token stop) {
             ExportObject();
             outcome.Count = recordsDone_;
             engine_.IncSucceeded();
+            engine_.NoteCompleted(objectIndex_);
         } catch (const EAbort&) {
             outcome.Status = TExportStatus::Aborted;
         } catch (const std::exception& error) {
@@ -105,6 +106,7 @@ void TExportThread::Execute(std::stop_token stop) {
         }
         engine_.Release(objectFiles_);
         objectFiles_.clear();
+        writtenFiles_.clear();
         // The one file of a run stays locked until it is in place.
         if (!engine_.IsSingleFileMode())
             fileLock_.reset();
@@ -229,7 +231,7 @@ bool TExportThread::TakeCount(bool wait) {
 
 void TExportThread::NoteWrittenFiles() {
     if (!singleFile_) {
-        for (const QString& name : objectFiles_)
+        for (const QString& name : writtenFiles_)
             engine_.AddWritten(name);
     }
 }
@@ -245,6 +247,10 @@ void TExportThread::ConfigureWriter() {
         writer_->Stop = stop_;
         writer_->OnFile = [this](const QString& fileName) { TakeFile(fileName); };
         writer_->OnEarlierFile = [this](const QString& fileName) { return TakeEarlierFile(fileName); };
+        writer_->IsAnotherObjectsName = [this](const QString& fileName) {
+            return engine_.IsNamedByAnotherObject(objectIndex_, CanonicalFileName(fileName),
+                                                  [this] { return NameObjectFiles(); });
+        };
         if (auto* blob = dynamic_cast<TBlob2FileDataWriter*>(writer_.get()))
             blob->SetFileRegister(engine_.blobFiles_);
     }
@@ -301,6 +307,7 @@ void TExportThread::TakeFile(const QString& fileName) {
     const QString name = CanonicalFileName(fileName);
     if (engine_.IsSingleFileMode())
         singleFileName_ = fileName;
+    writtenFiles_.push_back(name);
     if (name == lockedFileName_)
         return Post(TExportStatus::FileOpened, 0, fileName);
     WaitForFile(name);
@@ -316,6 +323,38 @@ bool TExportThread::TakeEarlierFile(const QString& fileName) {
         return true;
     WaitForFile(name);
     return !engine_.HasWritten(name);
+}
+
+// A format with a file an object names it; the names of BLOB files follow from the columns of each object, which are
+// described for that.
+std::vector<TExportEngine::TObjectFileNames> TExportThread::NameObjectFiles() {
+    const TProjectInfo& project = engine_.Project();
+    std::vector<TExportEngine::TObjectFileNames> names(project.ExportTables.size());
+    for (size_t index = 0; index < names.size(); ++index) {
+        const TExportedObjectInfo& object = project.ExportTables[index];
+        if (!IsBlobExport(project.GetExportTypeCode())) {
+            if (!object.FileName.isEmpty()) {
+                const QString name = CanonicalFileName(engine_.MakeExportFileName(object.FileName));
+                names[index] = {
+                    {QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(name)))}, true};
+            }
+            continue;
+        }
+        TBlob2FileWriterProperties properties;
+        properties.Assign(*project.ExportOptions);
+        SetObjectSettings(properties, object, project);
+        try {
+            const std::unique_ptr<TDataSet> dataSet =
+                CreateDataSet(*connection_, BuildSelectSql(object, *connection_), object);
+            dataSet->Describe();
+            names[index].Patterns = TBlob2FileDataWriter::NamePatterns(properties, dataSet->Columns());
+        } catch (const Exception&) {
+            // It fails as well when its turn comes, and writes nothing.
+        }
+        if (stop_.stop_requested())
+            throw EAbort();
+    }
+    return names;
 }
 
 // An object without rows writes no file, and where existing files may be deleted it leaves none from before under its
@@ -367,10 +406,14 @@ std::unique_ptr<TDataSet> TExportThread::CreateDataSet(const QString& sql) const
 }
 
 std::unique_ptr<TDataSet> TExportThread::CreateDataSet(TCoreDatabase& database, const QString& sql) const {
+    return CreateDataSet(database, sql, CurrentObject());
+}
+
+std::unique_ptr<TDataSet> TExportThread::CreateDataSet(TCoreDatabase& database, const QString& sql,
+                                                       const TExportedObjectInfo& object) const {
     std::unique_ptr<TDataSet> dataSet = database.CreateQuery(sql);
-    if (CurrentObject().IsQuery() &&
-        engine_.Project().DatabaseConnection.GetConnectionTypeCode() != TConnectionType::ODBC)
-        WriteDataSetParams(CurrentObject().QueryParams, *dataSet);
+    if (object.IsQuery() && engine_.Project().DatabaseConnection.GetConnectionTypeCode() != TConnectionType::ODBC)
+        WriteDataSetParams(object.QueryParams, *dataSet);
     return dataSet;
 }
 

@@ -5,6 +5,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "engine/ExportEngine.h"
 #include "engine/ProgressMessages.h"
 
 class ISingleFileWritable;
@@ -12,7 +13,6 @@ class TCountBeside;
 class TCoreDatabase;
 class TCoreDataWriter;
 class TDataSet;
-class TExportEngine;
 class TNamedLock;
 struct TExportedObjectInfo;
 
@@ -38,11 +38,14 @@ private:
     // Each file that the writer begins, checked against what earlier objects of the run wrote.
     void TakeFile(const QString& fileName);
     bool TakeEarlierFile(const QString& fileName);
+    std::vector<TExportEngine::TObjectFileNames> NameObjectFiles();
     void RemoveEarlierFiles(const TDataSet* opened = nullptr);
     void Connect();
     int64_t GetRecordCount(TCoreDatabase& database, const QString& sql) const;
     std::unique_ptr<TDataSet> CreateDataSet(const QString& sql) const;
     std::unique_ptr<TDataSet> CreateDataSet(TCoreDatabase& database, const QString& sql) const;
+    std::unique_ptr<TDataSet> CreateDataSet(TCoreDatabase& database, const QString& sql,
+                                            const TExportedObjectInfo& object) const;
     std::unique_ptr<TDataSet> OpenDataSet(const QString& sql) const;
     bool WriteRecords(TDataSet& dataSet);
     void EndSingleFile();
@@ -55,10 +58,11 @@ private:
     std::stop_token stop_;
     std::unique_ptr<TCoreDatabase> connection_;
     std::unique_ptr<TCoreDatabase> countConnection_;  // where the count runs beside the rows
-    std::unique_ptr<TCountBeside> count_;  // under way beside the rows
+    std::unique_ptr<TCountBeside> count_;             // under way beside the rows
     std::unique_ptr<TNamedLock> fileLock_;
-    QString lockedFileName_;            // canonical
-    std::vector<QString> objectFiles_;  // canonical, taken for the object at hand
+    QString lockedFileName_;             // canonical
+    std::vector<QString> objectFiles_;   // canonical, taken for the object at hand
+    std::vector<QString> writtenFiles_;  // canonical, of those the files that it writes
     std::unique_ptr<TCoreDataWriter> writer_;
     ISingleFileWritable* singleFile_ = nullptr;  // set once that file is begun
     QString singleFileName_;                     // as the writer named it

@@ -43,6 +43,9 @@ public:
     // A file from before that continues the names of the object's files is to go with them; false keeps it, because
     // another object of the run has written it. Without a handler it goes.
     std::function<bool(const QString& fileName)> OnEarlierFile;
+    // Whether such a file bears a name that another object of the run gives its files, which makes it none of this
+    // object's. Asked before anything is taken for it; without a handler no name is.
+    std::function<bool(const QString& fileName)> IsAnotherObjectsName;
     // Ends a second pass over the rows, which the record loop cannot stop, with EAbort.
     std::stop_token Stop;
 

@@ -184,8 +184,9 @@ QStringList TFileDataWriter::EarlierParts(int lastNumber) {
         return names;
     for (const int number : PartNumbers(settings.FileName)) {
         const QString part = NumberedFileName(settings.FileName, number);
-        // A part that another object of the run has written is passed over.
-        if (number <= lastNumber || !QFileInfo(part).isFile() || (OnEarlierFile && !OnEarlierFile(part)))
+        // A part that another object of the run writes, or has written, is passed over.
+        if (number <= lastNumber || !QFileInfo(part).isFile() || (IsAnotherObjectsName && IsAnotherObjectsName(part)) ||
+            (OnEarlierFile && !OnEarlierFile(part)))
             continue;
         if (!settings.DropExistingFile)
             RefuseExistingFile(part);

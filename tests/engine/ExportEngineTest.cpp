@@ -661,6 +661,66 @@ TEST_F(TEngineTest, TheEarlierPartsPastTheLastOneGoWithTheObjectsFiles) {
     EXPECT_EQ(Folder.Files(), QStringList{"OUT_13.csv"});
 }
 
+// A later object's file can bear a name that an earlier object's parts or template would give it. It is that object's,
+// run after run, while the earlier object's other files from before go.
+TEST(EarlierFiles, ANameThatALaterObjectOfTheRunWritesIsNoEarlierFileOfAnother) {
+    const char* const script =
+        "create table N as with recursive n(i) as (select 1 union all select i + 1 from n "
+        "where i < 80) select i from n";
+    const struct {
+        const char* Name;
+        TExportType Type;
+        QString Rows;  // the first object's, of a number of rows
+        int EarlierRows;
+        int RowsNow;
+        QString Later;
+        QString LaterFile;
+        QStringList Files;
+    } cases[] = {
+        {"a split file",
+         TExportType::CSV,
+         "select i from N where i <= %1",
+         40,
+         10,
+         "select 'later'",
+         "OUT_7.csv",
+         {"OUT.csv", "OUT_2.csv", "OUT_7.csv"}},
+        {"BLOB files",
+         TExportType::Blob,
+         "select cast(i as blob) as DATA from N where i <= %1",
+         80,
+         3,
+         "select cast('later' as blob) as DATA7",
+         "DATA71.dat",
+         {"DATA1.dat", "DATA2.dat", "DATA3.dat", "DATA71.dat"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TTestExport run(test.Type, script);
+        const auto exportRows = [&](int rows, bool withLater) {
+            run.Project.ExportTables.clear();
+            TExportedObjectInfo& first = run.AddQuery("T", QString(test.Rows).arg(rows));
+            first.FileName = "OUT.csv";
+            first.UseMultipleFiles = true;
+            first.RecordsPerFile = 5;
+            if (withLater)
+                run.AddQuery("U", test.Later).FileName = "OUT_7.csv";
+            return run.Run();
+        };
+        ASSERT_TRUE(exportRows(test.EarlierRows, false)) << run.Errors();
+        // With two workers either object may end first.
+        for (int again = 0; again < 4; ++again) {
+            SCOPED_TRACE(again);
+            run.Project.PerformanceOptions = {.UseMultipleThreads = again >= 2, .ThreadCount = 2};
+            EXPECT_TRUE(exportRows(test.RowsNow, true)) << run.Errors();
+            EXPECT_EQ(run.Folder.Files(), test.Files);
+            if (run.Folder.Files().contains(test.LaterFile)) {
+                EXPECT_EQ(run.Read(test.LaterFile).trimmed(), "later");
+            }
+        }
+    }
+}
+
 TEST_F(TEngineTest, TimesOutAfterWholeMinutes) {
     Project.PerformanceOptions = {.UseExportTimeout = true, .ExportTimeout = 1};
     TExportEngine engine;

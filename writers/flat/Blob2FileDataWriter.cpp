@@ -208,14 +208,14 @@ std::set<QString> TBlob2FileDataWriter::ClaimEarlierFiles() {
     std::set<QString> reached;
     const auto claim = [&](const QString& fileName) {
         reached.insert(ExtractFilePath(fileName));
-        // Not when another object of the run has it.
+        // Not when another object of the run writes it, or has.
         const std::shared_ptr<const TOpenFolder> folder = FolderOf(fileName, false);
         struct stat status {};
         if (!folder ||
             fstatat(folder->Descriptor(), QFile::encodeName(ExtractFileName(fileName)), &status, AT_SYMLINK_NOFOLLOW) !=
                 0 ||
-            S_ISDIR(status.st_mode) || !files_->Claim(owner_, {fileName, {}, folder}) ||
-            (OnEarlierFile && !OnEarlierFile(fileName)))
+            S_ISDIR(status.st_mode) || (IsAnotherObjectsName && IsAnotherObjectsName(fileName)) ||
+            !files_->Claim(owner_, {fileName, {}, folder}) || (OnEarlierFile && !OnEarlierFile(fileName)))
             return;
         if (!properties_.DeleteExistingFiles)
             RefuseExistingFile(fileName);
@@ -287,25 +287,45 @@ bool TBlob2FileDataWriter::HasFileType(size_t column) const {
            declared.Type == TColumnType::Binary || declared.RowId;
 }
 
-// The name that the template gives the column's files, with the output folder, cut where the row's number goes.
 QStringList TBlob2FileDataWriter::NameParts(size_t column) const {
+    return NameParts(properties_, Columns()[column].Name);
+}
+
+// The name that the template gives the column's files, with the output folder, cut where the row's number goes.
+QStringList TBlob2FileDataWriter::NameParts(const TBlob2FileWriterProperties& properties, const QString& columnName) {
     static const QRegularExpression kMacro(R"(\{(?:(field_name)|(table_name)|row_index)\})",
                                            QRegularExpression::CaseInsensitiveOption);
-    const QString pattern = Pattern(properties_);
-    QStringList parts{JoinPath(properties_.OutputFolder, {})};
+    const QString pattern = Pattern(properties);
+    QStringList parts{JoinPath(properties.OutputFolder, {})};
     qsizetype copied = 0;
     for (const QRegularExpressionMatch& macro : kMacro.globalMatch(pattern)) {
         parts.back() += QStringView(pattern).sliced(copied, macro.capturedStart() - copied);
         if (macro.hasCaptured(1))
-            parts.back() += MakePathComponent(Columns()[column].Name);
+            parts.back() += MakePathComponent(columnName);
         else if (macro.hasCaptured(2))
-            parts.back() += MakePathComponent(properties_.TableName);
+            parts.back() += MakePathComponent(properties.TableName);
         else
             parts << QString();
         copied = macro.capturedEnd();
     }
     parts.back() += pattern.sliced(copied);
     return parts;
+}
+
+std::vector<QRegularExpression> TBlob2FileDataWriter::NamePatterns(const TBlob2FileWriterProperties& properties,
+                                                                   const std::vector<TColumn>& columns) {
+    std::vector<QRegularExpression> patterns;
+    for (const TColumn& column : columns) {
+        QStringList parts = NameParts(properties, column.Name);
+        // The folder where the name begins is spelt as it is found; what follows the row's number is kept as it is.
+        parts.front() =
+            JoinPath(CanonicalFileName(ExtractFilePath(parts.front()) + u'.'), ExtractFileName(parts.front()));
+        QString pattern = QRegularExpression::escape(parts.front());
+        for (qsizetype part = 1; part < parts.size(); ++part)
+            pattern += (part == 1 ? "([1-9][0-9]*)" : R"(\1)") + QRegularExpression::escape(parts[part]);
+        patterns.emplace_back(QRegularExpression::anchoredPattern(pattern));
+    }
+    return patterns;
 }
 
 // Before the first hidden file there, so that a run after a kill finds it through the output folder.

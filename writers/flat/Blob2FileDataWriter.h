@@ -4,6 +4,8 @@
 #include <optional>
 #include <set>
 
+#include <QRegularExpression>
+
 #include "framework/CoreDataWriter.h"
 #include "platform/db/FileRegister.h"
 #include "platform/system/FileCommit.h"
@@ -24,6 +26,9 @@ public:
     // Deletes the files from before that the template names for an object of these columns, as an object without rows
     // does where existing files may be deleted: it writes none, and none from before may look like its own.
     void RemoveExistingFiles(const std::vector<TColumn>& columns);
+    // The canonical names of every file that the template can give an object of these columns, as patterns.
+    static std::vector<QRegularExpression> NamePatterns(const TBlob2FileWriterProperties& properties,
+                                                        const std::vector<TColumn>& columns);
 
 private:
     void DoOpen() override;
@@ -32,6 +37,7 @@ private:
     bool GetsFile(size_t column, const TValue& value) const;
     bool HasFileType(size_t column) const;
     QStringList NameParts(size_t column) const;
+    static QStringList NameParts(const TBlob2FileWriterProperties& properties, const QString& columnName);
     QString MakeFileName(size_t column, int64_t row) const { return nameParts_[column].join(QString::number(row)); }
     void NoteFolder(const QString& fileName, const TOpenFolder& folder);
     void WriteFile(size_t column, const TValue& value);
