@@ -110,11 +110,20 @@ private:
         struct stat holder {};
         if (fstat(folder, &holder) != 0)
             Fail("open", errno);
+        // Where others can write, they can also rename a link of this user's into the place of a folder. Only a sticky
+        // folder keeps them from that, and from replacing a link, but not from putting one of their own there.
+        const QString shown = JoinPath(PathOf(folder), QFile::decodeName(name));
+        if (OthersCanWrite(holder) && (holder.st_mode & S_ISVTX) == 0) {
+            throw EFileError(
+                Format("Cannot open the folder '%s'. The symbolic link '%s' on the way is in a folder that "
+                       "others can write, and is not followed.",
+                       folder_, shown));
+        }
         if (status.st_uid != geteuid() && status.st_uid != 0 && OthersCanWrite(holder)) {
             throw EFileError(
                 Format("Cannot open the folder '%s'. The symbolic link '%s' on the way belongs to another "
                        "user, in a folder that others can write, and is not followed.",
-                       folder_, JoinPath(PathOf(folder), QFile::decodeName(name))));
+                       folder_, shown));
         }
         // The very link that was checked, even when another has taken its name meanwhile.
         std::array<char, PATH_MAX> target{};

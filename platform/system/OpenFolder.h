@@ -8,8 +8,9 @@
 
 // A folder opened once, through which every file that an export makes, renames or deletes there goes, so that a folder
 // on the way that is renamed or replaced by a link meanwhile takes nothing elsewhere. On the way to it a symbolic link
-// that belongs to another user than this one or root, in a folder that others can write, is not followed: they may
-// have put it there. That holds in every such folder, whether the system protects links in sticky folders or not.
+// is followed only where no other user could have put it there: in a folder that others can write and that is not
+// sticky, none is, whoever owns it, since they may have renamed it there; in a sticky one, only this user's or root's.
+// That holds in every such folder, whether the system protects links in sticky folders or not.
 class TOpenFolder {
 public:
     // An empty name is the current folder. With create, the folders that are missing are made; without it, a missing

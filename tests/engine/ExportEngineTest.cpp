@@ -523,8 +523,9 @@ TEST_F(TEngineTest, TheJournalsOfAnotherUserInASharedFolderAreLeftAloneWithAWarn
                                                         HasText(Folder / (deleting + "j.journal") + doubt)));
 }
 
-// In a folder that others can write, another user's link leads to a folder of root's: the export folder itself, or the
-// folder of a BLOB template below it or beside it. Swapped in during a run or there before, it takes nothing there.
+// In a folder that others can write, a link leads to a folder of root's: the export folder itself, or the folder of a
+// BLOB template below it or beside it. Another user's link, or root's own that the other renamed into place, swapped in
+// during a run or there before, takes nothing there.
 TEST(SharedFolder, TheExportWritesAndDeletesOnlyInTheFolderWhereItBegan) {
     if (geteuid() != 0)
         GTEST_SKIP() << "Only a test run by root can act as another user.";
@@ -533,11 +534,13 @@ TEST(SharedFolder, TheExportWritesAndDeletesOnlyInTheFolderWhereItBegan) {
         TExportType Type;
         QString ExportFolder;  // in the shared folder
         QString BlobTemplate = {};
-        QString Link = "link";  // of nobody's, in the shared folder, to the private one
+        QString Link = "link";          // of nobody's, in the shared folder, to the private one
+        bool RenamedIntoPlace = false;  // root's link, which nobody renames to that name
     } cases[] = {
         {"an export folder", TExportType::CSV, "link"},
         {"a template's folder below the export folder", TExportType::Blob, "out", "sub/{row_index}.bin", "out/sub"},
         {"a template's folder beside the export folder", TExportType::Blob, "out", "../link/{row_index}.bin"},
+        {"root's link in place of the export folder", TExportType::Blob, "out", "{row_index}.bin", "out", true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Name);
@@ -550,7 +553,16 @@ TEST(SharedFolder, TheExportWritesAndDeletesOnlyInTheFolderWhereItBegan) {
         for (const QString name : {"T.csv", "1.bin", "2.bin", "3.bin", "4.bin", "5.bin"})
             WriteFile(secret + u'/' + name, "root's " + name.toUtf8());
         const auto before = Snapshot(secret);
-        LinkAsNobody(secret, shared + u'/' + test.Link);
+        if (test.RenamedIntoPlace) {
+            ASSERT_EQ(symlink(QFile::encodeName(secret).constData(), QFile::encodeName(shared + "/latest").constData()),
+                      0);
+            AsNobody([&] {
+                return rename(QFile::encodeName(shared + "/out"), QFile::encodeName(shared + "/out.x")) == 0 &&
+                       rename(QFile::encodeName(shared + "/latest"), QFile::encodeName(shared + "/out")) == 0;
+            });
+        } else {
+            LinkAsNobody(secret, shared + u'/' + test.Link);
+        }
         run.Project.ExportDir = shared + u'/' + test.ExportFolder;
         run.Project.BlobFileTemplate = test.BlobTemplate;
         run.AddQuery("T",
@@ -558,8 +570,7 @@ TEST(SharedFolder, TheExportWritesAndDeletesOnlyInTheFolderWhereItBegan) {
 
         EXPECT_FALSE(run.Run());
         EXPECT_THAT(run.Errors(), HasText("The symbolic link '" + shared + u'/' + test.Link +
-                                          "' on the way belongs to another user, in a folder that others can write, "
-                                          "and is not followed."));
+                                          "' on the way is in a folder that others can write, and is not followed."));
         EXPECT_TRUE(Snapshot(secret) == before);
 
         // The export folder and the link trade places all the time.
@@ -584,7 +595,7 @@ TEST(SharedFolder, TheExportWritesAndDeletesOnlyInTheFolderWhereItBegan) {
             if (run.Run())
                 ++exported;
             else
-                EXPECT_THAT(run.Errors(), HasText("' on the way belongs to another user")) << i;
+                EXPECT_THAT(run.Errors(), HasText("' on the way is in a folder that others can write")) << i;
         }
         kill(swapping, SIGKILL);
         waitpid(swapping, nullptr, 0);
