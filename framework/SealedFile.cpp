@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "platform/system/Bytes.h"
+#include "platform/system/OpenFolder.h"
 #include "platform/system/OutputFile.h"
 #include "platform/system/StringFunx.h"
+#include "platform/system/SystemFunx.h"
 
 namespace {
 
@@ -26,8 +31,8 @@ std::string SealOf(int64_t size, int64_t sealOffset, Reader read) {
     return std::string(kMark).append(Pack(U32(checksum)));
 }
 
-[[noreturn]] void FailToRead(const QFile& file) {
-    throw EFileError(Format("Cannot read the file '%s'. %s", file.fileName(), file.errorString()));
+[[noreturn]] void FailToRead(const QString& fileName, const QFile& file) {
+    throw EFileError(Format("Cannot read the file '%s'. %s", fileName, file.errorString()));
 }
 
 }  // namespace
@@ -41,9 +46,19 @@ void SealFile(TOutputFile& file, int64_t sealOffset) {
     file.WriteAt(sealOffset, SealOf(file.Size(), sealOffset, read));
 }
 
-TSealedFile::TSealedFile(const QString& fileName, int64_t sealOffset) : file_(fileName) {
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        FailToRead(file_);
+TSealedFile::TSealedFile(const TOutputFile& replaced, int64_t sealOffset) : fileName_(replaced.FileName()) {
+    const QString& fileName = fileName_;
+    const int descriptor = openat(replaced.Folder()->Descriptor(), QFile::encodeName(ExtractFileName(fileName)),
+                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int code = descriptor < 0 ? errno : EINVAL;
+        if (descriptor >= 0)
+            close(descriptor);
+        throw EFileError(Format("Cannot read the file '%s'. %s", fileName, SysErrorMessage(code)));
+    }
+    if (!file_.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+        FailToRead(fileName_, file_);
     size_ = file_.size();
     const std::string seal = size_ >= sealOffset + kSealSize ? Read(sealOffset, kSealSize) : "";
     if (!seal.starts_with(kMark) || seal != SealOf(size_, sealOffset, std::bind_front(&TSealedFile::Read, this))) {
@@ -58,6 +73,6 @@ std::string TSealedFile::Read(int64_t offset, int64_t count) {
     CheckIntact(offset >= 0 && count >= 0 && count <= size_ - offset);
     std::string bytes(static_cast<size_t>(count), '\0');
     if (!file_.seek(offset) || file_.read(bytes.data(), count) != count)
-        FailToRead(file_);
+        FailToRead(fileName_, file_);
     return bytes;
 }

@@ -604,6 +604,35 @@ TEST(SharedFolder, TheExportWritesAndDeletesOnlyInTheFolderWhereItBegan) {
     }
 }
 
+// A format that adds to its file from before reads the file that the new one replaces: a link under its name is
+// replaced, and what it leads to is neither read nor changed.
+TEST(SharedFolder, AFileIsAddedToOnlyWhereItLiesAndNotThroughALink) {
+    for (const TExportType type : {TExportType::Excel, TExportType::Access}) {
+        SCOPED_TRACE(GetExportTypeName(type));
+        TTestExport run(type, kScript);
+        const QString elsewhere = run.Folder / "elsewhere";
+        const QString out = run.Folder / "out";
+        ASSERT_TRUE(QDir().mkpath(elsewhere) && QDir().mkpath(out));
+        run.Project.ExportDir = elsewhere;
+        run.Project.ExportFile = elsewhere + "/all.mdb";
+        run.AddTable("T");
+        ASSERT_TRUE(run.Run()) << run.Errors();
+        const QString name = type == TExportType::Excel ? "T.xls" : "all.mdb";
+        const auto before = Snapshot(elsewhere);
+        ASSERT_EQ(symlink(QFile::encodeName(elsewhere + u'/' + name), QFile::encodeName(out + u'/' + name)), 0);
+
+        run.Project.ExportDir = out;
+        run.Project.ExportFile = out + "/all.mdb";
+        run.Project.DeleteExistingExportFiles = false;
+        run.Project.ExportTables.front().DestTableName = "OTHER";
+        EXPECT_FALSE(run.Run());
+        EXPECT_THAT(run.Errors(),
+                    HasText("Cannot read the file '" + out + u'/' + name + "'. " + SysErrorMessage(ELOOP)));
+        EXPECT_TRUE(QFileInfo(out + u'/' + name).isSymLink());
+        EXPECT_TRUE(Snapshot(elsewhere) == before);
+    }
+}
+
 TEST_F(TEngineTest, RefusesAFileNameThatTheHiddenFilesOfAnExportBear) {
     AddTable("T").FileName = ".trallex-0000000000000-x.part";
     EXPECT_FALSE(Run());

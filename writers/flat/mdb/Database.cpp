@@ -37,7 +37,7 @@ TDatabaseContent BeginNewDatabase(TOutputFile& out) {
 
 TDatabase::TDatabase(TOutputFile& out, bool keepExisting)
     : out_(out),
-      content_(keepExisting ? CopyExistingDatabase(out.FileName(), out) : BeginNewDatabase(out)),
+      content_(keepExisting ? CopyExistingDatabase(out) : BeginNewDatabase(out)),
       file_(out, std::move(content_.Used)) {}
 
 void TDatabase::CheckNewTable(const QString& name) const {

@@ -123,9 +123,9 @@ private:
 
 }  // namespace
 
-TDatabaseContent CopyExistingDatabase(const QString& fileName, TOutputFile& out) {
+TDatabaseContent CopyExistingDatabase(TOutputFile& out) {
     constexpr int64_t kBlockSize = 256 * 1024;
-    TSealedFile file(fileName, kSealOffset);
+    TSealedFile file(out, kSealOffset);
     TDatabaseContent content = TDatabaseReader(file).Read();
     for (int64_t offset = 0; offset < file.Size(); offset += kBlockSize)
         out.Write(file.Read(offset, std::min(kBlockSize, file.Size() - offset)));

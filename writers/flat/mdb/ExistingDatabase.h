@@ -18,7 +18,7 @@ struct TDatabaseContent {
     std::vector<bool> Used;
 };
 
-// Copies a database that we wrote into the empty output. Raises for any other file.
-TDatabaseContent CopyExistingDatabase(const QString& fileName, TOutputFile& out);
+// Copies the database that the empty output replaces, which we wrote, into it. Raises for any other file.
+TDatabaseContent CopyExistingDatabase(TOutputFile& out);
 
 }  // namespace jet

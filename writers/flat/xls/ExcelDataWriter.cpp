@@ -90,7 +90,7 @@ void TExcelDataWriter::BeginFile() {
 
 // The new sheet goes where the one that it replaces was, or else to the end.
 void TExcelDataWriter::OpenExistingWorkbook() {
-    sheetsToCopy_ = existing_.emplace(Out().FileName()).Sheets();
+    sheetsToCopy_ = existing_.emplace(Out()).Sheets();
     for (const biff::TSheetName& sheet : sheetsToCopy_) {
         if (!IsReplaced(sheet)) {
             sheetNames_.Add(sheet.Name);

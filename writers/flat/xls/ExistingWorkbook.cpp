@@ -2,7 +2,7 @@
 
 namespace biff {
 
-TExistingWorkbook::TExistingWorkbook(const QString& fileName) : file_(fileName, kSealOffset) {
+TExistingWorkbook::TExistingWorkbook(const TOutputFile& replaced) : file_(replaced, kSealOffset) {
     const auto [origins, workbook] = compound::FindStreams(file_);
     ReadGlobals(workbook);
     ReadOrigins(origins);

@@ -15,7 +15,7 @@ public:
         compound::TExtent Extent;
     };
 
-    explicit TExistingWorkbook(const QString& fileName);
+    explicit TExistingWorkbook(const TOutputFile& replaced);
 
     const std::vector<TSheet>& Sheets() const { return sheets_; }
     // Sheets may be left out, but must come in their order and go to one target.
