@@ -8,6 +8,7 @@
 #include "engine/ExportExternalAppThread.h"
 #include "engine/ExportFunx.h"
 #include "engine/ExportThread.h"
+#include "engine/OraExportOptions.h"
 #include "framework/CoreDataWriter.h"
 #include "framework/DateTimeFormat.h"
 #include "framework/Texts.h"
@@ -187,6 +188,10 @@ void TExportEngine::RecoverFolders() {
     add(project_->ExportDir);
     if (IsSingleFileMode())
         add(ExtractFilePath(MakeExportFileName(project_->ExportFile)));
+    // The dump utility's log is written beside its place, too.
+    if (const auto* dump = dynamic_cast<const TOraExportOptions*>(project_->ExportOptions.get());
+        dump && dump->EnableLogFile && !dump->LogFileName.isEmpty())
+        add(ExtractFilePath(dump->LogFileName));
     const auto* blob = dynamic_cast<const TBlob2FileWriterProperties*>(project_->ExportOptions.get());
     const QString blobTemplate =
         !blob || blob->FileNameTemplate.isEmpty() ? project_->BlobFileTemplate : blob->FileNameTemplate;

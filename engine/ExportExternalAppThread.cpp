@@ -18,6 +18,17 @@ QString Now() {
     return FormatDateTime("c", QDateTime::currentDateTime());
 }
 
+// What the utility's log is called in its folder, after the dump's name.
+const QString kLogSuffix = ".log";
+
+// Empty where the utility writes none.
+QString LogFileName(const TProjectInfo& project) {
+    if (project.GetExportTypeCode() != TExportType::OraExport)
+        return {};
+    const auto& options = project.ExportOptionsAs<TOraExportOptions>();
+    return options.EnableLogFile ? options.LogFileName : QString();
+}
+
 template <typename Options>
 Options WithConnection(const TProjectInfo& project) {
     Options options = project.ExportOptionsAs<Options>();
@@ -36,10 +47,16 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
     try {
         // The utility writes into a folder of the run's own, and the dump takes the place of the earlier one only when
         // the utility succeeded.
+        // So does its log, which is put in place however it ended, since it tells why it failed.
         RefuseHiddenName(engine_.SingleFileName());
-        const TPrivateFolder folder(engine_.SingleFileName());
-        engine_.toolExitCode_ =
-            Run(BuildCall(folder.FileName(TExecProcess::kPassedFolderName)), folder.Descriptor(), stop);
+        const QString logFile = LogFileName(engine_.Project());
+        const TPrivateFolder folder(engine_.SingleFileName(),
+                                    logFile.isEmpty() ? QStringList() : QStringList{kLogSuffix});
+        engine_.toolExitCode_ = Run(BuildCall(folder.FileName(TExecProcess::kPassedFolderName),
+                                              folder.FileName(TExecProcess::kPassedFolderName, kLogSuffix)),
+                                    folder.Descriptor(), stop);
+        if (!logFile.isEmpty() && !stop.stop_requested())
+            folder.CommitCopy(kLogSuffix, logFile);
         if (engine_.toolExitCode_ == 0 && !stop.stop_requested() && !folder.Commit())
             throw EExportEngineError(Format("The export utility ended without writing %s.", engine_.SingleFileName()));
     } catch (const std::exception& error) {
@@ -49,7 +66,7 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
     PostText(GetLocalizedTextFmt("sExportFinished", "%s: Export finished", Now()), TExportStatus::ToolOutput);
 }
 
-TUtilityCall TExportExternalAppThread::BuildCall(const QString& dumpFile) const {
+TUtilityCall TExportExternalAppThread::BuildCall(const QString& dumpFile, const QString& logFile) const {
     const TProjectInfo& project = engine_.Project();
     const TDatabaseConnectionInfo& connection = project.DatabaseConnection;
     if (project.GetExportTypeCode() == TExportType::MySQLDump) {
@@ -62,6 +79,8 @@ TUtilityCall TExportExternalAppThread::BuildCall(const QString& dumpFile) const 
     }
     auto options = WithConnection<TOraExportOptions>(project);
     options.FileName = dumpFile;
+    if (!options.LogFileName.isEmpty())
+        options.LogFileName = logFile;
     options.AsSysDba = TConnectAsUserHelper::StrToConnectAs(connection.ConnectAs) != TConnectAs::Normal;
     return options.BuildCall();
 }

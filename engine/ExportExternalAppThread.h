@@ -19,7 +19,8 @@ public:
     void Execute(std::stop_token stop);
 
 private:
-    TUtilityCall BuildCall(const QString& dumpFile) const;
+    // Both files lie in the run's own folder, which the utility reaches through a descriptor.
+    TUtilityCall BuildCall(const QString& dumpFile, const QString& logFile) const;
     // The utility reaches the folder of the dump through the descriptor.
     int Run(const TUtilityCall& call, int folder, const std::stop_token& stop) const;
     void PostText(const QString& text, TExportStatus kind) const;

@@ -1,8 +1,11 @@
 #include "platform/system/PrivateFolder.h"
 
+#include <array>
 #include <cerrno>
+#include <utility>
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,18 +13,22 @@
 
 #include "platform/system/FileCommit.h"
 #include "platform/system/OpenFolder.h"
+#include "platform/system/OutputFile.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
-TPrivateFolder::TPrivateFolder(const QString& fileName)
+TPrivateFolder::TPrivateFolder(const QString& fileName, QStringList suffixes)
     : fileName_(fileName),
       name_(QFile::encodeName(ExtractFileName(fileName))),
+      suffixes_(std::move(suffixes)),
       folder_(TOpenFolder::Open(ExtractFilePath(fileName))),
       ownName_(QFile::encodeName(ExtractFileName(HiddenNameBeside(fileName)))),
       own_(folder_->MakePrivate(QFile::decodeName(ownName_))) {}
 
 TPrivateFolder::~TPrivateFolder() {
     unlinkat(own_->Descriptor(), name_, 0);
+    for (const QString& suffix : suffixes_)
+        unlinkat(own_->Descriptor(), name_ + QFile::encodeName(suffix), 0);
     // Others who can write the target's folder may have put another folder under the name meanwhile.
     struct stat named {};
     struct stat opened {};
@@ -34,8 +41,8 @@ int TPrivateFolder::Descriptor() const {
     return own_->Descriptor();
 }
 
-QString TPrivateFolder::FileName(const QString& folderName) const {
-    return JoinPath(folderName, QFile::decodeName(name_));
+QString TPrivateFolder::FileName(const QString& folderName, const QString& suffix) const {
+    return JoinPath(folderName, QFile::decodeName(name_) + suffix);
 }
 
 bool TPrivateFolder::Commit() const {
@@ -54,5 +61,31 @@ bool TPrivateFolder::Commit() const {
         return false;
     if (renameat(own_->Descriptor(), name_, folder_->Descriptor(), name_) != 0)
         throw EFileError(Format("Cannot write the file '%s'. %s", fileName_, SysErrorMessage(errno)));
+    return true;
+}
+
+bool TPrivateFolder::CommitCopy(const QString& suffix, const QString& target) const {
+    const int file =
+        openat(own_->Descriptor(), name_ + QFile::encodeName(suffix), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const auto closeFile = qScopeGuard([file] { close(file); });
+    struct stat status {};
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() || status.st_nlink != 1)
+        return false;
+    TOutputFile copy(target);
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        const ssize_t count = read(file, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw EFileError(Format("Cannot read the file '%s'. %s", target, SysErrorMessage(errno)));
+        if (count == 0)
+            break;
+        copy.Write(std::string_view(buffer.data(), static_cast<size_t>(count)));
+    }
+    copy.Close();
+    copy.Commit();
     return true;
 }

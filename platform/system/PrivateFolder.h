@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include <QString>
+#include <QStringList>
 
 class TOpenFolder;
 
@@ -12,22 +12,27 @@ class TOpenFolder;
 // target's folder. The folder goes with the object, and after a kill with the next run into the target's folder.
 class TPrivateFolder {
 public:
-    explicit TPrivateFolder(const QString& fileName);
+    // The program may also write further files there, named as the file with one of the suffixes appended.
+    explicit TPrivateFolder(const QString& fileName, QStringList suffixes = {});
     ~TPrivateFolder();
     TPrivateFolder(const TPrivateFolder&) = delete;
     TPrivateFolder& operator=(const TPrivateFolder&) = delete;
 
     int Descriptor() const;
-    // The name of the file in it, for a program that gets the folder under folderName.
-    QString FileName(const QString& folderName) const;
+    // The name of the file in it, for a program that gets the folder under folderName; with a suffix, of a further one.
+    QString FileName(const QString& folderName, const QString& suffix = {}) const;
 
     // Puts the file in place of the target. Returns false, changing nothing, when there is no file with content there
     // that is a regular file of this user with no other name.
     bool Commit() const;
+    // Writes a further file that the program has left there in place of the target, which may lie in another folder.
+    // Returns false, changing nothing, when there is none that is a regular file of this user with no other name.
+    bool CommitCopy(const QString& suffix, const QString& target) const;
 
 private:
     QString fileName_;
     QByteArray name_;
+    QStringList suffixes_;
     std::shared_ptr<const TOpenFolder> folder_;
     QByteArray ownName_;
     std::shared_ptr<const TOpenFolder> own_;

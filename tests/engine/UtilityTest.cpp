@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/MySQLDumpOptions.h"
@@ -46,9 +48,12 @@ struct TDumpExport : TTestExport {
     }
 };
 
-// Writes "new" into the dump file named by the parameters, then does what the test asks.
+// Writes its log where the parameters ask for one, as the utility does, which fails when it cannot; then "new" into the
+// dump file named by the parameters, and then does what the test asks.
 QByteArray Writing(const QByteArray& then) {
-    return R"X(dump=$(sed -n 's/^FILE="\(.*\)"$/\1/p' "${1#*=}")
+    return R"X(log=$(sed -n 's/^LOG="\(.*\)"$/\1/p' "${1#*=}")
+        if [ -n "$log" ]; then echo "Export terminated successfully" > "$log" || exit 1; fi
+        dump=$(sed -n 's/^FILE="\(.*\)"$/\1/p' "${1#*=}")
         for argument; do case $argument in --result-file=*) dump=${argument#*=};; esac; done
         printf new > "$dump"; )X" +
            then;
@@ -74,6 +79,48 @@ TEST(OraExport, GetsEverythingInAPrivateFileThatOnlyItHas) {
     dump.AddTable("X\nFULL=Y");
     EXPECT_FALSE(dump.Run());
     EXPECT_THAT(dump.Texts(TExportStatus::ToolError), HasText("cannot take the table name"));
+}
+
+// The log goes into the run's own folder first, and from there in place of the file named, however the utility ended. A
+// link that another user has put under that name in a folder that all may write therefore takes it nowhere else.
+TEST(OraExport, WritesItsLogWhereNoOtherUserCanPutAnythingUnderItsName) {
+    TDumpExport dump(TExportType::OraExport, Writing("exit 3"));
+    auto& options = dump.Options<TOraExportOptions>();
+    options.EnableLogFile = true;
+    options.LogFileName = dump.Folder / "exp.log";
+    EXPECT_FALSE(dump.Run());
+    EXPECT_EQ(dump.Read("exp.log"), "Export terminated successfully\n");
+    EXPECT_FALSE(QFile::exists(dump.Folder / "all.dmp"));
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only a test run by root can act as another user.";
+    const TTempFolder shared;
+    const TTempFolder secret;
+    WriteFile(secret / "mine", "root's");
+    ASSERT_EQ(chmod(QFile::encodeName(secret / "mine"), 0600), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(shared.Path()), 01777), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        _exit(setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0 &&
+                      symlink(QFile::encodeName(secret / "mine"), QFile::encodeName(shared / "exp.log")) == 0
+                  ? 0
+                  : 1);
+    }
+    int status = 1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+
+    TDumpExport succeeding(TExportType::OraExport, Writing("exit 0"));
+    succeeding.Options<TOraExportOptions>().EnableLogFile = true;
+    succeeding.Options<TOraExportOptions>().LogFileName = shared / "exp.log";
+    EXPECT_TRUE(succeeding.Run()) << succeeding.Texts(TExportStatus::ToolError);
+    EXPECT_EQ(ReadFile(secret / "mine"), "root's");
+    const QFileInfo log(shared / "exp.log");
+    EXPECT_FALSE(log.isSymLink());
+    EXPECT_EQ(log.ownerId(), 0u);
+    EXPECT_EQ(ReadFile(shared / "exp.log"), "Export terminated successfully\n");
+    EXPECT_EQ(succeeding.Read("all.dmp"), "new");
 }
 
 // The utility reads a MySQL server only, which no connection of this program reaches.
