@@ -38,6 +38,13 @@ TConnectionType ConnectionTypeOf(TDatabaseKind kind) {
     return kind == TDatabaseKind::MySQL ? TConnectionType::MySQL : TConnectionType::ODBC;
 }
 
+// A dump utility takes the names of tables.
+QString NotATableText(const TProjectInfo& project, const TExportedObjectInfo& object) {
+    return Format(object.IsQuery() ? "The export type \"%s\" exports tables only, and '%s' is a query."
+                                   : "The export type \"%s\" exports tables only, and '%s' is a view.",
+                  GetExportTypeName(project.GetExportTypeCode()), object.TableName);
+}
+
 }  // namespace
 
 TExportEngine::~TExportEngine() {
@@ -52,12 +59,20 @@ void TExportEngine::Start(const TProjectInfo& project) {
         throw EExportEngineError("The project names no export type.");
     if (project.GetExportTypeCode() == TExportType::None || !project.ExportOptions)
         throw EExportEngineError(Format("Unknown export type '%s'.", project.ExportType));
-    if (const TConnectionType connection = ConnectionTypeOf(Database->Kind);
-        !IsExportTypeAllowed(project.GetExportTypeCode(), connection)) {
-        throw EExportEngineError(ExportTypeRefusedText(project.GetExportTypeCode(), connection));
+    // The project names the connection, and the source is what it reaches; a dump utility needs both to be its own.
+    for (const TConnectionType connection :
+         {project.DatabaseConnection.GetConnectionTypeCode(), ConnectionTypeOf(Database->Kind)}) {
+        if (!IsExportTypeAllowed(project.GetExportTypeCode(), connection))
+            throw EExportEngineError(ExportTypeRefusedText(project.GetExportTypeCode(), connection));
     }
     if (const QString* utility = project.UtilityLocation(); utility && !HasNonBlankText(*utility))
         throw EExportEngineError(UtilityNotSetText(project.GetExportTypeCode()));
+    if (IsTablesOnlyExport(project.GetExportTypeCode())) {
+        for (const TExportedObjectInfo& object : project.ExportTables) {
+            if (object.ObjType != TExportObjectType::eotTable)
+                throw EExportEngineError(NotATableText(project, object));
+        }
+    }
     project_ = &project;
     completed_.assign(project.ExportTables.size(), false);
     ReadTimeZone();  // the workers take the local time without reading it again

@@ -144,6 +144,34 @@ TEST(MySQLDump, IsRefusedOnAnOracleConnectionAndGetsNamesAsWholeArgumentsAndTheP
                                            "--result-file=" + dump.Folder / "all.sql"}));
 }
 
+// Only an Oracle connection reaches the server of the utility, which takes the names of tables.
+TEST(OraExport, RunsOnlyOnAnOracleConnectionAndForTablesOnly) {
+    const struct {
+        const char* Name;
+        std::function<void(TDumpExport&)> Change;
+        QString Error;
+    } cases[] = {
+        {"an OLE DB connection",
+         [](TDumpExport& dump) { dump.Project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::OleDB); },
+         R"(The export type "Oracle Export Utility" cannot be used with a connection of the type "OLE DB Provider".)"},
+        {"a MySQL connection",
+         [](TDumpExport& dump) { dump.Project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::MySQL); },
+         R"(The export type "Oracle Export Utility" cannot be used with a connection of the type "MySQL".)"},
+        {"a view", [](TDumpExport& dump) { dump.AddTable("V").ObjType = TExportObjectType::eotView; },
+         R"(The export type "Oracle Export Utility" exports tables only, and 'SHOP.V' is a view.)"},
+        {"a query", [](TDumpExport& dump) { dump.AddQuery("Q", "select 1"); },
+         R"(The export type "Oracle Export Utility" exports tables only, and 'Q' is a query.)"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
+        test.Change(dump);
+        EXPECT_EQ(ErrorOf([&] { dump.Run(); }), test.Error);
+        EXPECT_TRUE(dump.Messages.empty());
+        EXPECT_FALSE(QFile::exists(dump.Folder / "all.dmp"));
+    }
+}
+
 TEST(OraExport, PutsTheDumpInPlaceOnlyWhenItSucceeded) {
     const struct {
         QByteArray Then;
