@@ -55,7 +55,7 @@ QByteArray Writing(const QByteArray& then) {
         if [ -n "$log" ]; then echo "Export terminated successfully" > "$log" || exit 1; fi
         dump=$(sed -n 's/^FILE="\(.*\)"$/\1/p' "${1#*=}")
         for argument; do case $argument in --result-file=*) dump=${argument#*=};; esac; done
-        printf new > "$dump"; )X" +
+        printf new > "$dump" || exit 1; )X" +
            then;
 }
 
