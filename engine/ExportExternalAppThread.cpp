@@ -46,8 +46,8 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
     PostText(GetLocalizedTextFmt("sExportStarted", "%s: Export started", Now()), TExportStatus::ToolOutput);
     try {
         // The utility writes into a folder of the run's own, and the dump takes the place of the earlier one only when
-        // the utility succeeded.
-        // So does its log, which is put in place however it ended, since it tells why it failed.
+        // the utility succeeded. Its log goes there too, and to its place however the utility ended, since it tells why
+        // it failed.
         RefuseHiddenName(engine_.SingleFileName());
         const QString logFile = LogFileName(engine_.Project());
         const TPrivateFolder folder(engine_.SingleFileName(),

@@ -80,7 +80,7 @@ bool TPrivateFolder::CommitCopy(const QString& suffix, const QString& target) co
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            throw EFileError(Format("Cannot read the file '%s'. %s", target, SysErrorMessage(errno)));
+            throw EFileError(Format("Cannot write the file '%s'. %s", target, SysErrorMessage(errno)));
         if (count == 0)
             break;
         copy.Write(std::string_view(buffer.data(), static_cast<size_t>(count)));
