@@ -55,7 +55,9 @@ TSealedFile::TSealedFile(const TOutputFile& replaced, int64_t sealOffset) : file
         const int code = descriptor < 0 ? errno : EINVAL;
         if (descriptor >= 0)
             close(descriptor);
-        throw EFileError(Format("Cannot read the file '%s'. %s", fileName, SysErrorMessage(code)));
+        throw EFileError(Format(
+            "Cannot read the file '%s'. %s", fileName,
+            code == ELOOP ? "The name is that of a symbolic link, which is not followed." : SysErrorMessage(code)));
     }
     if (!file_.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
         FailToRead(fileName_, file_);

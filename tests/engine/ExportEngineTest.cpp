@@ -626,8 +626,8 @@ TEST(SharedFolder, AFileIsAddedToOnlyWhereItLiesAndNotThroughALink) {
         run.Project.DeleteExistingExportFiles = false;
         run.Project.ExportTables.front().DestTableName = "OTHER";
         EXPECT_FALSE(run.Run());
-        EXPECT_THAT(run.Errors(),
-                    HasText("Cannot read the file '" + out + u'/' + name + "'. " + SysErrorMessage(ELOOP)));
+        EXPECT_THAT(run.Errors(), HasText("Cannot read the file '" + out + u'/' + name +
+                                          "'. The name is that of a symbolic link, which is not followed."));
         EXPECT_TRUE(QFileInfo(out + u'/' + name).isSymLink());
         EXPECT_TRUE(Snapshot(elsewhere) == before);
     }
