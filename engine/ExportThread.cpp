@@ -330,7 +330,8 @@ bool TExportThread::TakeEarlierFile(const QString& fileName) {
 std::vector<TExportEngine::TObjectFileNames> TExportThread::NameObjectFiles() {
     const TProjectInfo& project = engine_.Project();
     std::vector<TExportEngine::TObjectFileNames> names(project.ExportTables.size());
-    for (size_t index = 0; index < names.size(); ++index) {
+    // One object alone has no other to describe.
+    for (size_t index = 0; names.size() > 1 && index < names.size(); ++index) {
         const TExportedObjectInfo& object = project.ExportTables[index];
         if (!IsBlobExport(project.GetExportTypeCode())) {
             if (!object.FileName.isEmpty()) {
