@@ -36,6 +36,13 @@ bool OthersCanWrite(const struct stat& folder) {
     return (folder.st_uid != geteuid() && folder.st_uid != 0) || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
+// Whether such a user may also rename a link of this user's into the folder's place of another. Only a sticky folder
+// keeps them from that, and only where it belongs to this user or root, since its owner may rename anything in it.
+bool OthersCanRename(const struct stat& folder) {
+    return (folder.st_uid != geteuid() && folder.st_uid != 0) ||
+           ((folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0);
+}
+
 // A descriptor that closes itself, also when the walk fails.
 class TDescriptor {
 public:
@@ -110,10 +117,8 @@ private:
         struct stat holder {};
         if (fstat(folder, &holder) != 0)
             Fail("open", errno);
-        // Where others can write, they can also rename a link of this user's into the place of a folder. Only a sticky
-        // folder keeps them from that, and from replacing a link, but not from putting one of their own there.
         const QString shown = JoinPath(PathOf(folder), QFile::decodeName(name));
-        if (OthersCanWrite(holder) && (holder.st_mode & S_ISVTX) == 0) {
+        if (OthersCanRename(holder)) {
             throw EFileError(
                 Format("Cannot open the folder '%s'. The symbolic link '%s' on the way is in a folder that "
                        "others can write, and is not followed.",

@@ -9,7 +9,8 @@
 // A folder opened once, through which every file that an export makes, renames or deletes there goes, so that a folder
 // on the way that is renamed or replaced by a link meanwhile takes nothing elsewhere. On the way to it a symbolic link
 // is followed only where no other user could have put it there: in a folder that others can write and that is not
-// sticky, none is, whoever owns it, since they may have renamed it there; in a sticky one, only this user's or root's.
+// sticky, or that is another user's, none is, whoever owns it, since they may have renamed it there; in a sticky one of
+// this user's or root's, only this user's or root's.
 // That holds in every such folder, whether the system protects links in sticky folders or not.
 class TOpenFolder {
 public:

@@ -28,12 +28,13 @@ TEST(OpenFolder, FollowsALinkOnlyWhereNoOtherUserCouldHaveChangedIt) {
         {"this user's in a sticky folder that all may write", 0, 0, 01777, {}},
         {"another user's in a folder that only this user may write", nobody, 0, 0755, {}},
         {"another user's in a sticky folder that all may write", nobody, 0, 01777, anothers},
-        {"another user's in a sticky folder of that user's", nobody, nobody, 01755, anothers},
+        {"another user's in a sticky folder of that user's", nobody, nobody, 01777, anywhere},
         // Others could have renamed this user's own link there.
         {"this user's in a folder that all may write", 0, 0, 0777, anywhere},
         {"this user's in a folder that its group may write", 0, 0, 02775, anywhere},
         {"another user's in a folder that its group may write", nobody, 0, 0775, anywhere},
         {"this user's in another user's folder", 0, nobody, 0755, anywhere},
+        {"this user's in another user's sticky folder", 0, nobody, 01777, anywhere},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Name);
