@@ -4,19 +4,23 @@
 
 #include <QString>
 
-// A lock that threads and programs on this machine share by name. The system releases it when its holder dies.
+class TOpenFolder;
+
+// A lock that the threads and programs of this user share by name: a file of the locks folder in the user's state
+// folder (StateFolder.h), which no other user can take or hold, so that nobody else can make an export wait. The system
+// releases it when its holder dies.
 class TNamedLock {
 public:
-    // Null while somebody else holds the lock.
+    // Null while another run of this user holds the lock. Raises EFileError where the state folder cannot be used.
     static std::unique_ptr<TNamedLock> TryAcquire(const QString& name);
-    // Whether the lock is known to be held, and only by processes of other users than the effective one.
-    static bool HeldByOthersOnly(const QString& name);
 
-    explicit TNamedLock(int descriptor) : descriptor_(descriptor) {}
+    TNamedLock(int descriptor, std::shared_ptr<const TOpenFolder> folder, QByteArray leaf);
     ~TNamedLock();
     TNamedLock(const TNamedLock&) = delete;
     TNamedLock& operator=(const TNamedLock&) = delete;
 
 private:
     int descriptor_;
+    std::shared_ptr<const TOpenFolder> folder_;
+    QByteArray leaf_;
 };

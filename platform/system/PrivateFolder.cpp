@@ -9,16 +9,31 @@
 #include <unistd.h>
 
 #include "platform/system/FileCommit.h"
+#include "platform/system/HiddenFiles.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
+
+namespace {
+
+// Named in the run's record before it is made, and with its identity once it is, so that after a kill the next run
+// deletes it and the file in it, and nothing else under its name.
+std::shared_ptr<const TOpenFolder> MakeOwn(const TOpenFolder& folder, const QByteArray& ownName,
+                                           const QByteArray& name) {
+    hidden_files::NoteFolderToMake(folder, ownName);
+    std::shared_ptr<const TOpenFolder> own = folder.MakePrivate(QFile::decodeName(ownName));
+    hidden_files::NoteMadeFolder(folder, ownName, own->Descriptor(), {name});
+    return own;
+}
+
+}  // namespace
 
 TPrivateFolder::TPrivateFolder(const QString& fileName)
     : fileName_(fileName),
       name_(QFile::encodeName(ExtractFileName(fileName))),
       folder_(TOpenFolder::Open(ExtractFilePath(fileName))),
       ownName_(QFile::encodeName(ExtractFileName(HiddenNameBeside(fileName)))),
-      own_(folder_->MakePrivate(QFile::decodeName(ownName_))) {}
+      own_(MakeOwn(*folder_, ownName_, name_)) {}
 
 TPrivateFolder::~TPrivateFolder() {
     unlinkat(own_->Descriptor(), name_, 0);

@@ -1,4 +1,4 @@
-// What another user of the machine can make of the journals and notes that the recovery of ended runs follows, and how
+// What another user of the machine can make of the hidden files of an export in a folder that they can write, and how
 // an export names what fails in them. The tests that play the other user do so as nobody and need root.
 
 #include <chrono>
@@ -187,8 +187,9 @@ TEST(LockedJournal, HeldByAnotherUserIsLeftAloneWithAWarningAndTheRunEnds) {
     EXPECT_TRUE(holder.LetGo());
 }
 
-// 28.5: the notes of a run's other folders take a name that no file has, wherever somebody may have put one.
-TEST(Notes, AFilePlantedUnderTheNameOfTheNotesOfARunUnderWayIsPassedOver) {
+// 28.5: what a run remembers is never beside its files, so a file planted there under a name of the run's is no
+// concern of it.
+TEST(PlantedFile, UnderANameOfARunUnderWayIsLeftAlone) {
     TTestExport run(TExportType::Blob, "create table EMPTY (A number)");
     run.Project.BlobFileTemplate = "../values/{row_index}.dat";
     const QString out = run.Folder / "out";
