@@ -134,6 +134,23 @@ public:
             unlinkat(runs_->Descriptor(), Native(name).constData(), 0);
     }
 
+    // This run's own commits that hold but whose copies of the earlier targets could not all be deleted.
+    void FinishCommits(const QStringList& names) {
+        for (const QString& name : names) {
+            if (!name.endsWith(kDoneExt))
+                continue;
+            try {
+                FollowJournal(name, true);
+                unlinkat(runs_->Descriptor(), Native(name).constData(), 0);
+            } catch (const EUnfinished& unfinished) {
+                warnings_ << Format(
+                    "Not all that an earlier export left could be deleted, and the next export tries "
+                    "again: %s.",
+                    unfinished.Reason);
+            }
+        }
+    }
+
 private:
     // A journal whose files are all in place only has its copies of the earlier targets to delete; any other is
     // undone. What a file there is now is done only where it is the very file that the journal names.
@@ -326,10 +343,14 @@ QStringList RecoverFolders(const QStringList& folders) {
     const QString own = ThisRunId();
     ListFolder(runs->Descriptor(), [&](const char* entry) {
         const QString name = QFile::decodeName(entry);
-        if (const QString run = RunOfRecord(name); !run.isEmpty() && run != own)
+        if (const QString run = RunOfRecord(name); !run.isEmpty())
             namesByRun[run] << name;
     });
     for (auto& [run, names] : namesByRun) {
+        if (run == own) {
+            TEndedRun(runs, run, warnings).FinishCommits(names);
+            continue;
+        }
         names.sort();  // the journals of a run in the order in which they were written does not matter, but is stable
         for (const QString& ext : {kRecordExt, kNewRecordExt}) {
             if (!names.contains(run + ext))

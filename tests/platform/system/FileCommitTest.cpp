@@ -1,0 +1,180 @@
+#include <csignal>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/system/FileCommit.h"
+#include "platform/system/OutputFile.h"
+#include "platform/system/PrivateFolder.h"
+#include "platform/system/StateFolder.h"
+#include "platform/system/SystemFunx.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const uid_t kNobody = 65534;
+
+QByteArray Native(const QString& name) {
+    return QFile::encodeName(name);
+}
+
+std::map<QString, QByteArray> ContentOf(const TTempFolder& folder) {
+    std::map<QString, QByteArray> content;
+    for (const QString& name : folder.Files())
+        content[name] = ReadFile(folder / name);
+    return content;
+}
+
+// Runs the work in a child that is killed at the step of the output file's fault injector with that number, counted
+// from 1, or that kills itself at the end of the work. False when the work ended before that step.
+bool KilledAt(int step, const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int steps = 0;
+        TOutputFile::SetFaultInjector([&] {
+            if (++steps == step)
+                raise(SIGKILL);
+            return 0;
+        });
+        work();
+        if (step == 0)
+            raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// "a" is replaced, "b" is new and "c" goes.
+void CommitThree(const TTempFolder& folder) {
+    std::vector<std::unique_ptr<TOutputFile>> files;
+    for (const char* name : {"a", "b"}) {
+        files.push_back(std::make_unique<TOutputFile>(folder / name));
+        files.back()->Write(std::string("new ") + name);
+    }
+    TOutputFile::CommitAll(files, {folder / "c"});
+}
+
+TEST(FileCommit, TheFilesOfARunThatStillGoesStay) {
+    const TTempFolder folder;
+    // Let go, the child ends as if killed: the file stays under its hidden name.
+    std::optional<TOutputFile> file;
+    THoldingChild child([&] {
+        file.emplace(folder / "file");
+        file->Write("half");
+        file->Flush();
+        return char(1);
+    });
+    ASSERT_EQ(child.Said(), 1);
+    RecoverFolders({folder.Path()});
+    EXPECT_EQ(folder.Files().size(), 1);
+    child.LetGo();
+    RecoverFolders({folder.Path()});
+    EXPECT_EQ(folder.Files(), QStringList());
+}
+
+// A file is known by what the file system gives no other: a file that took the name of one that a killed run made,
+// kept or was to put back, even with its inode number, which the file system gives again at once, is not the run's.
+TEST(FileCommit, TheNextRunTouchesNoFileUnderTheNameOfOneThatAKilledRunRecordedThatIsNotThatFile) {
+    int reused = 0;
+    int step = 1;
+    for (;; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        const TTempFolder folder;
+        WriteFile(folder / "a", "a");
+        WriteFile(folder / "c", "c");
+        if (!KilledAt(step, [&] { CommitThree(folder); }))
+            break;
+        // Each file, hidden or not, taken away and another put under its name.
+        for (const QString& name : folder.Files()) {
+            struct stat before {};
+            ASSERT_EQ(lstat(Native(folder / name), &before), 0);
+            const QByteArray content = ReadFile(folder / name);
+            ASSERT_EQ(unlink(Native(folder / name)), 0);
+            WriteFile(folder / name, content);
+            struct stat after {};
+            ASSERT_EQ(lstat(Native(folder / name), &after), 0);
+            reused += after.st_ino == before.st_ino;
+        }
+        const auto planted = ContentOf(folder);
+        RecoverFolders({folder.Path()});
+        EXPECT_TRUE(ContentOf(folder) == planted) << folder.Files().join(", ");
+    }
+    EXPECT_GT(step, 6);
+    RecordProperty("inode numbers given again", reused);
+}
+
+// The folder of a dump utility is the run's only as the folder that it made, with the file that it named there.
+TEST(FileCommit, AFolderOfTheRunsOwnGoesWithTheNamesThatItMadeThereAndNoOtherFolderUnderItsName) {
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "another folder of this user put under its name" : "as it was left");
+        const TTempFolder folder;
+        ASSERT_EQ(chmod(Native(folder.Path()), 0755), 0);
+        // The group may write the export folder.
+        const QString out = folder / "out";
+        ASSERT_EQ(mkdir(Native(out), 0775), 0);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(Native(out), 0, kNobody), 0);
+        }
+        ASSERT_EQ(chmod(Native(out), 02775), 0);
+        ASSERT_TRUE(KilledAt(0, [&] {
+            const TPrivateFolder own(out + "/dump.dmp");
+            const int file = openat(own.Descriptor(), "dump.dmp", O_WRONLY | O_CREAT, 0600);
+            (void)!write(file, "half", 4);
+            raise(SIGKILL);
+        }));
+        const QStringList left = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        ASSERT_EQ(left.size(), 1);
+        const QString hidden = out + u'/' + left.front();
+        QStringList expected;
+        if (swapped) {
+            // A folder of this user's that another user cannot even list.
+            ASSERT_EQ(mkdir(Native(out + "/private"), 0700), 0);
+            WriteFile(out + "/private/a.txt", "a");
+            WriteFile(out + "/private/dump.dmp", "b");
+            const auto swap = [&] {
+                return rename(Native(hidden), Native(out + "/moved")) == 0 &&
+                       rename(Native(out + "/private"), Native(hidden)) == 0;
+            };
+            if (geteuid() == 0) {
+                const pid_t child = fork();
+                if (child == 0)
+                    _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 && swap() ? 0 : 1);
+                int status = 0;
+                waitpid(child, &status, 0);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            } else {
+                ASSERT_TRUE(swap()) << "not run by root: this user swaps the folders";
+            }
+            expected = {"out/" + left.front() + "/a.txt", "out/" + left.front() + "/dump.dmp", "out/moved/dump.dmp"};
+        }
+        EXPECT_EQ(RecoverFolders({out}), QStringList());
+        EXPECT_EQ(folder.Files(), expected);
+    }
+}
+
+// What a run remembers of a commit goes once the next run has put right what it left, and so does its record.
+TEST(FileCommit, TheNextRunLeavesNoJournalNorRecordOfAnEndedRun) {
+    const TTempFolder folder;
+    WriteFile(folder / "a", "a");
+    WriteFile(folder / "c", "c");
+    const QString runs = state_folder::Path() + "/runs";
+    for (int step = 1; KilledAt(step, [&] { CommitThree(folder); }); ++step) {
+        RecoverFolders({folder.Path()});
+        const QStringList left = QDir(runs).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty() || (left.size() == 1 && left.front().endsWith(".run"))) << left.join(", ");
+    }
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a", "b"}));
+}
+
+}  // namespace
