@@ -218,8 +218,16 @@ void NoteMadeFile(const TOpenFolder& folder, const QByteArray& name, int descrip
 }
 
 int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mode) {
+    // An export fails before its first file where the state folder cannot be used (RecoverFolders); the program's own
+    // settings and projects are still saved, as files that a kill may leave behind.
+    bool recorded = true;
+    try {
+        RunsFolder();
+    } catch (const EFileError&) {
+        recorded = false;
+    }
     // A file without a name, which goes with its descriptor, until the record has it.
-    int descriptor = openat(folder.Descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    int descriptor = recorded ? openat(folder.Descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode) : -1;
     if (descriptor >= 0) {
         try {
             NoteMadeFile(folder, name, descriptor);
@@ -234,14 +242,14 @@ int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mod
         close(descriptor);
         if (code != ENOENT)  // without /proc, as below
             return errno = code, -1;
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    } else if (recorded && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         return -1;
     }
     // A file system without such files: a kill between the two steps leaves a file that the record does not name.
     descriptor =
         openat(folder.Descriptor(), name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (descriptor < 0)
-        return -1;
+    if (descriptor < 0 || !recorded)
+        return descriptor;
     try {
         NoteMadeFile(folder, name, descriptor);
     } catch (...) {

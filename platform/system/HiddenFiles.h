@@ -83,7 +83,8 @@ void EnsureRecord();
 // Before the file has its name; descriptor is the file's.
 void NoteMadeFile(const TOpenFolder& folder, const QByteArray& name, int descriptor);
 // Makes a hidden file of the run under that name, readable and writable, noted in the record before it has the name:
-// a kill at any point leaves either no such file or one that the record names. Returns its descriptor, or -1 and errno.
+// a kill at any point leaves either no such file or one that the record names. Where the state folder cannot be used,
+// the file is not recorded. Returns its descriptor, or -1 and errno.
 int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mode);
 // Before the folder is made, and then once it is, with the names that are to be used in it.
 void NoteFolderToMake(const TOpenFolder& folder, const QByteArray& name);

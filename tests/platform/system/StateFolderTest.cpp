@@ -105,9 +105,8 @@ TEST(StateFolder, IsTrustedOnlyWhereNoOtherUserCanWriteItOrAFolderAboveIt) {
     }
 }
 
-// Where it cannot be trusted, the files of an export fail before they change anything, and name it: a run could not
-// remember what it leaves behind when it is killed.
-TEST(StateFolder, ThatCannotBeTrustedFailsTheFilesOfAnExportBeforeTheyChangeAnything) {
+// Where it cannot be trusted, a commit that needs a journal fails before it changes anything, and names it.
+TEST(StateFolder, ThatCannotBeTrustedFailsACommitOfMoreThanOneFileBeforeItChangesAnything) {
     const TTempFolder folder;
     ASSERT_EQ(mkdir(Native(folder / "home"), 0775), 0);
     ASSERT_EQ(chmod(Native(folder / "home"), 0775), 0);
