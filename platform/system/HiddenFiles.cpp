@@ -22,10 +22,11 @@ namespace hidden_files {
 
 namespace {
 
-// The identity of a file, from a descriptor of it.
-std::optional<TFileIdentity> IdentityOf(int descriptor) {
+// The identity of a file from its status and, where the file system gives one, its handle: both of a descriptor of it,
+// or of the name in a folder, without following a link.
+std::optional<TFileIdentity> IdentityOf(int folder, const char* name, int flags) {
     struct stat status {};
-    if (fstat(descriptor, &status) != 0)
+    if (fstatat(folder, name, &status, flags | AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     TFileIdentity identity{status.st_dev, status.st_ino, "-"};
     struct {
@@ -34,18 +35,25 @@ std::optional<TFileIdentity> IdentityOf(int descriptor) {
     } handle{};
     handle.Header.handle_bytes = MAX_HANDLE_SZ;
     int mount = 0;
-    if (name_to_handle_at(descriptor, "", &handle.Header, &mount, AT_EMPTY_PATH) == 0) {
+    if (name_to_handle_at(folder, name, &handle.Header, &mount, flags) == 0) {
         identity.Proof =
             "h" + QByteArray::number(handle.Header.handle_type) + '.' +
             QByteArray(reinterpret_cast<const char*>(handle.Header.f_handle), qsizetype(handle.Header.handle_bytes))
                 .toHex();
         return identity;
     }
+    if (errno == ENOENT)  // gone meanwhile
+        return std::nullopt;
     struct statx birth {};
-    if (statx(descriptor, "", AT_EMPTY_PATH, STATX_BTIME, &birth) == 0 && (birth.stx_mask & STATX_BTIME) != 0)
+    if (statx(folder, name, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &birth) == 0 &&
+        (birth.stx_mask & STATX_BTIME) != 0 && birth.stx_ino == identity.Inode)
         identity.Proof = "b" + QByteArray::number(qint64(birth.stx_btime.tv_sec)) + '.' +
                          QByteArray::number(birth.stx_btime.tv_nsec);
     return identity;
+}
+
+std::optional<TFileIdentity> IdentityOf(int descriptor) {
+    return IdentityOf(descriptor, "", AT_EMPTY_PATH);
 }
 
 // The run of this process and its record, which it makes when it first needs one.
@@ -179,13 +187,10 @@ std::optional<TFileIdentity> TFileIdentity::Of(int descriptor) {
     return IdentityOf(descriptor);
 }
 
+// Where the name is taken by another file between the two calls, the status and the handle are of two files, which
+// match no identity of a file.
 std::optional<TFileIdentity> TFileIdentity::At(int folder, const QByteArray& name) {
-    const int descriptor = openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    std::optional<TFileIdentity> identity = IdentityOf(descriptor);
-    close(descriptor);
-    return identity;
+    return name.isEmpty() ? std::nullopt : IdentityOf(folder, name.constData(), 0);
 }
 
 std::optional<TFileIdentity> TFileIdentity::Parse(QByteArrayView text) {

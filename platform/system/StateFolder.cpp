@@ -176,9 +176,9 @@ std::shared_ptr<const TOpenFolder> Open(const QString& name) {
     static auto* const opened = new std::map<std::pair<QString, uid_t>, std::shared_ptr<const TOpenFolder>>;
     const QString folder = Path();
     const std::scoped_lock lock(mutex);
-    std::shared_ptr<const TOpenFolder>& inner = (*opened)[{JoinPath(folder, name), geteuid()}];
+    const QString path = name.isEmpty() ? folder : JoinPath(folder, name);
+    std::shared_ptr<const TOpenFolder>& inner = (*opened)[{path, geteuid()}];
     if (!inner) {
-        const QString path = JoinPath(folder, name);
         inner = std::make_shared<const TOpenFolder>(TWalk(folder, path).Run(), path);
     }
     return inner;

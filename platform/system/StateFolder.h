@@ -16,9 +16,9 @@ class TOpenFolder;
 // therefore ever another user's, and nothing of a shared folder is ever read as something that a run remembers.
 namespace state_folder {
 
-// The folder of that name in the state folder, opened through descriptors without following a link that another user
-// could have put on the way, and made where it is missing. Raises EFileError naming the state folder and what is wrong
-// with it where it cannot be trusted or made.
+// The folder of that name in the state folder, or for an empty name the state folder itself, opened through descriptors
+// without following a link that another user could have put on the way, and made where it is missing. Raises EFileError
+// naming the state folder and what is wrong with it where it cannot be trusted or made.
 std::shared_ptr<const TOpenFolder> Open(const QString& name);
 
 // Where it is, as the environment names it.

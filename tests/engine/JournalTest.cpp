@@ -342,8 +342,10 @@ TEST(Locks, ThatAnotherUserCouldTakeHoldUpNoExport) {
                     "trallex-" + QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex();
                 sockaddr_un address{.sun_family = AF_UNIX};
                 std::copy(key.begin(), key.end(), address.sun_path + 1);
+                // Another program on the machine may hold the name already, which is as good.
                 const int bound = socket(AF_UNIX, SOCK_STREAM, 0);
-                if (bind(bound, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                if (bind(bound, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                    errno != EADDRINUSE)
                     return false;
             }
             return true;
