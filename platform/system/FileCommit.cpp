@@ -1,16 +1,11 @@
 #include "platform/system/FileCommit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <utility>
 
-#include <QDir>
-#include <QFile>
-
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +70,13 @@ private:
     std::map<QString, std::shared_ptr<const TOpenFolder>> byName_;
 };
 
+// 0, or the errno with which the step fails, or with which the fault injector of the output file makes it fail.
+int Step(const std::function<bool()>& step) {
+    if (const int fault = InjectedFault())
+        return fault;
+    return step() ? 0 : errno;
+}
+
 // The journal of a commit, in the run's folder of the state folder (HiddenFiles.h). A text of lines:
 // "trallex commit 4", then for each file its folder, its target's name, the name of its finished content or "-" for a
 // target that is to go, the identity of that content or "-", the name under which the earlier target is kept meanwhile,
@@ -115,22 +117,23 @@ public:
             FailToWrite(FileName(), errno);
         int code = 0;
         for (qsizetype done = 0; code == 0 && done < text.size();) {
-            const ssize_t written = (code = InjectedFault()) != 0
-                                        ? -1
-                                        : write(descriptor, text.constData() + done, size_t(text.size() - done));
-            if (written < 0 && code == 0 && errno != EINTR)
-                code = errno;
+            ssize_t written = 0;
+            code = Step([&] {
+                written = write(descriptor, text.constData() + done, size_t(text.size() - done));
+                return written >= 0 || errno == EINTR;
+            });
             done += std::max<ssize_t>(written, 0);
         }
         // Only its content goes to the disk before the files change.
-        if (code == 0 && ((code = InjectedFault()) != 0 || fdatasync(descriptor) != 0) && code == 0)
-            code = errno;
+        if (code == 0)
+            code = Step([&] { return fdatasync(descriptor) == 0; });
         close(descriptor);
-        if (code == 0 &&
-            ((code = InjectedFault()) != 0 || renameat(runs_->Descriptor(), writing.constData(), runs_->Descriptor(),
-                                                       Native(stem_ + kJournalExt).constData()) != 0) &&
-            code == 0)
-            code = errno;
+        if (code == 0) {
+            code = Step([&] {
+                return renameat(runs_->Descriptor(), writing.constData(), runs_->Descriptor(),
+                                Native(stem_ + kJournalExt).constData()) == 0;
+            });
+        }
         if (code != 0) {
             unlinkat(runs_->Descriptor(), writing.constData(), 0);
             FailToWrite(FileName(), code);

@@ -351,7 +351,8 @@ QStringList RecoverFolders(const QStringList& folders) {
             TEndedRun(runs, run, warnings).FinishCommits(names);
             continue;
         }
-        names.sort();  // the journals of a run in the order in which they were written does not matter, but is stable
+        // Its journals before its record, which goes last: a kill meanwhile leaves the record to the next run.
+        names.sort();
         for (const QString& ext : {kRecordExt, kNewRecordExt}) {
             if (!names.contains(run + ext))
                 continue;
