@@ -195,8 +195,9 @@ void TExportEngine::PrepareSingleFile() {
     }
 }
 
-// A run that was killed may have left a commit unfinished and hidden files in the folders that this one writes to. They
-// are put right before anything else happens there, and so are the folders that such a run noted in them.
+// A run of this user that was killed may have left a commit unfinished and hidden files wherever it wrote: they are put
+// right before anything else happens. The folders that this run writes to are looked into only for the journals of an
+// earlier version, which kept them there and which are left alone with a warning.
 void TExportEngine::RecoverFolders() {
     std::set<QString> folders;
     const auto add = [&](const QString& folder) { folders.insert(CanonicalFileName(JoinPath(folder, "."))); };

@@ -13,6 +13,7 @@
 #include "framework/CoreDataWriter.h"
 #include "framework/FileDataWriter.h"
 #include "framework/source/CoreDatabase.h"
+#include "platform/system/FileCommit.h"
 #include "platform/system/NamedLock.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
@@ -92,9 +93,11 @@ void TExportThread::Execute(std::stop_token stop) {
         Post(TExportStatus::Started);
 
         TProgressMessage outcome{objectIndex_, TExportStatus::Completed};
+        TakeCommitWarnings();  // of an object before, which failed after its files were in place
         try {
             ExportObject();
             outcome.Count = recordsDone_;
+            outcome.Text = TakeCommitWarnings().join(u'\n');
             engine_.IncSucceeded();
             engine_.NoteCompleted(objectIndex_);
         } catch (const EAbort&) {

@@ -15,7 +15,8 @@ enum class TExportStatus {
     Exporting = 4,
     Progress = 5,  // Count: records written so far
     Failed = 6,    // Text
-    // Count; with 0 nothing was written. In a single-file run it comes once that file is in place, at the end.
+    // Count; with 0 nothing was written. In a single-file run it comes once that file is in place, at the end. Text:
+    // what the user should know of files that were left, one a line, or nothing.
     Completed = 7,
     Aborted = 8,
     ToolOutput = 10,  // Text

@@ -1,22 +1,16 @@
 #include "platform/system/FileCommit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <utility>
 
-#include <QDir>
-#include <QFile>
-
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/system/HiddenFiles.h"
-#include "platform/system/JournalKey.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
@@ -58,12 +52,6 @@ bool KeepPrevious(const TOpenFolder& folder, const QString& target, const QStrin
     return false;
 }
 
-int RestorePrevious(const TOpenFolder& folder, const TPendingFile& file, const QString& kept, bool replaced) {
-    return hidden_files::RestorePrevious(folder.Descriptor(), Leaf(file.FileName),
-                                         kept.isNull() ? QByteArray() : Leaf(kept),
-                                         replaced && !file.PendingName.isEmpty());
-}
-
 // The open folders of the files of a commit: a file's own, or else one that the commit opens by name, once.
 class TFolders {
 public:
@@ -82,218 +70,114 @@ private:
     std::map<QString, std::shared_ptr<const TOpenFolder>> byName_;
 };
 
-bool Holds(const QString& folder, const QString& inner) {
-    return inner == folder || folder == u"/" || inner.startsWith(folder + u'/');
+// 0, or the errno with which the step fails, or with which the fault injector of the output file makes it fail.
+int Step(const std::function<bool()>& step) {
+    if (const int fault = InjectedFault())
+        return fault;
+    return step() ? 0 : errno;
 }
 
-// The innermost folder that holds the folders of all files, reached from the first of them.
-std::shared_ptr<const TOpenFolder> CommonFolder(const std::function<void(const TPendingFileHandler&)>& forEachFile,
-                                                TFolders& folders) {
-    std::shared_ptr<const TOpenFolder> first;
-    QString common;
-    QString up;
-    forEachFile([&](const TPendingFile& file) {
-        const std::shared_ptr<const TOpenFolder> folder = folders.Of(file);
-        if (!first) {
-            first = folder;
-            common = folder->Path();
-        }
-        while (!Holds(common, folder->Path())) {
-            common = common.left(std::max<qsizetype>(common.lastIndexOf(u'/'), 1));
-            up += "../";
-        }
-    });
-    return up.isEmpty() ? first : first->OpenRelative(up, false);
-}
-
-class TJournal : public TJournalName {
+// The journal of a commit, in the run's folder of the state folder (HiddenFiles.h). A text of lines:
+// "trallex commit 4", then for each file its folder, its target's name, the name of its finished content or "-" for a
+// target that is to go, the identity of that content or "-", the name under which the earlier target is kept meanwhile,
+// and the identity of that target or "-" where there was none; then "end" and the number of files.
+class TJournal {
 public:
-    explicit TJournal(std::shared_ptr<const TOpenFolder> folder)
-        : TJournalName{folder->Path(), kPrefix + ThisRunId() + u'-' + RandomId()}, folder_(std::move(folder)) {}
+    TJournal() : runs_((EnsureRecord(), RunsFolder())), stem_(ThisRunId() + u'-' + RandomId()) {}
+
+    QString FileName() const { return JoinPath(runs_->Path(), stem_ + kJournalExt); }
+    // Beside the target.
+    QString KeptName(const QString& target, int64_t index) const {
+        return ExtractFilePath(target) + kPrefix + stem_ + u'.' + QString::number(index) + ".old";
+    }
 
     void Write(const std::function<void(const TPendingFileHandler&)>& forEachFile, TFolders& folders) const {
-        TKeyedCheck check(TJournalKey::Get(), View(kHeader), FileName());
-        TOutputFile out(FileName(), TFileAccess::OwnerOnly, folder_);
-        const auto write = [&](std::string_view text) {
-            out.Write(text);
-            check.Add(View(text));
-        };
-        write(kHeader);
-        write("\n");
-        const QDir folder(Folder);
+        QByteArray text = QByteArray(kHeader.data(), kHeader.size()) + '\n';
         int64_t count = 0;
         forEachFile([&](const TPendingFile& file) {
             const std::shared_ptr<const TOpenFolder> inner = folders.Of(file);
-            const QString relative = folder.relativeFilePath(JoinPath(inner->Path(), ExtractFileName(file.FileName)));
-            struct stat content {};
+            std::optional<TFileIdentity> content;
             if (!file.PendingName.isEmpty() &&
-                fstatat(inner->Descriptor(), Leaf(file.PendingName), &content, AT_SYMLINK_NOFOLLOW) != 0)
+                !(content = TFileIdentity::At(inner->Descriptor(), Leaf(file.PendingName))))
                 FailToWrite(file.FileName, errno);
-            struct stat earlier {};
-            if (fstatat(inner->Descriptor(), Leaf(file.FileName), &earlier, AT_SYMLINK_NOFOLLOW) != 0)
-                earlier.st_ino = 0;
-            write(Encode(relative).toStdString());
-            write(" ");
-            write(file.PendingName.isEmpty() ? std::string("-")
-                                             : Encode(ExtractFileName(file.PendingName)).toStdString());
-            write(" ");
-            write(std::to_string(content.st_ino));
-            write(" ");
-            write(std::to_string(earlier.st_ino));
-            write("\n");
+            const std::optional<TFileIdentity> earlier = TFileIdentity::At(inner->Descriptor(), Leaf(file.FileName));
+            text += Encode(inner->Path()) + ' ' + Encode(ExtractFileName(file.FileName)) + ' ' +
+                    (content ? Encode(ExtractFileName(file.PendingName)) + ' ' + content->Text() : "- -") + ' ' +
+                    Encode(ExtractFileName(KeptName(file.FileName, count))) + ' ' + (earlier ? earlier->Text() : "-") +
+                    '\n';
             ++count;
         });
-        write("end " + std::to_string(count) + '\n');
-        out.Write(kCheckTag);
-        out.Write(check.Result().toStdString());
-        out.Write('\n');
-        out.Sync();
-        out.Commit();
+        text += "end " + QByteArray::number(count) + '\n';
+
+        const QByteArray writing = Native(stem_ + kWritingExt);
+        CheckStep(FileName());
+        const int descriptor = openat(runs_->Descriptor(), writing.constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (descriptor < 0)
+            FailToWrite(FileName(), errno);
+        int code = 0;
+        for (qsizetype done = 0; code == 0 && done < text.size();) {
+            ssize_t written = 0;
+            code = Step([&] {
+                written = write(descriptor, text.constData() + done, size_t(text.size() - done));
+                return written >= 0 || errno == EINTR;
+            });
+            done += std::max<ssize_t>(written, 0);
+        }
+        // Only its content goes to the disk before the files change.
+        if (code == 0)
+            code = Step([&] { return fdatasync(descriptor) == 0; });
+        close(descriptor);
+        if (code == 0) {
+            code = Step([&] {
+                return renameat(runs_->Descriptor(), writing.constData(), runs_->Descriptor(),
+                                Native(stem_ + kJournalExt).constData()) == 0;
+            });
+        }
+        if (code != 0) {
+            unlinkat(runs_->Descriptor(), writing.constData(), 0);
+            FailToWrite(FileName(), code);
+        }
     }
 
-    // From here on the commit holds.
-    void Remove() const { ::Remove(*folder_, FileName()); }
-    void Discard() const noexcept { unlinkat(folder_->Descriptor(), Leaf(FileName()), 0); }
+    // From here on the commit holds: what is left is to delete the copies of the earlier targets.
+    void Done() const {
+        CheckStep(FileName());
+        if (renameat(runs_->Descriptor(), Native(stem_ + kJournalExt).constData(), runs_->Descriptor(),
+                     Native(stem_ + kDoneExt).constData()) != 0)
+            FailToWrite(FileName(), errno);
+    }
+    void Remove(const QString& ext) const noexcept {
+        unlinkat(runs_->Descriptor(), Native(stem_ + ext).constData(), 0);
+    }
 
 private:
-    std::shared_ptr<const TOpenFolder> folder_;
+    std::shared_ptr<const TOpenFolder> runs_;
+    QString stem_;
 };
 
-// Whether a hidden file of the run lies in one of the folders, which are reached from the open one.
-bool HoldsHiddenFiles(const TOpenFolder& from, const QString& run, const std::set<QString>& folders) {
-    const QDir base(from.Path());
-    for (const QString& folder : folders) {
-        std::shared_ptr<const TOpenFolder> open;
-        try {
-            open = from.OpenRelative(base.relativeFilePath(folder), false);
-        } catch (const EFileError&) {
-            return true;  // it may
-        }
-        if (!open)
-            continue;
-        const int listed = openat(open->Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
-        if (!entries) {
-            if (listed >= 0)
-                close(listed);
-            return true;
-        }
-        bool found = false;
-        while (const dirent* entry = readdir(entries)) {
-            if ((found = RunOf(QFile::decodeName(entry->d_name)) == run))
-                break;
-        }
-        closedir(entries);
-        if (found)
-            return true;
+// Puts back what the target held before, if anything: the names are relative to the folder, and kept is null where
+// there is no copy. Returns 0 or the errno of what failed.
+int RestorePrevious(int folder, const QByteArray& target, const QByteArray& kept, bool removeTarget) {
+    const auto failed = [](int result) { return result != 0 && errno != ENOENT; };
+    if (!kept.isNull() && renameat(folder, kept, folder, target) == 0) {
+        // Renaming one link onto another of the same file removes neither.
+        if (failed(unlinkat(folder, kept, 0)))
+            return errno;
+    } else if (!kept.isNull() && errno != ENOENT) {
+        return errno;
+    } else if (removeTarget && failed(unlinkat(folder, target, 0))) {
+        return errno;  // there was none before, and the new one stays
     }
-    return false;
+    return 0;
 }
 
-// The notes of this run, by folder. A file of notes is one that the run made under a name that no file had, and that it
-// keeps open; each line bears a keyed check of itself and of the check before it, so that the file can be added to
-// line by line and still proves the whole of what it says.
-class TNotes {
-public:
-    static TNotes& Instance() {
-        static auto* const notes = new TNotes;  // lives as long as any thread may write
-        return *notes;
-    }
+int RestorePrevious(const TOpenFolder& folder, const TPendingFile& file, const QString& kept, bool replaced) {
+    return RestorePrevious(folder.Descriptor(), Leaf(file.FileName), kept.isNull() ? QByteArray() : Leaf(kept),
+                           replaced && !file.PendingName.isEmpty());
+}
 
-    void Hold(const QString& run, const std::shared_ptr<const TOpenFolder>& folder) {
-        const std::scoped_lock lock(mutex_);
-        TFolder& notes = notes_[{run, folder->Path()}];
-        if (notes.Holders++ == 0)
-            notes.Open = folder;
-    }
-
-    void Release(const QString& run, const QString& folder) {
-        const std::scoped_lock lock(mutex_);
-        const auto notes = notes_.find({run, folder});
-        if (--notes->second.Holders > 0)
-            return;
-        const TFolder& held = notes->second;
-        if (held.Descriptor >= 0) {
-            close(held.Descriptor);
-            // Where the run could not delete a hidden file of its own, what leads the next run to its folder stays
-            // until that run has deleted it (RecoverFolders).
-            if (!HoldsHiddenFiles(*held.Open, run, held.Noted))
-                unlinkat(held.Open->Descriptor(), Leaf(held.FileName), 0);
-        }
-        notes_.erase(notes);
-    }
-
-    void Note(const QString& run, const QString& folder, const TOpenFolder& other, const QString& forFile) {
-        const QString& inner = other.Path();
-        if (inner == folder)
-            return;
-        const std::scoped_lock lock(mutex_);
-        TFolder& notes = notes_[{run, folder}];
-        if (notes.Noted.contains(inner))
-            return;
-        const bool first = notes.Descriptor < 0;
-        if (first)
-            Create(run, folder, notes, forFile);
-        const QByteArray entry = Encode(QDir(folder).relativeFilePath(inner));
-        TKeyedCheck check(*notes.Key, View(kFoldersHeader), notes.FileName);
-        check.Add(notes.LastCheck);
-        check.Add("\n");
-        check.Add(entry);
-        const QByteArray digits = check.Result();
-        QByteArray text = first ? QByteArray(kFoldersHeader.data(), kFoldersHeader.size()) + '\n' : QByteArray();
-        text += entry + ' ' + digits + '\n';
-        // One write, so that a kill leaves the note whole or cut off; nothing has been made in that folder yet.
-        const int fault = InjectedFault();
-        const ssize_t written = fault != 0 ? -1 : write(notes.Descriptor, text.constData(), text.size());
-        const int code = fault != 0 ? fault : errno;
-        if (written != text.size()) {
-            // Without the part of a line that a full disk may have let through, which would spoil the next one.
-            if (first) {
-                close(std::exchange(notes.Descriptor, -1));
-                unlinkat(notes.Open->Descriptor(), Leaf(notes.FileName), 0);
-            } else if (written > 0) {
-                (void)!ftruncate(notes.Descriptor, notes.Size);
-            }
-            FailToWrite(forFile.isEmpty() ? notes.FileName : forFile, written < 0 ? code : ENOSPC);
-        }
-        notes.Size += written;
-        notes.LastCheck = digits;
-        notes.Noted.insert(inner);
-    }
-
-private:
-    struct TFolder {
-        int Holders = 0;
-        std::shared_ptr<const TOpenFolder> Open;
-        std::set<QString> Noted;
-        QString FileName;
-        int Descriptor = -1;
-        off_t Size = 0;
-        std::optional<TJournalKey> Key;  // the one of the first line, for every other
-        QByteArray LastCheck;
-    };
-
-    // The name of a run shows in its hidden files: a name under which somebody put a file first, a pipe among them, is
-    // passed over for another.
-    static void Create(const QString& run, const QString& folder, TFolder& notes, const QString& forFile) {
-        notes.Key = TJournalKey::Get();
-        for (int attempt = 0;; ++attempt) {
-            notes.FileName = JoinPath(folder, kPrefix + run + u'-' + RandomId() + kFoldersExt);
-            notes.Descriptor = openat(notes.Open->Descriptor(), Leaf(notes.FileName),
-                                      O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                                      S_IRUSR | S_IWUSR);
-            if (notes.Descriptor >= 0)
-                break;
-            if (errno != EEXIST || attempt == 100)
-                FailToWrite(forFile.isEmpty() ? notes.FileName : forFile, errno);
-        }
-        notes.Size = 0;
-        notes.LastCheck.clear();
-    }
-
-    std::mutex mutex_;
-    std::map<std::pair<QString, QString>, TFolder> notes_;
-};
+thread_local QStringList commitWarnings;
 
 }  // namespace
 
@@ -313,7 +197,7 @@ void RefuseHiddenName(const QString& fileName) {
 }
 
 void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachFile,
-                 const std::shared_ptr<const TOpenFolder>& folder, const TPendingFileHandler& beforeChange) {
+                 const TPendingFileHandler& beforeChange) {
     int64_t count = 0;
     TPendingFile first;
     forEachFile([&](const TPendingFile& file) {
@@ -330,7 +214,7 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         return first.PendingName.isEmpty() ? Remove(*inner, first.FileName) : PutInPlace(*inner, first);
     }
 
-    const TJournal journal(folder ? folder : CommonFolder(forEachFile, folders));
+    const TJournal journal;
     // The journal is the commit's own affair: the user knows the object by its files.
     const auto inTermsOfTheFiles = [&](const std::function<void()>& step) {
         try {
@@ -359,7 +243,7 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
                 PutInPlace(*inner, file);
             ++changed;
         });
-        inTermsOfTheFiles([&] { journal.Remove(); });
+        inTermsOfTheFiles([&] { journal.Done(); });
     } catch (...) {
         int failures = 0;
         int64_t index = 0;
@@ -372,25 +256,27 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         });
         // Where something could not be put back, the next run tries again.
         if (failures == 0)
-            journal.Discard();
+            journal.Remove(kJournalExt);
         throw;
     }
+    // A copy that cannot be deleted holds the whole of an earlier file: the user is told, and the next run tries again.
+    bool left = false;
     int64_t index = 0;
     forEachFile([&](const TPendingFile& file) {
-        unlinkat(folders.Of(file)->Descriptor(), Leaf(journal.KeptName(file.FileName, index++)), 0);
+        const QString kept = journal.KeptName(file.FileName, index++);
+        const int code = unlinkat(folders.Of(file)->Descriptor(), Leaf(kept), 0) == 0 ? 0 : errno;
+        if (code != 0 && code != ENOENT) {
+            left = true;
+            commitWarnings << Format(
+                "The hidden file '%s', a copy of what '%s' held before the export, was left, "
+                "because it cannot be deleted. %s",
+                kept, file.FileName, SysErrorMessage(code));
+        }
     });
+    if (!left)
+        journal.Remove(kDoneExt);
 }
 
-TFolderNotes::TFolderNotes(std::shared_ptr<const TOpenFolder> folder) : run_(ThisRunId()), folder_(std::move(folder)) {
-    TNotes::Instance().Hold(run_, folder_);
-}
-
-TFolderNotes::~TFolderNotes() {
-    // A child made by fork leaves the notes to the run that made them.
-    if (ThisRunId() == run_)
-        TNotes::Instance().Release(run_, folder_->Path());
-}
-
-void TFolderNotes::Note(const TOpenFolder& other, const QString& forFile) {
-    TNotes::Instance().Note(run_, folder_->Path(), other, forFile);
+QStringList TakeCommitWarnings() {
+    return std::exchange(commitWarnings, {});
 }

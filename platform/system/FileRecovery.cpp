@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string_view>
 
 #include <QFile>
@@ -18,8 +17,6 @@
 
 #include "platform/system/FileCommit.h"
 #include "platform/system/HiddenFiles.h"
-#include "platform/system/JournalKey.h"
-#include "platform/system/NamedLock.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
@@ -28,71 +25,9 @@ using namespace hidden_files;
 
 namespace {
 
-// Far more than a path of the system in percent-encoding, so that a damaged journal is not read into memory whole.
-constexpr qint64 kMaxLine = 64 * 1024;
-
-// A relative name as this program writes one: first ".." for each folder up, if any, then folders below.
-bool IsRelativeName(const QString& name) {
-    bool up = true;
-    for (const QString& part : name.split(u'/')) {
-        if (part.isEmpty() || part == u"." || (part == u".." && !up))
-            return false;
-        up = up && part == u"..";
-    }
-    return true;
-}
-
-// The folder of that name below or beside the open one, or null where it is missing; and where it cannot be opened,
-// why.
-std::shared_ptr<const TOpenFolder> OpenBeside(const TOpenFolder& from, const QString& relative, QString& doubt) {
-    try {
-        return from.OpenRelative(relative, false);
-    } catch (const EFileError& error) {
-        // A part of a sentence.
-        doubt = error.Message().chopped(error.Message().endsWith(u'.') ? 1 : 0);
-        doubt[0] = doubt[0].toLower();
-        return nullptr;
-    }
-}
-
-// Opens a file that one of this user's runs should have made in a folder on the given file system: without following a
-// link, and without waiting for the writer of a pipe. Where earlier is not 0 the file is the one that had that number
-// when the journal was written, whoever owns it; else it is this user's, and where followed, since what it says is
-// done, it has no other name. Returns the descriptor; or -1 with errno ENOENT when there is no such name, or -1 and why
-// the file is not that one, its subject being the given text.
-int OpenOwn(int folder, const QString& fileName, const QString& subject, dev_t device, QString& doubt, bool followed,
-            ino_t earlier = 0) {
-    const int descriptor = openat(folder, Native(fileName), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (errno != ENOENT)
-            doubt = errno == ELOOP ? subject + " is a symbolic link" : subject + ": " + SysErrorMessage(errno);
-        return -1;
-    }
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0)
-        doubt = subject + ": " + SysErrorMessage(errno);
-    else if (!S_ISREG(status.st_mode))
-        doubt = subject + " is not a regular file";
-    else if (status.st_dev != device)
-        doubt = subject + " lies on another file system than its folder";
-    else if (earlier == 0 && status.st_uid != geteuid())
-        doubt = subject + " belongs to another user";
-    // A second name that somebody else gave to a file of this user that they may write looks like one of its own.
-    else if (followed && status.st_nlink != 1)
-        doubt = subject + " has other names";
-    else if (earlier != 0 && status.st_ino != earlier)
-        doubt = subject + " is not the file that was there before";
-    if (doubt.isEmpty())
-        return descriptor;
-    close(descriptor);
-    errno = 0;
-    return -1;
-}
-
-// Calls onEntry with the descriptor of the folder of that name in the open one, without following a link, and the name
-// of each of its entries. Returns whether it could be read.
-bool ListFolder(int folder, const char* name, const std::function<void(int listed, const char* entry)>& onEntry) {
-    const int listed = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// Calls onEntry with the name of each entry of the open folder. Returns whether it could be read.
+bool ListFolder(int folder, const std::function<void(const char* entry)>& onEntry) {
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
     if (!entries) {
         if (listed >= 0)
@@ -101,470 +36,342 @@ bool ListFolder(int folder, const char* name, const std::function<void(int liste
     }
     while (const dirent* entry = readdir(entries)) {
         if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
-            onEntry(listed, entry->d_name);
+            onEntry(entry->d_name);
     }
     closedir(entries);
     return true;
 }
 
-// Deletes a hidden file of an ended run when it is one that this user's run could have made: a regular file of this
-// user, or a folder of its own that this user made for a program of the run, with what that program put there. Returns
-// false where such a file stays.
-bool RemoveOwnFile(const TOpenFolder& folder, const QString& name) {
-    const QByteArray leaf = Native(name);
-    struct stat status {};
-    if (fstatat(folder.Descriptor(), leaf, &status, AT_SYMLINK_NOFOLLOW) != 0 || status.st_uid != geteuid())
-        return true;
-    if (S_ISREG(status.st_mode))
-        return unlinkat(folder.Descriptor(), leaf, 0) == 0 || errno == ENOENT;
-    if (!S_ISDIR(status.st_mode) || (status.st_mode & 077) != 0)
-        return true;
-    ListFolder(folder.Descriptor(), leaf, [](int inner, const char* name) { unlinkat(inner, name, 0); });
-    return unlinkat(folder.Descriptor(), leaf, AT_REMOVEDIR) == 0 || errno == ENOENT;
+// Why what a run left cannot all be put right now: the run's records stay for the next run.
+struct EUnfinished {
+    QString Reason;
+};
+
+// The folders that a run's records name, one open at a time, since a run may have made files in more folders than a
+// process can hold open.
+class TFolderCache {
+public:
+    // Null where the folder is gone, and with it whatever the run made there.
+    const TOpenFolder* Reach(const QString& path) {
+        if (path != path_) {
+            folder_.reset();
+            path_ = path;
+            try {
+                folder_ = TOpenFolder::Open(path, false);
+            } catch (const EFileError& error) {
+                path_.clear();
+                throw EUnfinished{error.Message().chopped(error.Message().endsWith(u'.') ? 1 : 0)};
+            }
+        }
+        return folder_.get();
+    }
+
+private:
+    QString path_;
+    std::shared_ptr<const TOpenFolder> folder_;
+};
+
+bool Is(int folder, const QByteArray& name, const std::optional<TFileIdentity>& identity) {
+    return identity && TFileIdentity::At(folder, name) == identity;
 }
 
-// Reads a text of lines from an open file, each no longer than a line of ours can be.
-class TLineReader {
+void Delete(const TOpenFolder& folder, const QByteArray& name, int flags = 0) {
+    if (unlinkat(folder.Descriptor(), name.constData(), flags) != 0 && errno != ENOENT) {
+        throw EUnfinished{Format("Cannot delete the file '%s'. %s", JoinPath(folder.Path(), QFile::decodeName(name)),
+                                 SysErrorMessage(errno))};
+    }
+}
+
+// Reads a text of lines that a run of this user wrote into its folder of the state folder.
+class TLines {
 public:
-    TLineReader(int descriptor, std::function<void(const QString&)> refuse) : refuse_(std::move(refuse)) {
-        if (!file_.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            close(descriptor);
-            refuse_(file_.errorString());
+    explicit TLines(int descriptor) {
+        const int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+        if (copy < 0 || !file_.open(copy, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            if (copy >= 0)
+                close(copy);
+            throw EUnfinished{SysErrorMessage(copy < 0 ? errno : EIO)};
         }
     }
 
-    // Empty at the end; a line that is cut off is refused.
-    std::optional<QByteArray> Next(int64_t number) {
+    // The next whole line without its line break; nothing at the end, or for a last line that a kill cut off.
+    std::optional<QByteArray> Next() {
         if (file_.atEnd())
             return std::nullopt;
-        QByteArray line = file_.readLine(kMaxLine);
+        QByteArray line = file_.readLine();
         if (!line.endsWith('\n'))
-            refuse_(Format("line %d is cut off", number));
+            return std::nullopt;
         line.chop(1);
         return line;
     }
-    QByteArray Line(int64_t number) {
-        std::optional<QByteArray> line = Next(number);
-        if (!line)
-            refuse_(Format("line %d is cut off", number));
-        return *line;
-    }
-    // The next line with its line break, or without one where it is cut off or too long.
-    QByteArray Raw() { return file_.readLine(kMaxLine); }
-    bool AtEnd() const { return file_.atEnd(); }
-    void Rewind() { file_.seek(0); }
 
 private:
     QFile file_;
-    std::function<void(const QString&)> refuse_;
 };
 
-const QString kUnproven = "it does not prove that an export of this user wrote it";
-const QString kEarlier =
-    "it was written by an earlier version of the program, whose hidden files do not prove that an export of this user "
-    "wrote them";
-
-// Whether it is the first line of a file that begins so.
-bool IsHeader(const QByteArray& line, std::string_view header) {
-    return line.size() == qsizetype(header.size()) + 1 && line.startsWith(View(header)) && line.endsWith('\n');
-}
-
-bool IsEarlierHeader(const QByteArray& line) {
-    return std::ranges::any_of(kEarlierHeaders, [&](std::string_view header) { return IsHeader(line, header); });
-}
-
-// The key of this user, or why there is none, for each file that needs it; sought at the first one.
-class TKeyOnce {
+class TEndedRun {
 public:
-    const TJournalKey* Get(QString& doubt) {
-        if (!sought_) {
-            key_ = TJournalKey::Find(doubt_);
-            sought_ = true;
+    TEndedRun(std::shared_ptr<const TOpenFolder> runs, QString run, QStringList& warnings)
+        : runs_(std::move(runs)), run_(std::move(run)), warnings_(warnings) {}
+
+    // Puts right what the run left, given the names of its files in the folder of runs, and then deletes them; where
+    // something cannot be put right, they stay for the next run.
+    void Recover(int record, const QStringList& names) {
+        try {
+            for (const QString& name : names) {
+                if (name.endsWith(kJournalExt) || name.endsWith(kDoneExt))
+                    FollowJournal(name, name.endsWith(kDoneExt));
+            }
+            DeleteMadeFiles(record);
+        } catch (const EUnfinished& unfinished) {
+            warnings_ << Format(
+                "Not all that an export that was cut short left could be put right, and the next export "
+                "tries again: %s. Its record is '%s'.",
+                unfinished.Reason, JoinPath(runs_->Path(), run_ + kRecordExt));
+            return;
         }
-        doubt = doubt_;
-        return key_ ? &*key_ : nullptr;
+        for (const QString& name : names)
+            unlinkat(runs_->Descriptor(), Native(name).constData(), 0);
+    }
+
+    // This run's own commits that hold but whose copies of the earlier targets could not all be deleted.
+    void FinishCommits(const QStringList& names) {
+        for (const QString& name : names) {
+            if (!name.endsWith(kDoneExt))
+                continue;
+            try {
+                FollowJournal(name, true);
+                unlinkat(runs_->Descriptor(), Native(name).constData(), 0);
+            } catch (const EUnfinished& unfinished) {
+                warnings_ << Format(
+                    "Not all that an earlier export left could be deleted, and the next export tries "
+                    "again: %s.",
+                    unfinished.Reason);
+            }
+        }
     }
 
 private:
-    bool sought_ = false;
-    std::optional<TJournalKey> key_;
-    QString doubt_;
-};
-
-// The key that is to prove a file of the given kind that begins with that line; null, and why it cannot be proven,
-// where the file is of an earlier version or of no kind of ours, or where this user has no key that can be trusted.
-const TJournalKey* KeyToProve(const QByteArray& header, std::string_view kind, TKeyOnce& key, QString& doubt) {
-    if (IsEarlierHeader(header))
-        doubt = kEarlier;
-    else if (!IsHeader(header, kind))
-        doubt = kUnproven;
-    else
-        return key.Get(doubt);
-    return nullptr;
-}
-
-// A journal that an ended run left.
-class TLeftJournal : public TJournalName {
-public:
-    // Reads a journal that a run left, three times: to see that a run of this user wrote it, to check the files that it
-    // names, and then to undo it. Returns why it was left alone, when it is not this user's.
-    QString Undo(const TOpenFolder& journalFolder, TKeyOnce& key) const {
-        QString doubt;
-        const QByteArray journalName = Native(ExtractFileName(FileName()));
-        const int descriptor =
-            OpenOwn(journalFolder.Descriptor(), ExtractFileName(FileName()), "it", journalFolder.Device(), doubt, true);
-        if (descriptor < 0)
-            return doubt;  // empty where another recovery has just finished it
-        TLineReader reader(descriptor, [this](const QString& reason) { Refuse(reason); });
-        // Before its lock: another user who can open a file can hold that lock for good.
-        if (const QString unproven = Unproven(reader, key); !unproven.isEmpty())
-            return unproven;
-        // Where another user holds the lock of the run's name, two recoveries of this user may meet here: one undoes
-        // the journal, and the other leaves it alone or finds it gone. A file system without such locks goes on
-        // without it.
-        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-            return "another program holds a lock on it";
-        struct stat opened {};
-        struct stat named {};
-        if (fstat(descriptor, &opened) == 0 &&
-            (fstatat(journalFolder.Descriptor(), journalName, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-             named.st_ino != opened.st_ino))
-            return {};
-        reader.Rewind();
-        // Why the hidden files of an entry, in its open folder, are not those of a run of this user, if they are not;
-        // and which of them are there.
-        struct TFound {
-            bool Content = false;
-            bool Kept = false;
-        };
-        // The folder of an entry is reached from the journal's, as the commit that wrote it saw it.
-        const auto openFolder = [&](const TPendingFile& file, QString& reason) {
-            const QString relative = ExtractFilePath(file.FileName).mid(IncludeTrailingPathDelimiter(Folder).size());
-            return OpenBeside(journalFolder, relative, reason);
-        };
-        const auto doubtAbout = [&](const TOpenFolder* folder, const TPendingFile& file, int64_t index, ino_t earlier,
-                                    TFound& found) {
-            QString reason;
-            if (!folder)
-                return reason;
-            const auto check = [&](const QString& name, ino_t inode) {
-                const int descriptor =
-                    OpenOwn(folder->Descriptor(), ExtractFileName(name), Format("the file '%s' that it names", name),
-                            folder->Device(), reason, false, inode);
-                if (descriptor >= 0)
-                    close(descriptor);
-                return descriptor >= 0;
-            };
-            if (!file.PendingName.isEmpty())
-                found.Content = check(file.PendingName, 0);
-            // Without an earlier target there can be no copy of it; a file under that name is somebody else's.
-            if (reason.isEmpty())
-                found.Kept = check(KeptName(file.FileName, index), earlier == 0 ? ino_t(-1) : earlier);
-            return reason;
-        };
-        ForEachEntry(reader, [&](const TPendingFile& file, int64_t index, ino_t, ino_t earlier) {
-            TFound found;
-            if (doubt.isEmpty()) {
-                const std::shared_ptr<const TOpenFolder> folder = openFolder(file, doubt);
-                if (doubt.isEmpty())
-                    doubt = doubtAbout(folder.get(), file, index, earlier, found);
-            }
-        });
-        if (!doubt.isEmpty())
-            return doubt;
-        reader.Rewind();
-        ForEachEntry(reader, [&](const TPendingFile& file, int64_t index, ino_t content, ino_t earlier) {
-            QString changed;
-            const std::shared_ptr<const TOpenFolder> folder = openFolder(file, changed);
-            if (!folder && changed.isEmpty())
-                return;  // nothing of the entry is there
-            // Once more just before, since a file may have come in the meantime; what is done then is done only to
-            // the files that were there.
-            TFound found;
-            if (changed.isEmpty())
-                changed = doubtAbout(folder.get(), file, index, earlier, found);
-            if (!changed.isEmpty()) {
-                throw EFileError(
-                    Format("Cannot undo what an export that was cut short left in '%s': %s.", FileName(), changed));
-            }
-            const QByteArray target = Native(ExtractFileName(file.FileName));
-            // A target goes only when it is the very content that the run wrote.
-            struct stat status {};
-            const bool replaced = !file.PendingName.isEmpty() &&
-                                  fstatat(folder->Descriptor(), target, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                  S_ISREG(status.st_mode) && status.st_ino == content && status.st_uid == geteuid();
-            int code = RestorePrevious(
-                folder->Descriptor(), target,
-                found.Kept ? Native(ExtractFileName(KeptName(file.FileName, index))) : QByteArray(), replaced);
-            if (code == 0 && found.Content &&
-                unlinkat(folder->Descriptor(), Native(ExtractFileName(file.PendingName)), 0) != 0 && errno != ENOENT)
-                code = errno;
-            if (code != 0) {
-                throw EFileError(Format("Cannot undo what an export that was cut short left in '%s'. %s", FileName(),
-                                        SysErrorMessage(code)));
-            }
-        });
-        if (unlinkat(journalFolder.Descriptor(), journalName, 0) != 0 && errno != ENOENT)
-            throw EFileError(Format("Cannot delete the file '%s'. %s", FileName(), SysErrorMessage(errno)));
-        return {};
-    }
-
-private:
-    // Why the journal does not prove that a run of this user wrote it, by its last line, the keyed check of all before
-    // it; empty when it does.
-    QString Unproven(TLineReader& reader, TKeyOnce& key) const {
-        const QByteArray header = reader.Raw();
-        QString doubt;
-        const TJournalKey* const secret = KeyToProve(header, kHeader, key, doubt);
-        if (!secret)
-            return doubt;
-        TKeyedCheck check(*secret, View(kHeader), FileName());
-        check.Add(header);
-        while (!reader.AtEnd()) {
-            const QByteArray line = reader.Raw();
-            if (!line.endsWith('\n'))
-                break;
-            if (line.startsWith(View(kCheckTag)) && reader.AtEnd())
-                return check.Matches(QByteArrayView(line).sliced(kCheckTag.size()).chopped(1)) ? QString() : kUnproven;
-            check.Add(line);
+    // A journal whose files are all in place only has its copies of the earlier targets to delete; any other is
+    // undone. What a file there is now is done only where it is the very file that the journal names.
+    void FollowJournal(const QString& name, bool done) {
+        const QString fileName = JoinPath(runs_->Path(), name);
+        const int descriptor = openat(runs_->Descriptor(), Native(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (descriptor < 0) {
+            if (errno == ENOENT)
+                return;
+            throw EUnfinished{Format("the journal '%s' cannot be read: %s", fileName, SysErrorMessage(errno))};
         }
-        return kUnproven;
-    }
-
-    [[noreturn]] void Refuse(const QString& reason) const {
-        throw EFileError(
-            Format("The journal '%s' cannot be followed: %s. It records how an export that was cut short "
-                   "put its files in place. Check the files in that folder, then delete it.",
-                   FileName(), reason));
-    }
-
-    void ForEachEntry(TLineReader& reader,
-                      const std::function<void(const TPendingFile& file, int64_t index, ino_t content, ino_t earlier)>&
-                          onEntry) const {
-        if (reader.Line(1) != QByteArrayView(kHeader))
-            Refuse("it is not a journal of this version of the program");
-        const QString run = RunOf(Stem);
+        TLines lines(descriptor);
+        close(descriptor);
+        const auto damaged = [&](int64_t number) {
+            return EUnfinished{Format("line %d of the journal '%s' is damaged", number, fileName)};
+        };
+        if (lines.Next() != QByteArrayView(kHeader))
+            throw EUnfinished{Format("the journal '%s' is not one of this version of the program", fileName)};
+        TFolderCache folders;
         for (int64_t index = 0;; ++index) {
             const int64_t number = index + 2;
-            const QList<QByteArray> fields = reader.Line(number).split(' ');
+            const std::optional<QByteArray> line = lines.Next();
+            if (!line)
+                throw damaged(number);
+            const QList<QByteArray> fields = line->split(' ');
             if (fields.size() == 2 && fields[0] == "end") {
-                if (fields[1] != QByteArray::number(index) || reader.AtEnd() ||
-                    !reader.Line(number + 1).startsWith(View(kCheckTag)) || !reader.AtEnd())
-                    Refuse(Format("line %d does not end it as it began", number));
+                if (fields[1] != QByteArray::number(index) || lines.Next())
+                    throw damaged(number);
                 return;
             }
-            bool isNumber = fields.size() == 4;
-            const ino_t content = isNumber ? fields[2].toULongLong(&isNumber) : 0;
-            const ino_t earlier = isNumber ? fields[3].toULongLong(&isNumber) : 0;
-            const QString target = isNumber ? Decode(fields[0]) : QString();
-            const QString pending = isNumber && fields[1] != "-" ? Decode(fields[1]) : QString();
-            if (!isNumber || !IsRelativeName(target) || ExtractFileName(target) == u".." ||
-                (!pending.isEmpty() && (pending.contains(u'/') || RunOf(pending) != run)))
-                Refuse(Format("line %d is damaged", number));
-            const QString fileName = JoinPath(Folder, target);
-            onEntry({fileName, pending.isEmpty() ? QString() : ExtractFilePath(fileName) + pending}, index, content,
-                    earlier);
+            if (fields.size() != 6)
+                throw damaged(number);
+            const QString folderName = Decode(fields[0]);
+            const QByteArray target = QByteArray::fromPercentEncoding(fields[1]);
+            const QByteArray pending = fields[2] == "-" ? QByteArray() : QByteArray::fromPercentEncoding(fields[2]);
+            const std::optional<TFileIdentity> content = TFileIdentity::Parse(fields[3]);
+            const QByteArray kept = QByteArray::fromPercentEncoding(fields[4]);
+            const std::optional<TFileIdentity> earlier = TFileIdentity::Parse(fields[5]);
+            if (!folderName.startsWith(u'/') || target.isEmpty() || target.contains('/') || kept.isEmpty() ||
+                kept.contains('/') || pending.contains('/') || pending.isEmpty() != !content ||
+                (!earlier && fields[5] != "-"))
+                throw damaged(number);
+            const TOpenFolder* const folder = folders.Reach(folderName);
+            if (!folder)
+                continue;  // and with it everything of the entry
+            if (done)
+                Finish(*folder, kept, earlier);
+            else
+                Undo(*folder, target, pending, content, kept, earlier);
         }
     }
+
+    static void Finish(const TOpenFolder& folder, const QByteArray& kept, const std::optional<TFileIdentity>& earlier) {
+        if (Is(folder.Descriptor(), kept, earlier))
+            Delete(folder, kept);
+    }
+
+    void Undo(const TOpenFolder& folder, const QByteArray& target, const QByteArray& pending,
+              const std::optional<TFileIdentity>& content, const QByteArray& kept,
+              const std::optional<TFileIdentity>& earlier) {
+        const int descriptor = folder.Descriptor();
+        const bool replaced = Is(descriptor, target, content);
+        if (Is(descriptor, kept, earlier)) {
+            if (renameat(descriptor, kept.constData(), descriptor, target.constData()) != 0) {
+                throw EUnfinished{Format("Cannot write the file '%s'. %s",
+                                         JoinPath(folder.Path(), QFile::decodeName(target)), SysErrorMessage(errno))};
+            }
+            // Renaming one link onto another of the same file removes neither.
+            if (Is(descriptor, kept, earlier))
+                Delete(folder, kept);
+        } else if (replaced && !earlier) {
+            Delete(folder, target);  // there was none before
+        } else if (replaced) {
+            warnings_ << Format(
+                "The file '%s' holds what an export that was cut short wrote, since the copy of what it "
+                "held before is gone.",
+                JoinPath(folder.Path(), QFile::decodeName(target)));
+        }
+        if (!pending.isEmpty() && Is(descriptor, pending, content))
+            Delete(folder, pending);
+    }
+
+    // The record names every hidden file that the run made, and each folder of its own with the names that its
+    // programs used there; of what is under those names now, only what the record identifies goes.
+    void DeleteMadeFiles(int record) {
+        TLines lines(record);
+        if (lines.Next() != QByteArrayView(kRunHeader))
+            throw EUnfinished{"its record is not one of this version of the program"};
+        TFolderCache folders;
+        std::map<std::pair<QByteArray, QByteArray>, std::optional<QList<QByteArray>>> madeFolders;
+        std::map<std::pair<QByteArray, QByteArray>, std::optional<TFileIdentity>> folderIdentities;
+        while (const std::optional<QByteArray> line = lines.Next()) {
+            const QList<QByteArray> fields = line->split(' ');
+            if (fields.size() == 4 && fields[0] == "file") {
+                const TOpenFolder* const folder = folders.Reach(Decode(fields[1]));
+                const QByteArray name = QByteArray::fromPercentEncoding(fields[2]);
+                if (folder && !name.contains('/') && Is(folder->Descriptor(), name, TFileIdentity::Parse(fields[3])))
+                    Delete(*folder, name);
+            } else if (fields.size() == 3 && fields[0] == "folder") {
+                madeFolders.try_emplace({fields[1], fields[2]});
+            } else if (fields.size() == 5 && fields[0] == "folder") {
+                QList<QByteArray> inner;
+                if (fields[4] != "-") {
+                    for (const QByteArray& each : fields[4].split(','))
+                        inner << QByteArray::fromPercentEncoding(each);
+                }
+                madeFolders[{fields[1], fields[2]}] = inner;
+                folderIdentities[{fields[1], fields[2]}] = TFileIdentity::Parse(fields[3]);
+            }
+        }
+        for (const auto& [key, inner] : madeFolders) {
+            const TOpenFolder* const folder = folders.Reach(Decode(key.first));
+            const QByteArray name = QByteArray::fromPercentEncoding(key.second);
+            if (folder && !name.contains('/'))
+                DeleteOwnFolder(*folder, name, inner, folderIdentities[key]);
+        }
+    }
+
+    // A folder that a kill kept from being identified in the record can hold nothing of the run's programs yet: it
+    // goes only while it is empty.
+    static void DeleteOwnFolder(const TOpenFolder& folder, const QByteArray& name,
+                                const std::optional<QList<QByteArray>>& inner,
+                                const std::optional<TFileIdentity>& identity) {
+        if (!inner) {
+            struct stat status {};
+            if (fstatat(folder.Descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 077) == 0)
+                unlinkat(folder.Descriptor(), name.constData(), AT_REMOVEDIR);
+            return;
+        }
+        const int own = openat(folder.Descriptor(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (own < 0)
+            return;
+        const TOpenFolder opened(own, JoinPath(folder.Path(), QFile::decodeName(name)));
+        if (!identity || TFileIdentity::Of(own) != identity)
+            return;
+        for (const QByteArray& each : *inner) {
+            if (!each.isEmpty() && !each.contains('/'))
+                Delete(opened, each);
+        }
+        Delete(folder, name, AT_REMOVEDIR);
+    }
+
+    std::shared_ptr<const TOpenFolder> runs_;
+    QString run_;
+    QStringList& warnings_;
 };
 
-// Puts right what ended runs left in a set of folders, in two rounds: first every unfinished commit is undone, since
-// its journal may lie in another folder than its files, and only then are the other hidden files deleted. The notes of
-// a run, which lead to its other folders, go last, and only once nothing of the run is left in any of them.
-class TRecovery {
-public:
-    QStringList Run(const QStringList& folders) {
-        for (const QString& folder : folders)
-            Add(folder);
-        // The list grows while the notes of the folders are read.
-        for (size_t index = 0; index < folders_.size(); ++index)
-            ReadNotes(index);
-        for (const TFolder& folder : folders_) {
-            const std::shared_ptr<const TOpenFolder> open = Reach(folder.Path);
-            for (const auto& [run, names] : folder.NamesByRun) {
-                for (const QString& name : names) {
-                    if (!open || !name.endsWith(kJournalExt))
-                        continue;
-                    const TLeftJournal journal{{folder.Path, name.chopped(kJournalExt.size())}};
-                    if (const QString doubt = journal.Undo(*open, key_); !doubt.isEmpty())
-                        LeaveAlone(journal.FileName(), run, doubt);
-                }
-            }
-        }
-        // Runs of which something stays.
-        std::set<QString> left = leftAlone_;
-        left.insert(unreached_.begin(), unreached_.end());
-        for (const auto& [run, ledTo] : ledTo_) {
-            if (std::ranges::any_of(ledTo, [&](size_t folder) { return !folders_[folder].Listed; }))
-                left.insert(run);
-        }
-        for (const bool notes : {false, true}) {
-            for (const TFolder& folder : folders_) {
-                const std::shared_ptr<const TOpenFolder> open = Reach(folder.Path);
-                for (const auto& [run, names] : folder.NamesByRun) {
-                    for (const QString& name : names) {
-                        if (name.endsWith(kFoldersExt) != notes || left.contains(run))
-                            continue;
-                        if (!open || !RemoveOwnFile(*open, name))
-                            left.insert(run);
-                    }
-                }
-            }
-        }
-        return warnings_;
-    }
+// The run whose record or journal lies under that name in the folder of runs; empty for any other name.
+QString RunOfRecord(const QString& name) {
+    return name.size() > kIdLength && (name[kIdLength] == u'.' || name[kIdLength] == u'-') ? name.first(kIdLength)
+                                                                                           : QString();
+}
 
-private:
-    struct TFolder {
-        QString Path;                               // as it was opened, without links
-        std::map<QString, QStringList> NamesByRun;  // of the runs that have ended
-        bool Listed = false;                        // whether it could be read
-    };
-
-    // A folder that cannot be reached has nothing of this user's that could be put right. The folders are opened for
-    // each round, since a killed run may have noted more of them than a process can hold open.
-    static std::shared_ptr<const TOpenFolder> Reach(const QString& folder) {
+// Where a journal or a list of folders of an earlier version lies beside the files, it is left alone: nothing there can
+// be known to be this user's.
+void WarnOfEarlierJournals(const QStringList& folders, QStringList& warnings) {
+    for (const QString& path : folders) {
+        std::shared_ptr<const TOpenFolder> folder;
         try {
-            return TOpenFolder::Open(folder, false);
+            folder = TOpenFolder::Open(path, false);
         } catch (const EFileError&) {
-            return nullptr;
         }
-    }
-
-    // The index of the folder in the list; none where it cannot be reached.
-    std::optional<size_t> Add(const QString& path) {
-        const std::shared_ptr<const TOpenFolder> open = Reach(path);
-        if (!open)
-            return std::nullopt;
-        if (const auto found = index_.find(open->Path()); found != index_.end())
-            return found->second;
-        index_.emplace(open->Path(), folders_.size());
-        TFolder& folder = folders_.emplace_back(TFolder{open->Path(), {}});
-        const QString ownRun = ThisRunId();
-        folder.Listed = ListFolder(open->Descriptor(), ".", [&](int, const char* entry) {
+        if (!folder)
+            continue;
+        ListFolder(folder->Descriptor(), [&](const char* entry) {
             const QString name = QFile::decodeName(entry);
-            if (const QString run = RunOf(name); !run.isEmpty() && run != ownRun && HasEnded(run))
-                folder.NamesByRun[run] << name;
+            if (RunOf(name).isEmpty() ||
+                std::ranges::none_of(kEarlierExts, [&](const QString& ext) { return name.endsWith(ext); }))
+                return;
+            struct stat status {};
+            if (fstatat(folder->Descriptor(), entry, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
+                status.st_uid != geteuid())
+                return;
+            warnings << Format(
+                "The hidden file '%s' was left as it is: it was written by an earlier version of the "
+                "program, which kept its journals beside the files, and only what an export of this "
+                "user recorded in its state folder is put right or deleted.",
+                JoinPath(folder->Path(), name));
         });
-        return folders_.size() - 1;
     }
-
-    // The lock of an ended run is held while its files are put right, so that no other run does the same meanwhile.
-    bool HasEnded(const QString& run) {
-        auto found = locks_.find(run);
-        if (found == locks_.end()) {
-            std::unique_ptr<TNamedLock> lock = TNamedLock::TryAcquire(RunLockName(run));
-            // A run of this user holds its lock from before its first file; another user may take the name of one
-            // that has ended, which does not make it go on.
-            const bool ended = lock || TNamedLock::HeldByOthersOnly(RunLockName(run));
-            found = locks_.emplace(run, TEndedRun{ended, std::move(lock)}).first;
-        }
-        return found->second.Ended;
-    }
-
-    void ReadNotes(size_t index) {
-        const QString path = folders_[index].Path;
-        const std::shared_ptr<const TOpenFolder> open = Reach(path);
-        std::vector<std::pair<QString, QString>> others;  // by run
-        for (const auto& [run, names] : folders_[index].NamesByRun) {
-            for (const QString& name : names) {
-                if (!open || !name.endsWith(kFoldersExt))
-                    continue;
-                const QString fileName = JoinPath(path, name);
-                QString doubt;
-                const int descriptor = OpenOwn(open->Descriptor(), name, "it", open->Device(), doubt, true);
-                if (descriptor < 0) {
-                    if (!doubt.isEmpty())
-                        LeaveAlone(fileName, run, doubt);
-                    continue;
-                }
-                const auto refuse = [&](const QString& reason) {
-                    throw EFileError(
-                        Format("The list of folders '%s' cannot be read: %s. Check the hidden files of "
-                               "that folder, then delete it.",
-                               fileName, reason));
-                };
-                TLineReader reader(descriptor, refuse);
-                std::vector<QByteArray> entries;
-                if (const QString unproven = UnprovenNotes(reader, fileName, entries); !unproven.isEmpty()) {
-                    LeaveAlone(fileName, run, unproven);
-                    continue;
-                }
-                for (size_t entry = 0; entry < entries.size(); ++entry) {
-                    const QString relative = Decode(entries[entry]);
-                    if (relative.isEmpty() || !IsRelativeName(relative))
-                        refuse(Format("line %d is damaged", entry + 2));
-                    // What the run left in a folder that cannot be reached now is put right later.
-                    QString unreachable;
-                    if (const auto other = OpenBeside(*open, relative, unreachable))
-                        others.emplace_back(run, other->Path());
-                    else if (!unreachable.isEmpty())
-                        unreached_.insert(run);
-                }
-            }
-        }
-        for (const auto& [run, other] : others) {
-            if (const std::optional<size_t> added = Add(other))
-                ledTo_[run].insert(*added);
-        }
-    }
-
-    // Why the notes do not prove that a run of this user wrote them, by the keyed check that ends each line, of the
-    // line and the check before it; empty when they do, with the folders that they note.
-    QString UnprovenNotes(TLineReader& reader, const QString& fileName, std::vector<QByteArray>& entries) {
-        const QByteArray header = reader.Raw();
-        // The first note and the line before it are written at once, and a kill may come before: then nothing has been
-        // made in its folder.
-        if (!header.endsWith('\n') && reader.AtEnd())
-            return {};
-        QString doubt;
-        const TJournalKey* const key = KeyToProve(header, kFoldersHeader, key_, doubt);
-        if (!key)
-            return doubt;
-        QByteArray previous;
-        while (!reader.AtEnd()) {
-            QByteArray line = reader.Raw();
-            // A note that a kill cut off was written before anything in its folder.
-            if (!line.endsWith('\n'))
-                return reader.AtEnd() ? QString() : kUnproven;
-            line.chop(1);
-            const qsizetype blank = line.lastIndexOf(' ');
-            TKeyedCheck check(*key, View(kFoldersHeader), fileName);
-            check.Add(previous);
-            check.Add("\n");
-            check.Add(QByteArrayView(line).first(std::max<qsizetype>(blank, 0)));
-            if (blank < 0 || !check.Matches(QByteArrayView(line).sliced(blank + 1)))
-                return kUnproven;
-            previous = line.sliced(blank + 1);
-            entries.push_back(line.first(blank));
-        }
-        return {};
-    }
-
-    void LeaveAlone(const QString& fileName, const QString& run, const QString& doubt) {
-        leftAlone_.insert(run);
-        warnings_ << Format(
-            "The hidden file '%s' was left as it is, because %s: only what an export of this user "
-            "left is put right or deleted.",
-            fileName, doubt);
-    }
-
-    std::vector<TFolder> folders_;  // a deque's worth of moves is no matter here
-    std::map<QString, size_t> index_;
-    std::map<QString, std::set<size_t>> ledTo_;  // by run, the folders that its notes lead to
-    std::set<QString> unreached_;                // runs whose notes lead to a folder that cannot be reached
-    TKeyOnce key_;
-    struct TEndedRun {
-        bool Ended = false;
-        std::unique_ptr<TNamedLock> Lock;  // null where another holds it
-    };
-    std::map<QString, TEndedRun> locks_;
-    std::set<QString> leftAlone_;  // runs, of which nothing is deleted
-    QStringList warnings_;
-};
+}
 
 }  // namespace
 
 QStringList RecoverFolders(const QStringList& folders) {
-    return TRecovery().Run(folders);
+    QStringList warnings;
+    const std::shared_ptr<const TOpenFolder> runs = RunsFolder();
+    std::map<QString, QStringList> namesByRun;
+    const QString own = ThisRunId();
+    ListFolder(runs->Descriptor(), [&](const char* entry) {
+        const QString name = QFile::decodeName(entry);
+        if (const QString run = RunOfRecord(name); !run.isEmpty())
+            namesByRun[run] << name;
+    });
+    for (auto& [run, names] : namesByRun) {
+        if (run == own) {
+            TEndedRun(runs, run, warnings).FinishCommits(names);
+            continue;
+        }
+        // Its journals before its record, which goes last: a kill meanwhile leaves the record to the next run.
+        names.sort();
+        for (const QString& ext : {kRecordExt, kNewRecordExt}) {
+            if (!names.contains(run + ext))
+                continue;
+            // A live run holds its record locked; a run that dies lets go of it.
+            const int record =
+                openat(runs->Descriptor(), Native(run + ext).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (record < 0)
+                continue;
+            if (flock(record, LOCK_EX | LOCK_NB) == 0 &&
+                TFileIdentity::At(runs->Descriptor(), Native(run + ext)) == TFileIdentity::Of(record)) {
+                if (ext == kRecordExt)
+                    TEndedRun(runs, run, warnings).Recover(record, names);
+                else  // locked before anything else, so that the run made nothing yet
+                    unlinkat(runs->Descriptor(), Native(run + ext).constData(), 0);
+            }
+            close(record);
+            break;
+        }
+    }
+    WarnOfEarlierJournals(folders, warnings);
+    return warnings;
 }

@@ -8,10 +8,13 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/system/FileCommit.h"
-#include "platform/system/NamedLock.h"
+#include "platform/system/OpenFolder.h"
+#include "platform/system/StateFolder.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
@@ -19,25 +22,117 @@ namespace hidden_files {
 
 namespace {
 
+// The identity of a file from its status and, where the file system gives one, its handle: both of a descriptor of it,
+// or of the name in a folder, without following a link.
+std::optional<TFileIdentity> IdentityOf(int folder, const char* name, int flags) {
+    struct stat status {};
+    if (fstatat(folder, name, &status, flags | AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    TFileIdentity identity{status.st_dev, status.st_ino, "-"};
+    struct {
+        file_handle Header;
+        unsigned char Bytes[MAX_HANDLE_SZ];
+    } handle{};
+    handle.Header.handle_bytes = MAX_HANDLE_SZ;
+    int mount = 0;
+    if (name_to_handle_at(folder, name, &handle.Header, &mount, flags) == 0) {
+        identity.Proof =
+            "h" + QByteArray::number(handle.Header.handle_type) + '.' +
+            QByteArray(reinterpret_cast<const char*>(handle.Header.f_handle), qsizetype(handle.Header.handle_bytes))
+                .toHex();
+        return identity;
+    }
+    if (errno == ENOENT)  // gone meanwhile
+        return std::nullopt;
+    struct statx birth {};
+    if (statx(folder, name, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &birth) == 0 &&
+        (birth.stx_mask & STATX_BTIME) != 0 && birth.stx_ino == identity.Inode)
+        identity.Proof = "b" + QByteArray::number(qint64(birth.stx_btime.tv_sec)) + '.' +
+                         QByteArray::number(birth.stx_btime.tv_nsec);
+    return identity;
+}
+
+std::optional<TFileIdentity> IdentityOf(int descriptor) {
+    return IdentityOf(descriptor, "", AT_EMPTY_PATH);
+}
+
+// The run of this process and its record, which it makes when it first needs one.
 class TRun {
 public:
     QString Id() {
         const std::scoped_lock lock(mutex_);
-        if (pid_ != getpid()) {
-            // The parent's lock stays the parent's: the child's copy of it must not be given up.
-            (void)lock_.release();
-            while (!lock_)
-                lock_ = TNamedLock::TryAcquire(RunLockName(id_ = RandomId()));
-            pid_ = getpid();
-        }
+        ForThisProcess();
         return id_;
     }
 
+    void Write(const QByteArray& line) {
+        const std::scoped_lock lock(mutex_);
+        ForThisProcess();
+        if (record_ < 0)
+            Make();
+        // One write, so that a kill leaves the line whole or cut off.
+        const ssize_t written = write(record_, line.constData(), size_t(line.size()));
+        if (written != line.size()) {
+            const int code = written < 0 ? errno : ENOSPC;
+            if (written > 0)  // the part that a full disk let through would spoil the next line
+                (void)!ftruncate(record_, size_);
+            FailToWrite(RecordName(), code);
+        }
+        size_ += written;
+    }
+
 private:
+    void ForThisProcess() {
+        if (pid_ == getpid())
+            return;
+        // A child's record is its own; the copy of the parent's descriptor stays open, so that its lock stays the
+        // parent's however the child ends.
+        record_ = -1;
+        id_ = RandomId();
+        pid_ = getpid();
+    }
+
+    QString RecordName() const { return JoinPath(runs_ ? runs_->Path() : state_folder::Path(), id_ + kRecordExt); }
+
+    // Under a name that no recovery follows until it is locked: one that took a record without a lock for a dead
+    // run's would delete it.
+    void Make() {
+        runs_ = RunsFolder();
+        for (;;) {
+            const QByteArray made = Native(id_ + kNewRecordExt);
+            const int descriptor = openat(runs_->Descriptor(), made.constData(),
+                                          O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (descriptor < 0 && errno != EEXIST)
+                FailToWrite(RecordName(), errno);
+            std::optional<TFileIdentity> named;
+            if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+                (named = TFileIdentity::At(runs_->Descriptor(), made)) && named == IdentityOf(descriptor)) {
+                const QByteArray header = QByteArray(kRunHeader.data(), kRunHeader.size()) + '\n';
+                if (write(descriptor, header.constData(), size_t(header.size())) != header.size() ||
+                    renameat(runs_->Descriptor(), made.constData(), runs_->Descriptor(),
+                             Native(id_ + kRecordExt).constData()) != 0) {
+                    const int code = errno;
+                    unlinkat(runs_->Descriptor(), made.constData(), 0);
+                    close(descriptor);
+                    FailToWrite(RecordName(), code);
+                }
+                record_ = descriptor;
+                size_ = header.size();
+                return;
+            }
+            // A recovery took it for a dead run's, or another run has the name.
+            if (descriptor >= 0)
+                close(descriptor);
+            id_ = RandomId();
+        }
+    }
+
     std::mutex mutex_;
     pid_t pid_ = 0;
     QString id_;
-    std::unique_ptr<TNamedLock> lock_;
+    std::shared_ptr<const TOpenFolder> runs_;
+    int record_ = -1;
+    off_t size_ = 0;
 };
 
 TRun& ThisRun() {
@@ -53,10 +148,6 @@ QByteArray Native(const QString& name) {
 
 QString RandomId() {
     return QString::number(QRandomGenerator::system()->generate64(), 36).rightJustified(kIdLength, u'0');
-}
-
-QString RunLockName(const QString& run) {
-    return "export run " + run;
 }
 
 QString ThisRunId() {
@@ -84,20 +175,6 @@ void CheckStep(const QString& fileName) {
         FailToWrite(fileName, fault);
 }
 
-int RestorePrevious(int folder, const QByteArray& target, const QByteArray& kept, bool removeTarget) {
-    const auto failed = [](int result) { return result != 0 && errno != ENOENT; };
-    if (!kept.isNull() && renameat(folder, kept, folder, target) == 0) {
-        // Renaming one link onto another of the same file removes neither.
-        if (failed(unlinkat(folder, kept, 0)))
-            return errno;
-    } else if (!kept.isNull() && errno != ENOENT) {
-        return errno;
-    } else if (removeTarget && failed(unlinkat(folder, target, 0))) {
-        return errno;  // there was none before, and the new one stays
-    }
-    return 0;
-}
-
 QByteArray Encode(const QString& name) {
     return Native(name).toPercentEncoding();
 }
@@ -106,12 +183,101 @@ QString Decode(const QByteArray& text) {
     return QFile::decodeName(QByteArray::fromPercentEncoding(text));
 }
 
-QString TJournalName::FileName() const {
-    return JoinPath(Folder, Stem + kJournalExt);
+std::optional<TFileIdentity> TFileIdentity::Of(int descriptor) {
+    return IdentityOf(descriptor);
 }
 
-QString TJournalName::KeptName(const QString& target, int64_t index) const {
-    return ExtractFilePath(target) + Stem + u'.' + QString::number(index) + ".old";
+// Where the name is taken by another file between the two calls, the status and the handle are of two files, which
+// match no identity of a file.
+std::optional<TFileIdentity> TFileIdentity::At(int folder, const QByteArray& name) {
+    return name.isEmpty() ? std::nullopt : IdentityOf(folder, name.constData(), 0);
+}
+
+std::optional<TFileIdentity> TFileIdentity::Parse(QByteArrayView text) {
+    const QList<QByteArray> parts = text.toByteArray().split(':');  // never in a proof
+    if (parts.size() != 3 || parts[2].isEmpty() || !(parts[2] == "-" || parts[2][0] == 'h' || parts[2][0] == 'b'))
+        return std::nullopt;
+    bool device = false;
+    bool inode = false;
+    TFileIdentity identity{dev_t(parts[0].toULongLong(&device)), ino_t(parts[1].toULongLong(&inode)), parts[2]};
+    return device && inode ? std::optional(identity) : std::nullopt;
+}
+
+QByteArray TFileIdentity::Text() const {
+    return QByteArray::number(quint64(Device)) + ':' + QByteArray::number(quint64(Inode)) + ':' + Proof;
+}
+
+std::shared_ptr<const TOpenFolder> RunsFolder() {
+    return state_folder::Open("runs");
+}
+
+void EnsureRecord() {
+    ThisRun().Write({});
+}
+
+void NoteMadeFile(const TOpenFolder& folder, const QByteArray& name, int descriptor) {
+    const std::optional<TFileIdentity> identity = IdentityOf(descriptor);
+    if (!identity)
+        FailToWrite(JoinPath(folder.Path(), QFile::decodeName(name)), errno);
+    ThisRun().Write("file " + Encode(folder.Path()) + ' ' + name.toPercentEncoding() + ' ' + identity->Text() + '\n');
+}
+
+int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mode) {
+    // An export fails before its first file where the state folder cannot be used (RecoverFolders); the program's own
+    // settings and projects are still saved, as files that a kill may leave behind.
+    bool recorded = true;
+    try {
+        RunsFolder();
+    } catch (const EFileError&) {
+        recorded = false;
+    }
+    // A file without a name, which goes with its descriptor, until the record has it.
+    int descriptor = recorded ? openat(folder.Descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode) : -1;
+    if (descriptor >= 0) {
+        try {
+            NoteMadeFile(folder, name, descriptor);
+        } catch (...) {
+            close(descriptor);
+            throw;
+        }
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor);
+        if (linkat(AT_FDCWD, self.constData(), folder.Descriptor(), name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return descriptor;
+        const int code = errno;
+        close(descriptor);
+        if (code != ENOENT)  // without /proc, as below
+            return errno = code, -1;
+    } else if (recorded && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return -1;
+    }
+    // A file system without such files: a kill between the two steps leaves a file that the record does not name.
+    descriptor =
+        openat(folder.Descriptor(), name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (descriptor < 0 || !recorded)
+        return descriptor;
+    try {
+        NoteMadeFile(folder, name, descriptor);
+    } catch (...) {
+        close(descriptor);
+        unlinkat(folder.Descriptor(), name.constData(), 0);
+        throw;
+    }
+    return descriptor;
+}
+
+void NoteFolderToMake(const TOpenFolder& folder, const QByteArray& name) {
+    ThisRun().Write("folder " + Encode(folder.Path()) + ' ' + name.toPercentEncoding() + '\n');
+}
+
+void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descriptor, const QList<QByteArray>& inner) {
+    const std::optional<TFileIdentity> identity = IdentityOf(descriptor);
+    if (!identity)
+        FailToWrite(JoinPath(folder.Path(), QFile::decodeName(name)), errno);
+    QByteArray names;
+    for (const QByteArray& each : inner)
+        names += (names.isEmpty() ? "" : ",") + each.toPercentEncoding();
+    ThisRun().Write("folder " + Encode(folder.Path()) + ' ' + name.toPercentEncoding() + ' ' + identity->Text() + ' ' +
+                    (names.isEmpty() ? QByteArray("-") : names) + '\n');
 }
 
 }  // namespace hidden_files

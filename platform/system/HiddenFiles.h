@@ -1,33 +1,52 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
+#include <sys/types.h>
+
+class TOpenFolder;
+
 // What the commit of files and the recovery of ended runs share: the names of hidden files, the run that this process
-// is, and how a journal spells a name. Only the two of them use it.
+// is and its record, how a file is known again, and how a journal spells a name. Only the two of them and the output
+// file use it.
+//
+// A run keeps its memory in the folder "runs" of the state folder (StateFolder.h), never beside its files:
+//   RUN.run           its record, which the run holds locked (flock) while it lives: "trallex run 1", then a line for
+//                     each hidden file that it makes, "file FOLDER NAME IDENTITY", written before the file has its
+//                     name; and for each folder of its own, "folder FOLDER NAME" before it is made and then
+//                     "folder FOLDER NAME IDENTITY INNER", INNER being the names that the run's programs use in it,
+//                     apart by commas. A last line that a kill cut off was written before anything that it names.
+//   RUN.new           the record before it is locked and has its name, so that no recovery takes it for a dead run's
+//   RUN-ID.journal    a commit under way (FileCommit.h)
+//   RUN-ID.done       a commit whose files are all in place, of which the copies of the files from before are to go
+//   RUN-ID.tmp        a journal being written
+// Folders are absolute names as they were opened, and names, folders and lists percent-encoded.
 namespace hidden_files {
 
 inline const QString kPrefix = ".trallex-";
-inline const QString kJournalExt = ".journal";
-inline const QString kFoldersExt = ".folders";
 constexpr qsizetype kIdLength = 13;  // a 64-bit number in base 36
-constexpr std::string_view kHeader = "trallex commit 3";
-constexpr std::string_view kFoldersHeader = "trallex folders 2";
-// Of earlier versions, which did not prove their files: a file that begins so is left alone.
-constexpr std::string_view kEarlierHeaders[] = {"trallex commit 1", "trallex commit 2", "trallex folders 1"};
-// The start of the last line of a journal, before its keyed check (JournalKey.h).
-constexpr std::string_view kCheckTag = "check ";
+constexpr std::string_view kHeader = "trallex commit 4";
+constexpr std::string_view kRunHeader = "trallex run 1";
+inline const QString kRecordExt = ".run";
+inline const QString kNewRecordExt = ".new";
+inline const QString kJournalExt = ".journal";
+inline const QString kDoneExt = ".done";
+inline const QString kWritingExt = ".tmp";
+// The extensions under which journals and notes of earlier versions lay beside the files.
+inline const QString kEarlierExts[] = {".journal", ".folders"};
 
 QByteArray Native(const QString& name);
 inline QByteArrayView View(std::string_view text) {
     return {text.data(), qsizetype(text.size())};
 }
 QString RandomId();
-QString RunLockName(const QString& run);
-// The run is the process, which holds the lock of its name while it lives; a child made by fork is a run of its own.
+// The run is the process; a child made by fork is a run of its own.
 QString ThisRunId();
 // The run that made a hidden file; empty for any other name.
 QString RunOf(const QString& name);
@@ -36,21 +55,39 @@ QString RunOf(const QString& name);
 // Raises where the fault injector of the output file makes this step fail.
 void CheckStep(const QString& fileName);
 
-// Puts back what the target held before, if anything: the names are relative to the folder, and kept is null where
-// there is no copy. Returns 0 or the errno of what failed.
-int RestorePrevious(int folder, const QByteArray& target, const QByteArray& kept, bool removeTarget);
-
-// A name as a journal or a list of folders holds it, on a line of its own.
+// A name as a journal or a record holds it, as one word.
 QByteArray Encode(const QString& name);
 QString Decode(const QByteArray& text);
 
-// Where a journal lies, and where the copies of the earlier targets are kept meanwhile.
-struct TJournalName {
-    QString Folder;
-    QString Stem;  // the hidden name without its extension
+// What the file system gives no other file while this one lives, nor after it: its device, its inode number, and its
+// file handle, which holds the inode's generation; where the file system gives no handle, its birth time.
+struct TFileIdentity {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    QByteArray Proof;  // "h" and the handle, "b" and the birth time, or "-"
 
-    QString FileName() const;
-    QString KeptName(const QString& target, int64_t index) const;
+    static std::optional<TFileIdentity> Of(int descriptor);
+    // Of the file or link of that name in the folder, without following a link; nullopt where there is none.
+    static std::optional<TFileIdentity> At(int folder, const QByteArray& name);
+    // Nullopt for anything that this program does not write.
+    static std::optional<TFileIdentity> Parse(QByteArrayView text);
+    QByteArray Text() const;
+
+    bool operator==(const TFileIdentity&) const = default;
 };
+
+// The folder of the records and journals of runs. Raises EFileError where the state folder cannot be used.
+std::shared_ptr<const TOpenFolder> RunsFolder();
+// Makes the record of this run where it has none yet, so that what follows is known to be of a live run.
+void EnsureRecord();
+// Before the file has its name; descriptor is the file's.
+void NoteMadeFile(const TOpenFolder& folder, const QByteArray& name, int descriptor);
+// Makes a hidden file of the run under that name, readable and writable, noted in the record before it has the name:
+// a kill at any point leaves either no such file or one that the record names. Where the state folder cannot be used,
+// the file is not recorded. Returns its descriptor, or -1 and errno.
+int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mode);
+// Before the folder is made, and then once it is, with the names that are to be used in it.
+void NoteFolderToMake(const TOpenFolder& folder, const QByteArray& name);
+void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descriptor, const QList<QByteArray>& inner);
 
 }  // namespace hidden_files

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/system/FileCommit.h"
+#include "platform/system/HiddenFiles.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
@@ -80,8 +81,7 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access, std::shared_ptr<c
     const mode_t mode = access != TFileAccess::Default        ? 0600
                         : exists && S_ISREG(existing.st_mode) ? existing.st_mode & 0666
                                                               : 0666;
-    descriptor_ = openat(folder_->Descriptor(), Native(ExtractFileName(pendingName_)).constData(),
-                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    descriptor_ = hidden_files::MakeHiddenFile(*folder_, Native(ExtractFileName(pendingName_)), mode);
     if (descriptor_ < 0)
         refuse(SysErrorMessage(errno));
     if (exists && S_ISREG(existing.st_mode) && writesBehind_)
@@ -218,8 +218,8 @@ void TOutputFile::LeavePending() {
 }
 
 void TOutputFile::CommitAll(const std::function<void(const TPendingFileHandler&)>& forEachFile,
-                            const std::shared_ptr<const TOpenFolder>& folder, const TPendingFileHandler& beforeChange) {
-    CommitFiles(forEachFile, folder, beforeChange);
+                            const TPendingFileHandler& beforeChange) {
+    CommitFiles(forEachFile, beforeChange);
 }
 
 void TOutputFile::SetFaultInjector(std::function<int()> injector) {

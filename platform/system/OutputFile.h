@@ -35,8 +35,8 @@ struct TPendingFile {
 using TPendingFileHandler = std::function<void(const TPendingFile& file)>;
 
 // A buffered file that is written under a hidden name beside its target and takes the target's place only on Commit.
-// Without a Commit it is removed, which also makes it a scratch file; after a kill the next run into its folder
-// removes it (FileCommit.h). A missing folder is created. A name such as the hidden files bear is refused. Everything
+// Without a Commit it is removed, which also makes it a scratch file; after a kill the next run of this user removes it
+// (FileCommit.h). A missing folder is created. A name such as the hidden files bear is refused. Everything
 // it does in its folder goes through the folder as it was opened: folder, when given, is that of fileName.
 class TOutputFile {
 public:
@@ -82,11 +82,9 @@ public:
 
     // For more files than can be kept as objects: closes this one, and leaves it to the caller to commit or delete it.
     void LeavePending();
-    // The function goes through the files, each time in the same order. The journal of the commit goes into the given
-    // folder, where the next run will look for it. beforeChange is called for each file just before its target
-    // changes; when it raises, every target is left as it was.
+    // The function goes through the files, each time in the same order. beforeChange is called for each file just
+    // before its target changes; when it raises, every target is left as it was.
     static void CommitAll(const std::function<void(const TPendingFileHandler&)>& forEachFile,
-                          const std::shared_ptr<const TOpenFolder>& folder,
                           const TPendingFileHandler& beforeChange = {});
 
     // For tests: asked before every write to the disk and every step of a commit; an answer other than 0 is the errno

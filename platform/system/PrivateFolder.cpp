@@ -12,10 +12,32 @@
 #include <unistd.h>
 
 #include "platform/system/FileCommit.h"
+#include "platform/system/HiddenFiles.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/OutputFile.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
+
+namespace {
+
+// Named in the run's record before it is made, and with its identity and the names of the files in it once it is, so
+// that after a kill the next run deletes it and those files, and nothing else under its name.
+std::shared_ptr<const TOpenFolder> MakeOwn(const TOpenFolder& folder, const QByteArray& ownName,
+                                           const QList<QByteArray>& inner) {
+    hidden_files::NoteFolderToMake(folder, ownName);
+    std::shared_ptr<const TOpenFolder> own = folder.MakePrivate(QFile::decodeName(ownName));
+    hidden_files::NoteMadeFolder(folder, ownName, own->Descriptor(), inner);
+    return own;
+}
+
+QList<QByteArray> NamesIn(const QByteArray& name, const QStringList& suffixes) {
+    QList<QByteArray> names{name};
+    for (const QString& suffix : suffixes)
+        names << name + QFile::encodeName(suffix);
+    return names;
+}
+
+}  // namespace
 
 TPrivateFolder::TPrivateFolder(const QString& fileName, QStringList suffixes)
     : fileName_(fileName),
@@ -23,7 +45,7 @@ TPrivateFolder::TPrivateFolder(const QString& fileName, QStringList suffixes)
       suffixes_(std::move(suffixes)),
       folder_(TOpenFolder::Open(ExtractFilePath(fileName))),
       ownName_(QFile::encodeName(ExtractFileName(HiddenNameBeside(fileName)))),
-      own_(folder_->MakePrivate(QFile::decodeName(ownName_))) {}
+      own_(MakeOwn(*folder_, ownName_, NamesIn(name_, suffixes_))) {}
 
 TPrivateFolder::~TPrivateFolder() {
     unlinkat(own_->Descriptor(), name_, 0);

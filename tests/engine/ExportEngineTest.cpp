@@ -493,7 +493,8 @@ std::map<QString, std::pair<QByteArray, ino_t>> Snapshot(const QString& folder) 
     return files;
 }
 
-TEST_F(TEngineTest, TheJournalsOfAnotherUserInASharedFolderAreLeftAloneWithAWarning) {
+// No file in a shared folder is read as a journal: another user's is not even worth a warning.
+TEST_F(TEngineTest, TheJournalsOfAnotherUserInASharedFolderAreLeftAlone) {
     if (geteuid() != 0)
         GTEST_SKIP() << "Only a test run by root can plant files as another user.";
     ASSERT_EQ(chmod(QFile::encodeName(Folder.Path()), 01777), 0);
@@ -518,9 +519,7 @@ TEST_F(TEngineTest, TheJournalsOfAnotherUserInASharedFolderAreLeftAloneWithAWarn
     EXPECT_EQ(QFileInfo(Folder / "report.txt").ownerId(), 0u);
     EXPECT_EQ(Read("OUT.csv"), "1,x,30\r\n2,y,20\r\n3,z,10\r\n");
     EXPECT_EQ(Folder.Files(), files);
-    const QString doubt = "' was left as it is, because it belongs to another user";
-    EXPECT_THAT(Warnings, testing::UnorderedElementsAre(HasText(Folder / (replacing + "j.journal") + doubt),
-                                                        HasText(Folder / (deleting + "j.journal") + doubt)));
+    EXPECT_THAT(Warnings, testing::IsEmpty());
 }
 
 // In a folder that others can write, a link leads to a folder of root's: the export folder itself, or the folder of a

@@ -1,4 +1,4 @@
-// What another user of the machine can make of the journals and notes that the recovery of ended runs follows, and how
+// What another user of the machine can make of the hidden files of an export in a folder that they can write, and how
 // an export names what fails in them. The tests that play the other user do so as nobody and need root.
 
 #include <chrono>
@@ -6,17 +6,26 @@
 #include <functional>
 #include <map>
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/system/FileCommit.h"
 #include "platform/system/OutputFile.h"
+#include "platform/system/StateFolder.h"
 #include "platform/system/SystemFunx.h"
 #include "tests/support/TestExport.h"
 #include "writers/flat/CSVWriterProperties.h"
@@ -187,8 +196,9 @@ TEST(LockedJournal, HeldByAnotherUserIsLeftAloneWithAWarningAndTheRunEnds) {
     EXPECT_TRUE(holder.LetGo());
 }
 
-// 28.5: the notes of a run's other folders take a name that no file has, wherever somebody may have put one.
-TEST(Notes, AFilePlantedUnderTheNameOfTheNotesOfARunUnderWayIsPassedOver) {
+// 28.5: what a run remembers is never beside its files, so a file planted there under a name of the run's is no
+// concern of it.
+TEST(PlantedFile, UnderANameOfARunUnderWayIsLeftAlone) {
     TTestExport run(TExportType::Blob, "create table EMPTY (A number)");
     run.Project.BlobFileTemplate = "../values/{row_index}.dat";
     const QString out = run.Folder / "out";
@@ -297,6 +307,199 @@ TEST(ReadOnlyFolder, OfTheTemplateKeepsTheNotesThatLeadToItUntilItsHiddenFilesAr
         EXPECT_TRUE(left == earlier || left == later) << run.Folder.Files().join(", ");
     }
     EXPECT_GT(step, 10);
+}
+
+// Runs the export in a child, so that one that waits for good fails the test rather than holding it up. Whether it
+// succeeded within a minute.
+bool RunsToItsEnd(TTestExport& run) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(60);
+        _exit(run.Run() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Every address of the system's socket namespace is free for any user to bind, so the locks of an export are not
+// there: another user who binds what were once the names of its file locks, of the files of a BLOB export and of its
+// groups of folders holds up nothing.
+TEST(Locks, ThatAnotherUserCouldTakeHoldUpNoExport) {
+    SKIP_UNLESS_ROOT();
+    for (const TExportType type : {TExportType::CSV, TExportType::Blob}) {
+        SCOPED_TRACE(GetExportTypeName(type));
+        TTestExport run(type, "create table T (ID number, B blob); insert into T values (1, x'01'), (2, x'02')");
+        run.Project.BlobFileTemplate = "{field_name}{row_index}.dat";
+        run.AddTable("T");
+        const QString folder = QFileInfo(run.Folder.Path()).canonicalFilePath();
+        QStringList names{folder + "/T.csv", folder + "/B1.dat", folder + "/B2.dat"};
+        for (int group = 0; group < 64; ++group)
+            names << "export folders " + QString::number(group);
+        TNobodyHolding holder([&] {
+            for (const QString& name : names) {
+                const QByteArray key =
+                    "trallex-" + QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex();
+                sockaddr_un address{.sun_family = AF_UNIX};
+                std::copy(key.begin(), key.end(), address.sun_path + 1);
+                // Another program on the machine may hold the name already, which is as good.
+                const int bound = socket(AF_UNIX, SOCK_STREAM, 0);
+                if (bind(bound, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                    errno != EADDRINUSE)
+                    return false;
+            }
+            return true;
+        });
+        ASSERT_TRUE(holder.Ready());
+        EXPECT_TRUE(RunsToItsEnd(run));
+        EXPECT_EQ(run.Folder.Files(),
+                  (type == TExportType::CSV ? QStringList{"T.csv"} : QStringList{"B1.dat", "B2.dat"}));
+        EXPECT_TRUE(holder.LetGo());
+    }
+}
+
+// The recovery works from this user's own records, and looks at no other user's hidden names: a thousand of them, each
+// of another run, in the export folder cost the export nothing, not even a descriptor each.
+TEST(HiddenNames, OfOtherUsersInASharedFolderFailNoExport) {
+    SKIP_UNLESS_ROOT();
+    TTestExport run(TExportType::CSV, "create table T (A number); insert into T values (1)");
+    const TSharedTmp shared(run);
+    ASSERT_TRUE(AsNobody([&] {
+        for (int index = 0; index < 1100; ++index) {
+            const QString name = QString(".trallex-%1-aaaaaaaaaaaaa.part").arg(index, 13, 36, QChar(u'z'));
+            const int file = open(Native(shared.Out() + u'/' + name), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (file < 0 || close(file) != 0)
+                return false;
+        }
+        return true;
+    }));
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &limit); });
+    rlimit few = limit;
+    few.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    run.AddTable("T");
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    EXPECT_THAT(run.Warnings, testing::IsEmpty());
+    EXPECT_EQ(run.Read("tmp/out/T.csv"), "1\r\n");
+    EXPECT_EQ(QDir(shared.Out()).entryList(QDir::Files | QDir::Hidden).size(), 1101);
+}
+
+// Nothing in a shared folder is read as a journal, so that none can be forged, put back or made huge there: a file of
+// this user under a journal's name, such as an export's file that another renamed, is not even opened.
+TEST(HiddenNames, OfAJournalInASharedFolderAreLeftUnopenedWithAWarning) {
+    TTestExport run(TExportType::CSV, "create table T (A number); insert into T values (1)");
+    run.AddTable("T");
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    const QString journal = run.Folder / ".trallex-0000000000abh-j.journal";
+    ASSERT_EQ(rename(Native(run.Folder / "T.csv"), Native(journal)), 0);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const auto closeWatch = qScopeGuard([&] { close(watch); });
+    ASSERT_GE(inotify_add_watch(watch, Native(journal), IN_OPEN | IN_ACCESS), 0);
+
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    EXPECT_THAT(run.Warnings,
+                testing::ElementsAre(HasText("The hidden file '" + journal +
+                                             "' was left as it is: it was written by an earlier version")));
+    char events[4096];
+    EXPECT_EQ(read(watch, events, sizeof events), -1) << "it was opened";
+    EXPECT_EQ(ReadFile(journal), "1\r\n");
+}
+
+// Where the state folder cannot be trusted, an export fails before it changes a file, and says what is wrong.
+TEST(StateFolder, ThatOthersCanWriteFailsTheExportBeforeItChangesAFile) {
+    TTestExport run(TExportType::CSV, "create table T (A number); insert into T values (1)");
+    run.AddTable("T");
+    WriteFile(run.Folder / "T.csv", "earlier");
+    const TTempFolder home;
+    ASSERT_EQ(chmod(Native(home.Path()), 02775), 0);
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", saved); });
+    qputenv("XDG_STATE_HOME", Native(home / "state"));
+    try {
+        EXPECT_FALSE(run.Run());
+    } catch (const std::exception& error) {
+        EXPECT_THAT(QString(error.what()), HasText("The folder '" + home.Path() +
+                                                   "/state/Quenmoor', where the exports "
+                                                   "of this user keep what they must remember, cannot be used: others "
+                                                   "can write the folder '" +
+                                                   home.Path() + "'"));
+    }
+    EXPECT_EQ(run.Read("T.csv"), "earlier");
+    EXPECT_EQ(run.Folder.Files(), QStringList{"T.csv"});
+}
+
+// A copy of a file from before that cannot be deleted once the new files are in place holds the whole of that file:
+// the object says so and names it, and the next run deletes it.
+TEST(KeptCopy, ThatCannotBeDeletedIsNamedAndGoesWithTheNextRun) {
+    SKIP_UNLESS_ROOT();  // only root may make a file immutable
+    TTestExport run(TExportType::CSV, "create table EMPTY (A number)");
+    const auto setRows = [&](int rows) {
+        run.Project.ExportTables.clear();
+        TExportedObjectInfo& object = run.AddQuery(
+            "T", QString("with recursive S(N) as (select 1 union all select N + 1 from S where N < %1) select N from S")
+                     .arg(rows));
+        object.UseMultipleFiles = true;
+        object.RecordsPerFile = 2;
+    };
+    // The last step of the commit is the one after which it holds; the copies are made immutable there.
+    int steps = 0;
+    TOutputFile::SetFaultInjector([&] { return ++steps, 0; });
+    setRows(5);
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    steps = 0;
+    setRows(1);
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    const int last = steps;
+    setRows(5);
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    QStringList made;
+    steps = 0;
+    TOutputFile::SetFaultInjector([&] {
+        if (++steps != last)
+            return 0;
+        for (const QString& name : QDir(run.Folder.Path()).entryList({".trallex-*.old"}, QDir::Files | QDir::Hidden)) {
+            const int file = open(Native(run.Folder / name), O_RDONLY);
+            int flags = FS_IMMUTABLE_FL;
+            if (file >= 0 && ioctl(file, FS_IOC_SETFLAGS, &flags) == 0)
+                made << name;
+            close(file);
+        }
+        return 0;
+    });
+    const auto reset = qScopeGuard([&] {
+        TOutputFile::SetFaultInjector({});
+        for (const QString& name : made) {
+            const int file = open(Native(run.Folder / name), O_RDONLY);
+            int flags = 0;
+            ioctl(file, FS_IOC_SETFLAGS, &flags);
+            close(file);
+        }
+    });
+    setRows(1);
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    TOutputFile::SetFaultInjector({});
+    ASSERT_FALSE(made.isEmpty()) << "no copy was kept";
+    QString told;
+    for (const TProgressMessage& message : run.Messages) {
+        if (message.Status == TExportStatus::Completed)
+            told = message.Text;
+    }
+    for (const QString& name : made)
+        EXPECT_THAT(told, HasText("The hidden file '" + run.Folder / name + "', a copy of what '"));
+    EXPECT_EQ(run.Read("T.csv"), "1\r\n");
+    for (const QString& name : made) {
+        const int file = open(Native(run.Folder / name), O_RDONLY);
+        int flags = 0;
+        EXPECT_EQ(ioctl(file, FS_IOC_SETFLAGS, &flags), 0);
+        close(file);
+    }
+
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    EXPECT_THAT(run.Warnings, testing::IsEmpty());
+    EXPECT_EQ(run.Folder.Files(), QStringList{"T.csv"});
 }
 
 }  // namespace

@@ -258,6 +258,8 @@ TEST(Utility, NeitherItNorItsParametersOutliveTheProgramWhenThatIsKilled) {
     TDumpExport dump(TExportType::OraExport, Writing("sleep 500 &\nin_group=$!\nsetsid sleep 500 &\n"
                                                      "echo $$ $in_group $! > \"$(dirname \"$0\")/pids\"\nwait\n"));
     const QString pids = dump.Folder / "pids";
+    dump.Options<TOraExportOptions>().EnableLogFile = true;
+    dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
     const TTempFolder temporary;
     const TTempFolder projectFolder;
     dump.Project.DatabaseConnection.DBName = dump.Database.GetDatabaseName();
@@ -285,7 +287,7 @@ TEST(Utility, NeitherItNorItsParametersOutliveTheProgramWhenThatIsKilled) {
             kill(pid.toInt(), SIGKILL);
     }
     EXPECT_THAT(temporary.Files(), testing::IsEmpty());
-    // The next run into the folder removes the folder of the killed one, with what the utility wrote there.
+    // The next run removes the folder of the killed one, with the dump and the log that the utility wrote there.
     EXPECT_EQ(RecoverFolders({dump.Folder.Path()}), QStringList());
     EXPECT_EQ(QDir(dump.Folder.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"my utility", "pids"}));

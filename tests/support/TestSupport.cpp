@@ -238,8 +238,8 @@ void IsolateEnvironment(const TTempFolder& home) {
     qputenv("HOME", QFile::encodeName(home.Path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.Path()));
     qputenv("LC_ALL", "C.UTF-8");
-    for (const char* name :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "LANGUAGE", "ORACLE_HOME", "TNS_ADMIN"})
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "LANGUAGE",
+                             "ORACLE_HOME", "TNS_ADMIN"})
         qunsetenv(name);
 }
 

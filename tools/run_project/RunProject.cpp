@@ -96,6 +96,8 @@ public:
         case TExportStatus::FileOpened: files_[message.ObjectIndex].Add(message.Text); break;
         case TExportStatus::Completed:
             PrintOutcome(message, Format(", %d record(s)%s", message.Count, Files(message)));
+            for (const QString& warning : message.Text.split(u'\n', Qt::SkipEmptyParts))
+                Print("Warning: " + warning, stderr);
             break;
         case TExportStatus::Failed: PrintOutcome(message, ": " + message.Text); break;
         case TExportStatus::Aborted: PrintOutcome(message, {}); break;

@@ -115,7 +115,9 @@ void TExpTableProgressData::Take(const TProgressMessage& message) {
     case Progress: return SetDone(message.Count);
     case Failed: setText(kError, GetLocalizedTextFmt("sError", "Error: %s", message.Text)); break;
     case Completed:
-        if (message.Count == 0)
+        if (!message.Text.isEmpty())
+            setText(kError, GetLocalizedTextFmt("sWarning", "Warning: %s", message.Text));
+        else if (message.Count == 0)
             setText(kError, GetLocalizedText("sEmptyTable", "Recordset is empty"));
         break;
     case Aborted: setText(kError, message.Text); break;

@@ -90,8 +90,6 @@ void TBlob2FileDataWriter::Close() {
     Commit();
     // A file that has gone is no value of the run, which another object may write.
     files_->ReleaseRemovals(owner_);
-    notes_.reset();
-    notedFolders_.clear();
     folders_.clear();
     registered_.clear();
     reopened_ = {};
@@ -194,10 +192,8 @@ void TBlob2FileDataWriter::Commit() {
                     AT_SYMLINK_NOFOLLOW) == 0)
             RefuseExistingFile(pending.FileName);
     };
-    // The next run of the project finds the journal in the output folder, wherever the template puts the files.
     TOutputFile::CommitAll(
-        [this](const TPendingFileHandler& onFile) { files_->ForEachFile(owner_, WithFolders(onFile)); }, outputFolder_,
-        takeFile);
+        [this](const TPendingFileHandler& onFile) { files_->ForEachFile(owner_, WithFolders(onFile)); }, takeFile);
 }
 
 // The files from before that the template names for any row, the rows that are NULL now and those past the last one,
@@ -219,8 +215,6 @@ std::set<QString> TBlob2FileDataWriter::ClaimEarlierFiles() {
             return;
         if (!properties_.DeleteExistingFiles)
             RefuseExistingFile(fileName);
-        // The commit keeps a copy of it there until the rest are in place.
-        NoteFolder(fileName, *folder);
     };
     // The columns whose names have the row's number first in a folder, by that folder, each with the pattern of its
     // names there, so that each folder is read once.
@@ -266,8 +260,6 @@ void TBlob2FileDataWriter::Rollback() noexcept {
     } catch (const std::exception&) {
         // The object has failed or was stopped anyway, and only hidden files can be left.
     }
-    notes_.reset();
-    notedFolders_.clear();
     folders_.clear();
     registered_.clear();
     reopened_ = {};
@@ -328,20 +320,9 @@ std::vector<QRegularExpression> TBlob2FileDataWriter::NamePatterns(const TBlob2F
     return patterns;
 }
 
-// Before the first hidden file there, so that a run after a kill finds it through the output folder.
-void TBlob2FileDataWriter::NoteFolder(const QString& fileName, const TOpenFolder& folder) {
-    if (const QString inner = ExtractFilePath(fileName); !notedFolders_.contains(inner)) {
-        if (!notes_)
-            notes_.emplace(outputFolder_);
-        notes_->Note(folder, fileName);
-        notedFolders_.insert(inner);
-    }
-}
-
 void TBlob2FileDataWriter::WriteFile(size_t column, const TValue& value) {
     const QString fileName = MakeFileName(column, RowNumber());
     const std::shared_ptr<const TOpenFolder> folder = FolderOf(fileName, true);
-    NoteFolder(fileName, *folder);
     hasFiles_[column] = true;
     TOutputFile file(fileName, TFileAccess::Default, folder);
     if (!files_->Claim(owner_, {fileName, file.PendingName(), folder})) {

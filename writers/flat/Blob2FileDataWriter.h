@@ -39,7 +39,6 @@ private:
     QStringList NameParts(size_t column) const;
     static QStringList NameParts(const TBlob2FileWriterProperties& properties, const QString& columnName);
     QString MakeFileName(size_t column, int64_t row) const { return nameParts_[column].join(QString::number(row)); }
-    void NoteFolder(const QString& fileName, const TOpenFolder& folder);
     void WriteFile(size_t column, const TValue& value);
     void WritePictureOrBytes(TOutputFile& file, const TValue& value);
     std::set<QString> ClaimEarlierFiles();
@@ -56,8 +55,6 @@ private:
     int64_t owner_ = 0;                   // of the object's files in the register
     std::vector<bool> hasFiles_;          // by column, in this object
     std::vector<QStringList> nameParts_;  // by column: its file name, cut where the row's number goes
-    std::optional<TFolderNotes> notes_;   // of the folders outside the output folder
-    std::set<QString> notedFolders_;
     // The folders of the object, as many as are held open, each opened once from the output folder; by the name of
     // its files' folder in the template, and as the register spells it.
     std::shared_ptr<const TOpenFolder> outputFolder_;

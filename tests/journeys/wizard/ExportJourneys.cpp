@@ -138,22 +138,22 @@ TEST_F(Exporting, ProjectArgumentStartsAtOnceAndOpensTheResult) {
     EXPECT_EQ(ReadFile(Home / "opened").trimmed(), (Output / "SHOP.PRODUCTS.csv").toUtf8());
 }
 
-TEST_F(Exporting, AHiddenFileThatNoExportOfTheUserLeftIsNamedInAWarningAndTheExportGoesOn) {
+TEST_F(Exporting, AJournalOfAnEarlierVersionBesideTheFilesIsNamedInAWarningAndTheExportGoesOn) {
     const QString journal = Output / ".trallex-zzzzzzzzzzzz3-j.journal";
-    ASSERT_EQ(mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    WriteFile(journal, "trallex commit 3\n");
     StartWith(*NewProject(TExportType::CSV, {"PRODUCTS"}), kStartNow, [&] {
         Dialogs.Expect([&](QDialog& dialog) {
             Screenshot(dialog, "hidden-file-left-alone");
             EXPECT_THAT(AllTextOf(dialog), HasText("The hidden file '" + journal +
-                                                   "' was left as it is, because it is not a regular file"));
+                                                   "' was left as it is: it was written by an earlier version"));
             ClickButton(dialog, "OK");
         });
         ExpectResult("completed successfully");
     });
     WaitForDialogs();
     EXPECT_THAT(Statuses(), ElementsAre("SHOP.PRODUCTS|Completed"));
-    EXPECT_THAT(Output.Files(), ElementsAre("SHOP.PRODUCTS.csv"));
-    EXPECT_TRUE(QFileInfo::exists(journal));
+    EXPECT_THAT(Output.Files(), ElementsAre(".trallex-zzzzzzzzzzzz3-j.journal", "SHOP.PRODUCTS.csv"));
+    EXPECT_EQ(ReadFile(journal), "trallex commit 3\n");
 }
 
 TEST_F(Exporting, OneFailingObjectOfThree) {
@@ -308,6 +308,25 @@ TEST_F(Exporting, TheKeyboardReachesTheWholeMessageOfAnObject) {
     Press(Qt::SHIFT | Qt::Key_F10);
     WaitForDialogs();
     EXPECT_THAT(shown, testing::Contains("Show Whole &Message"));
+}
+
+// A file that an object's commit left behind is told of beside the object, which is exported all the same.
+TEST_F(Exporting, AnObjectThatLeftAFileShowsItsWarning) {
+    using enum TExportStatus;
+    TExportProgressFrame page;
+    page.PrepareProgressPage(TExportType::CSV, {{.TableName = "ORDERS"}});
+    page.resize(900, 300);
+    page.HandleProgressMessage({0, Started});
+    const QString warning =
+        "The hidden file '/data/out/.trallex-0000000000abc-0000000000abd.0.old', a copy of what "
+        "'/data/out/ORDERS_2.csv' held before the export, was left, because it cannot be deleted. "
+        "Input/output error";
+    page.HandleProgressMessage({0, Completed, 12, warning});
+    Screenshot(page, "progress-warning");
+    const QStringList cells = RowsOf(Find<QAbstractItemView>(page, "tlProgress")).first().split(u'|');
+    EXPECT_EQ(cells[2], "Completed");
+    EXPECT_EQ(cells[6], "Warning: " + warning);
+    EXPECT_EQ(Find<QProgressBar>(page, "pbTotalProgress").text(), "Objects exported: 1 of 1");
 }
 
 TEST_F(Exporting, ProgressCountsBeyond32BitsAndEachObjectOnce) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/system/OutputFile.h"
+#include "platform/system/StateFolder.h"
 #include "tests/support/TestExport.h"
 
 namespace {
@@ -48,6 +49,15 @@ bool KilledAt(TTestExport& run, int step) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// What the state folder holds besides the record of this process, which runs the exports that are not killed.
+QStringList LeftInStateFolder() {
+    QStringList left = QDir(state_folder::Path() + "/runs").entryList(QDir::Files | QDir::Hidden);
+    const qsizetype records = left.removeIf([](const QString& name) { return name.endsWith(".run"); });
+    if (records > 1)
+        left << QString::number(records) + " records";
+    return left;
 }
 
 struct TKillCase {
@@ -133,6 +143,7 @@ TEST(Commit, AnObjectKilledAtAnyStepHasAllItsFilesFromBeforeOrAllNewOnceTheNextR
             const auto left = ContentOf(run.Folder);
             EXPECT_TRUE(left == earlierFiles || left == newFiles)
                 << "killed at step " << step << ": " << run.Folder.Files().join(", ");
+            EXPECT_EQ(LeftInStateFolder(), QStringList()) << "killed at step " << step;
         }
         EXPECT_GT(step, 8);
         EXPECT_TRUE(ContentOf(run.Folder) == newFiles) << run.Folder.Files().join(", ");
@@ -169,34 +180,38 @@ TEST(Commit, OfAFolderForEachValueNeedsNoDescriptorForEach) {
     EXPECT_TRUE(ContentOf(run.Folder) == earlier) << run.Folder.Files().size();
 }
 
-// After the journal has gone, only a note in the output folder leads a run after a kill to the copies that the commit
-// kept of the files from before, in a folder where the object writes no file.
-TEST(Commit, AFolderWhereTheCommitKeepsACopyIsNotedFirst) {
+// At every step, each hidden file below the export folder is named in the record or a journal of its run, in the
+// state folder, before it has that name: a kill anywhere leaves nothing there that the next run would not know.
+TEST(Commit, EveryHiddenFileIsRecordedBeforeItHasItsName) {
     TTestExport blob(TExportType::Blob,
                      "create table T (ID number, PIC blob); insert into T values (1, x'01'), (2, x'02')");
     blob.Project.BlobFileTemplate = "{field_name}/{row_index}.dat";
     blob.AddQuery("Q", "select PIC from T");
     ASSERT_TRUE(blob.Run()) << blob.Errors();
-    const auto hidden = [&](const QString& folder, const QString& pattern) {
-        return QDir(blob.Folder / folder).entryList({pattern}, QDir::Files | QDir::Hidden);
-    };
+    const QString runs = state_folder::Path() + "/runs";
     int steps = 0;
-    int unnoted = 0;
+    QStringList unrecorded;
     TOutputFile::SetFaultInjector([&] {
         ++steps;
-        const QStringList notes = hidden(".", ".trallex-*.folders");
-        const bool noted =
-            std::ranges::any_of(notes, [&](const QString& name) { return blob.Read(name).contains("\nPIC "); });
-        unnoted += !hidden("PIC", ".trallex-*").isEmpty() && !noted;
+        QByteArray memory;
+        for (const QString& name : QDir(runs).entryList(QDir::Files | QDir::Hidden))
+            memory += ReadFile(runs + u'/' + name);
+        for (const QString& name : blob.Folder.Files()) {
+            const QString leaf = name.section(u'/', -1);
+            if (leaf.startsWith(".trallex-") && !memory.contains(QFile::encodeName(leaf).toPercentEncoding()))
+                unrecorded << name;
+        }
         return 0;
     });
     const auto reset = qScopeGuard([] { TOutputFile::SetFaultInjector({}); });
-    blob.Project.ExportTables.clear();
-    blob.AddQuery("Q", "select PIC from T where ID < 0");
-    ASSERT_TRUE(blob.Run()) << blob.Errors();
+    for (const char* query : {"select PIC from T", "select PIC from T where ID < 0"}) {
+        blob.Project.ExportTables.clear();
+        blob.AddQuery("Q", query);
+        ASSERT_TRUE(blob.Run()) << blob.Errors();
+    }
     EXPECT_EQ(blob.Folder.Files(), QStringList());
-    EXPECT_GT(steps, 2);
-    EXPECT_EQ(unnoted, 0);
+    EXPECT_GT(steps, 4);
+    EXPECT_EQ(unrecorded, QStringList());
 }
 
 TEST(Commit, ATableNeverStaysBesideAMemoFileFromBefore) {

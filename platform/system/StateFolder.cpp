@@ -1,0 +1,187 @@
+#include "platform/system/StateFolder.h"
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/system/OpenFolder.h"
+#include "platform/system/OutputFile.h"
+#include "platform/system/StringFunx.h"
+#include "platform/system/SystemFunx.h"
+
+namespace state_folder {
+
+namespace {
+
+// The folder of the company's programs, as in the user's settings folder (TBaseOptions, TUserSettings).
+const QString kCompanyFolder = "Quenmoor";
+// As many as the system follows on one name.
+constexpr int kMaxLinks = 40;
+
+QByteArray Native(const QString& name) {
+    return QFile::encodeName(name);
+}
+
+// A descriptor that closes itself, also when the walk fails.
+class TDescriptor {
+public:
+    explicit TDescriptor(int descriptor = -1) : descriptor_(descriptor) {}
+    ~TDescriptor() {
+        if (descriptor_ >= 0)
+            close(descriptor_);
+    }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(TDescriptor&& other) noexcept {
+        std::swap(descriptor_, other.descriptor_);
+        return *this;
+    }
+
+    int Get() const { return descriptor_; }
+    int Release() { return std::exchange(descriptor_, -1); }
+
+private:
+    int descriptor_;
+};
+
+bool OwnedByThisUserOrRoot(const struct stat& status) {
+    return status.st_uid == geteuid() || status.st_uid == 0;
+}
+
+// The walk from the root to the state folder, one name at a time, each from the descriptor of the folder before it,
+// which has been found to be one that no other user can change.
+class TWalk {
+public:
+    TWalk(QString shown, QString folder) : shown_(std::move(shown)), folder_(std::move(folder)) {}
+
+    int Run() {
+        TDescriptor root(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (root.Get() < 0)
+            Fail(Format("'/': %s", SysErrorMessage(errno)));
+        CheckFolder(root.Get(), "/", false);
+        TDescriptor reached(Walk(root.Get(), "/", Native(folder_)));
+        CheckFolder(reached.Get(), folder_, true);
+        return reached.Release();
+    }
+
+private:
+    // The folder that the path leads to from the one given, made where it is missing.
+    int Walk(int start, const QString& startName, const QByteArray& path) {
+        TDescriptor current(fcntl(start, F_DUPFD_CLOEXEC, 0));
+        QString currentName = startName;
+        if (path.startsWith('/')) {
+            current = TDescriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            currentName = "/";
+        }
+        if (current.Get() < 0)
+            Fail(Format("'%s': %s", currentName, SysErrorMessage(errno)));
+        for (const QByteArray& part : path.split('/')) {
+            if (part.isEmpty() || part == ".")
+                continue;
+            const QString name = JoinPath(currentName, QFile::decodeName(part));
+            current = TDescriptor(Step(current.Get(), currentName, part, name));
+            currentName = name;
+        }
+        return current.Release();
+    }
+
+    int Step(int folder, const QString& folderName, const QByteArray& part, const QString& name) {
+        for (int attempt = 0;; ++attempt) {
+            TDescriptor next(openat(folder, part.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            if (next.Get() < 0 && errno == ENOENT && attempt < 3) {
+                // The folder it goes into is one that no other user can change.
+                if (mkdirat(folder, part.constData(), 0700) == 0 || errno == EEXIST)
+                    continue;
+                Fail(Format("'%s' cannot be made: %s", name, SysErrorMessage(errno)));
+            }
+            if (next.Get() < 0)
+                Fail(Format("'%s': %s", name, SysErrorMessage(errno)));
+            struct stat status {};
+            if (fstat(next.Get(), &status) != 0)
+                Fail(Format("'%s': %s", name, SysErrorMessage(errno)));
+            if (S_ISDIR(status.st_mode)) {
+                CheckFolder(next.Get(), name, false);
+                return next.Release();
+            }
+            if (!S_ISLNK(status.st_mode))
+                Fail(Format("'%s' is not a folder", name));
+            // In a sticky folder every user may put a link.
+            if (!OwnedByThisUserOrRoot(status))
+                Fail(Format("the symbolic link '%s' belongs to another user", name));
+            if (++links_ > kMaxLinks)
+                Fail(Format("'%s': %s", name, SysErrorMessage(ELOOP)));
+            std::array<char, PATH_MAX> target{};
+            const ssize_t size = readlinkat(next.Get(), "", target.data(), target.size());
+            if (size < 0)
+                Fail(Format("'%s': %s", name, SysErrorMessage(errno)));
+            return Walk(folder, folderName, QByteArray(target.data(), size));
+        }
+    }
+
+    // Only this user or root may change it; above the state folder a sticky folder of root's is as good, since others
+    // can put their own things there but cannot take or swap this user's.
+    void CheckFolder(int descriptor, const QString& name, bool last) const {
+        struct stat status {};
+        if (fstat(descriptor, &status) != 0)
+            Fail(Format("'%s': %s", name, SysErrorMessage(errno)));
+        if (!OwnedByThisUserOrRoot(status) || (last && status.st_uid != geteuid()))
+            Fail(Format("the folder '%s' belongs to another user", name));
+        const bool sticky = (status.st_mode & S_ISVTX) != 0 && status.st_uid == 0 && !last;
+        if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !sticky)
+            Fail(Format("others can write the folder '%s'", name));
+    }
+
+    [[noreturn]] void Fail(const QString& reason) const {
+        throw EFileError(
+            Format("The folder '%s', where the exports of this user keep what they must remember, cannot be "
+                   "used: %s. It and every folder above it must belong to this user or root, and no other "
+                   "user may write any of them.",
+                   shown_, reason));
+    }
+
+    QString shown_;   // the state folder
+    QString folder_;  // the one in it that is walked to
+    int links_ = 0;
+};
+
+QString Home() {
+    if (const QByteArray home = qgetenv("HOME"); home.startsWith('/'))
+        return QFile::decodeName(home);
+    const passwd* const entry = getpwuid(geteuid());
+    return entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString("/");
+}
+
+}  // namespace
+
+QString Path() {
+    // The base directory specification ignores a relative one.
+    QString base = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
+    if (!base.startsWith(u'/'))
+        base = JoinPath(Home(), ".local/state");
+    return QDir::cleanPath(JoinPath(base, kCompanyFolder));
+}
+
+std::shared_ptr<const TOpenFolder> Open(const QString& name) {
+    static std::mutex mutex;
+    static auto* const opened = new std::map<std::pair<QString, uid_t>, std::shared_ptr<const TOpenFolder>>;
+    const QString folder = Path();
+    const std::scoped_lock lock(mutex);
+    const QString path = name.isEmpty() ? folder : JoinPath(folder, name);
+    std::shared_ptr<const TOpenFolder>& inner = (*opened)[{path, geteuid()}];
+    if (!inner) {
+        inner = std::make_shared<const TOpenFolder>(TWalk(folder, path).Run(), path);
+    }
+    return inner;
+}
+
+}  // namespace state_folder

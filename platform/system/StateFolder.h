@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+class TOpenFolder;
+
+// The folder where the runs of this user keep what they must remember: the record of each run, the journals of its
+// commits and the locks by which runs take turns (FileCommit.h, NamedLock.h). It is $XDG_STATE_HOME/Quenmoor, by
+// default ~/.local/state/Quenmoor, made with mode 0700 where it is missing.
+//
+// It is believed only where no other user can put anything into it: it and every folder above it belong to this user
+// or root, and neither group nor others can write any of them, except a sticky folder that root owns above it. A link
+// on the way is followed only where it lies in such a folder and belongs to this user or root. Nothing in it is
+// therefore ever another user's, and nothing of a shared folder is ever read as something that a run remembers.
+namespace state_folder {
+
+// The folder of that name in the state folder, or for an empty name the state folder itself, opened through descriptors
+// without following a link that another user could have put on the way, and made where it is missing. Raises EFileError
+// naming the state folder and what is wrong with it where it cannot be trusted or made.
+std::shared_ptr<const TOpenFolder> Open(const QString& name);
+
+// Where it is, as the environment names it.
+QString Path();
+
+}  // namespace state_folder
