@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/Descriptor.h"
 #include "platform/system/OutputFile.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
@@ -42,27 +43,6 @@ bool OthersCanRename(const struct stat& folder) {
     return (folder.st_uid != geteuid() && folder.st_uid != 0) ||
            ((folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0);
 }
-
-// A descriptor that closes itself, also when the walk fails.
-class TDescriptor {
-public:
-    explicit TDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~TDescriptor() {
-        if (descriptor_ >= 0)
-            close(descriptor_);
-    }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(TDescriptor&& other) noexcept {
-        std::swap(descriptor_, other.descriptor_);
-        return *this;
-    }
-
-    int Get() const { return descriptor_; }
-    int Release() { return std::exchange(descriptor_, -1); }
-
-private:
-    int descriptor_;
-};
 
 // The way along a folder's name, one part at a time, each from the descriptor of the one before.
 class TWalk {

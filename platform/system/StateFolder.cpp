@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/Descriptor.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/OutputFile.h"
 #include "platform/system/StringFunx.h"
@@ -32,27 +33,6 @@ constexpr int kMaxLinks = 40;
 QByteArray Native(const QString& name) {
     return QFile::encodeName(name);
 }
-
-// A descriptor that closes itself, also when the walk fails.
-class TDescriptor {
-public:
-    explicit TDescriptor(int descriptor = -1) : descriptor_(descriptor) {}
-    ~TDescriptor() {
-        if (descriptor_ >= 0)
-            close(descriptor_);
-    }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(TDescriptor&& other) noexcept {
-        std::swap(descriptor_, other.descriptor_);
-        return *this;
-    }
-
-    int Get() const { return descriptor_; }
-    int Release() { return std::exchange(descriptor_, -1); }
-
-private:
-    int descriptor_;
-};
 
 bool OwnedByThisUserOrRoot(const struct stat& status) {
     return status.st_uid == geteuid() || status.st_uid == 0;
