@@ -78,9 +78,10 @@ int Step(const std::function<bool()>& step) {
 }
 
 // The journal of a commit, in the run's folder of the state folder (HiddenFiles.h). A text of lines:
-// "trallex commit 4", then for each file its folder, its target's name, the name of its finished content or "-" for a
-// target that is to go, the identity of that content or "-", the name under which the earlier target is kept meanwhile,
-// and the identity of that target or "-" where there was none; then "end" and the number of files.
+// "trallex commit 5", then for each file its folder and the folder's identity, its target's name, the name of its
+// finished content or "-" for a target that is to go, the identity of that content or "-", the name under which the
+// earlier target is kept meanwhile, and the identity of that target or "-" where there was none; then "end" and the
+// number of files.
 class TJournal {
 public:
     TJournal() : runs_((EnsureRecord(), RunsFolder())), stem_(ThisRunId() + u'-' + RandomId()) {}
@@ -101,7 +102,7 @@ public:
                 !(content = TFileIdentity::At(inner->Descriptor(), Leaf(file.PendingName))))
                 FailToWrite(file.FileName, errno);
             const std::optional<TFileIdentity> earlier = TFileIdentity::At(inner->Descriptor(), Leaf(file.FileName));
-            text += Encode(inner->Path()) + ' ' + Encode(ExtractFileName(file.FileName)) + ' ' +
+            text += FolderWords(*inner) + ' ' + Encode(ExtractFileName(file.FileName)) + ' ' +
                     (content ? Encode(ExtractFileName(file.PendingName)) + ' ' + content->Text() : "- -") + ' ' +
                     Encode(ExtractFileName(KeptName(file.FileName, count))) + ' ' + (earlier ? earlier->Text() : "-") +
                     '\n';

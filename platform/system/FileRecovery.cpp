@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include <QFile>
 
@@ -48,27 +50,56 @@ struct EUnfinished {
 };
 
 // The folders that a run's records name, one open at a time, since a run may have made files in more folders than a
-// process can hold open.
+// process can hold open. A folder is the run's only as the one that it recorded: in one that is missing, cannot be
+// entered, or is another under its name, nothing is touched.
 class TFolderCache {
 public:
-    // Null where the folder is gone, and with it whatever the run made there.
-    const TOpenFolder* Reach(const QString& path) {
-        if (path != path_) {
+    // Raises where the folder cannot be reached.
+    const TOpenFolder& Reach(const QByteArray& path, const QByteArray& place) {
+        if (!folder_ || path != path_ || place != place_) {
             folder_.reset();
             path_ = path;
+            place_ = place;
+            unreached_.reset();
+            const QString name = Decode(path);
+            std::shared_ptr<const TOpenFolder> opened;
             try {
-                folder_ = TOpenFolder::Open(path, false);
+                opened = TOpenFolder::Open(name, false);
             } catch (const EFileError& error) {
-                path_.clear();
-                throw EUnfinished{error.Message().chopped(error.Message().endsWith(u'.') ? 1 : 0)};
+                throw EUnfinished{Format("the folder '%s', in which it left files, cannot be reached: %s", name,
+                                         error.Message().chopped(error.Message().endsWith(u'.') ? 1 : 0))};
             }
+            if (!opened)
+                throw EUnfinished{Format("the folder '%s', in which it left files, is missing", name)};
+            const std::optional<TFileIdentity> identity = TFileIdentity::Parse(place);
+            if (!identity || TFileIdentity::Of(opened->Descriptor()) != identity) {
+                throw EUnfinished{
+                    Format("the folder '%s', in which it left files, is not the one that it wrote into, "
+                           "which may have been moved away",
+                           name)};
+            }
+            folder_ = std::move(opened);
         }
-        return folder_.get();
+        return *folder_;
+    }
+
+    // Null where the folder cannot be reached.
+    const TOpenFolder* Find(const QByteArray& path, const QByteArray& place) {
+        if (unreached_ && path == path_ && place == place_)
+            return nullptr;
+        try {
+            return &Reach(path, place);
+        } catch (const EUnfinished& unfinished) {
+            unreached_ = unfinished;
+            return nullptr;
+        }
     }
 
 private:
-    QString path_;
+    QByteArray path_;
+    QByteArray place_;
     std::shared_ptr<const TOpenFolder> folder_;
+    std::optional<EUnfinished> unreached_;
 };
 
 bool Is(int folder, const QByteArray& name, const std::optional<TFileIdentity>& identity) {
@@ -169,7 +200,12 @@ private:
         };
         if (lines.Next() != QByteArrayView(kHeader))
             throw EUnfinished{Format("the journal '%s' is not one of this version of the program", fileName)};
-        TFolderCache folders;
+        // Every folder of the commit is reached before anything is done, so that none is left half put right.
+        struct TEntry {
+            QByteArray Folder, Place, Target, Pending, Kept;
+            std::optional<TFileIdentity> Content, Earlier;
+        };
+        std::vector<TEntry> entries;
         for (int64_t index = 0;; ++index) {
             const int64_t number = index + 2;
             const std::optional<QByteArray> line = lines.Next();
@@ -179,27 +215,32 @@ private:
             if (fields.size() == 2 && fields[0] == "end") {
                 if (fields[1] != QByteArray::number(index) || lines.Next())
                     throw damaged(number);
-                return;
+                break;
             }
-            if (fields.size() != 6)
+            if (fields.size() != 7)
                 throw damaged(number);
-            const QString folderName = Decode(fields[0]);
-            const QByteArray target = QByteArray::fromPercentEncoding(fields[1]);
-            const QByteArray pending = fields[2] == "-" ? QByteArray() : QByteArray::fromPercentEncoding(fields[2]);
-            const std::optional<TFileIdentity> content = TFileIdentity::Parse(fields[3]);
-            const QByteArray kept = QByteArray::fromPercentEncoding(fields[4]);
-            const std::optional<TFileIdentity> earlier = TFileIdentity::Parse(fields[5]);
-            if (!folderName.startsWith(u'/') || target.isEmpty() || target.contains('/') || kept.isEmpty() ||
-                kept.contains('/') || pending.contains('/') || pending.isEmpty() != !content ||
-                (!earlier && fields[5] != "-"))
+            TEntry entry{fields[0],
+                         fields[1],
+                         QByteArray::fromPercentEncoding(fields[2]),
+                         fields[3] == "-" ? QByteArray() : QByteArray::fromPercentEncoding(fields[3]),
+                         QByteArray::fromPercentEncoding(fields[5]),
+                         TFileIdentity::Parse(fields[4]),
+                         TFileIdentity::Parse(fields[6])};
+            if (!Decode(entry.Folder).startsWith(u'/') || entry.Target.isEmpty() || entry.Target.contains('/') ||
+                entry.Kept.isEmpty() || entry.Kept.contains('/') || entry.Pending.contains('/') ||
+                entry.Pending.isEmpty() != !entry.Content || (!entry.Earlier && fields[6] != "-"))
                 throw damaged(number);
-            const TOpenFolder* const folder = folders.Reach(folderName);
-            if (!folder)
-                continue;  // and with it everything of the entry
+            entries.push_back(std::move(entry));
+        }
+        TFolderCache folders;
+        for (const TEntry& entry : entries)
+            folders.Reach(entry.Folder, entry.Place);
+        for (const TEntry& entry : entries) {
+            const TOpenFolder& folder = folders.Reach(entry.Folder, entry.Place);
             if (done)
-                Finish(*folder, kept, earlier);
+                Finish(folder, entry.Kept, entry.Earlier);
             else
-                Undo(*folder, target, pending, content, kept, earlier);
+                Undo(folder, entry.Target, entry.Pending, entry.Content, entry.Kept, entry.Earlier);
         }
     }
 
@@ -234,37 +275,40 @@ private:
     }
 
     // The record names every hidden file that the run made, and each folder of its own with the names that its
-    // programs used there; of what is under those names now, only what the record identifies goes.
+    // programs used there; of what is under those names now, only what the record identifies goes. It names those of a
+    // run that ended well too, whose files are in place or gone: a folder that cannot be reached now, as one that was
+    // deleted since, holds at most files that keep no object mixed, since every commit of the run is put right by now.
     void DeleteMadeFiles(int record) {
         TLines lines(record);
         if (lines.Next() != QByteArrayView(kRunHeader))
             throw EUnfinished{"its record is not one of this version of the program"};
         TFolderCache folders;
-        std::map<std::pair<QByteArray, QByteArray>, std::optional<QList<QByteArray>>> madeFolders;
-        std::map<std::pair<QByteArray, QByteArray>, std::optional<TFileIdentity>> folderIdentities;
+        using TKey = std::tuple<QByteArray, QByteArray, QByteArray>;  // the folder, its identity and the name
+        std::map<TKey, std::optional<QList<QByteArray>>> madeFolders;
+        std::map<TKey, std::optional<TFileIdentity>> folderIdentities;
         while (const std::optional<QByteArray> line = lines.Next()) {
             const QList<QByteArray> fields = line->split(' ');
-            if (fields.size() == 4 && fields[0] == "file") {
-                const TOpenFolder* const folder = folders.Reach(Decode(fields[1]));
-                const QByteArray name = QByteArray::fromPercentEncoding(fields[2]);
-                if (folder && !name.contains('/') && Is(folder->Descriptor(), name, TFileIdentity::Parse(fields[3])))
+            if (fields.size() == 5 && fields[0] == "file") {
+                const QByteArray name = QByteArray::fromPercentEncoding(fields[3]);
+                const TOpenFolder* const folder = folders.Find(fields[1], fields[2]);
+                if (folder && !name.contains('/') && Is(folder->Descriptor(), name, TFileIdentity::Parse(fields[4])))
                     Delete(*folder, name);
-            } else if (fields.size() == 3 && fields[0] == "folder") {
-                madeFolders.try_emplace({fields[1], fields[2]});
-            } else if (fields.size() == 5 && fields[0] == "folder") {
+            } else if (fields.size() == 4 && fields[0] == "folder") {
+                madeFolders.try_emplace({fields[1], fields[2], fields[3]});
+            } else if (fields.size() == 6 && fields[0] == "folder") {
                 QList<QByteArray> inner;
-                if (fields[4] != "-") {
-                    for (const QByteArray& each : fields[4].split(','))
+                if (fields[5] != "-") {
+                    for (const QByteArray& each : fields[5].split(','))
                         inner << QByteArray::fromPercentEncoding(each);
                 }
-                madeFolders[{fields[1], fields[2]}] = inner;
-                folderIdentities[{fields[1], fields[2]}] = TFileIdentity::Parse(fields[3]);
+                madeFolders[{fields[1], fields[2], fields[3]}] = inner;
+                folderIdentities[{fields[1], fields[2], fields[3]}] = TFileIdentity::Parse(fields[4]);
             }
         }
         for (const auto& [key, inner] : madeFolders) {
-            const TOpenFolder* const folder = folders.Reach(Decode(key.first));
-            const QByteArray name = QByteArray::fromPercentEncoding(key.second);
-            if (folder && !name.contains('/'))
+            const auto& [path, place, encoded] = key;
+            const QByteArray name = QByteArray::fromPercentEncoding(encoded);
+            if (const TOpenFolder* const folder = folders.Find(path, place); folder && !name.contains('/'))
                 DeleteOwnFolder(*folder, name, inner, folderIdentities[key]);
         }
     }

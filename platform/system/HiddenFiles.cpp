@@ -183,6 +183,13 @@ QString Decode(const QByteArray& text) {
     return QFile::decodeName(QByteArray::fromPercentEncoding(text));
 }
 
+QByteArray FolderWords(const TOpenFolder& folder) {
+    const std::optional<TFileIdentity> identity = IdentityOf(folder.Descriptor());
+    if (!identity)
+        FailToWrite(folder.Path(), errno);
+    return Encode(folder.Path()) + ' ' + identity->Text();
+}
+
 std::optional<TFileIdentity> TFileIdentity::Of(int descriptor) {
     return IdentityOf(descriptor);
 }
@@ -219,7 +226,7 @@ void NoteMadeFile(const TOpenFolder& folder, const QByteArray& name, int descrip
     const std::optional<TFileIdentity> identity = IdentityOf(descriptor);
     if (!identity)
         FailToWrite(JoinPath(folder.Path(), QFile::decodeName(name)), errno);
-    ThisRun().Write("file " + Encode(folder.Path()) + ' ' + name.toPercentEncoding() + ' ' + identity->Text() + '\n');
+    ThisRun().Write("file " + FolderWords(folder) + ' ' + name.toPercentEncoding() + ' ' + identity->Text() + '\n');
 }
 
 int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mode) {
@@ -266,7 +273,7 @@ int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mod
 }
 
 void NoteFolderToMake(const TOpenFolder& folder, const QByteArray& name) {
-    ThisRun().Write("folder " + Encode(folder.Path()) + ' ' + name.toPercentEncoding() + '\n');
+    ThisRun().Write("folder " + FolderWords(folder) + ' ' + name.toPercentEncoding() + '\n');
 }
 
 void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descriptor, const QList<QByteArray>& inner) {
@@ -276,7 +283,7 @@ void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descr
     QByteArray names;
     for (const QByteArray& each : inner)
         names += (names.isEmpty() ? "" : ",") + each.toPercentEncoding();
-    ThisRun().Write("folder " + Encode(folder.Path()) + ' ' + name.toPercentEncoding() + ' ' + identity->Text() + ' ' +
+    ThisRun().Write("folder " + FolderWords(folder) + ' ' + name.toPercentEncoding() + ' ' + identity->Text() + ' ' +
                     (names.isEmpty() ? QByteArray("-") : names) + '\n');
 }
 

@@ -17,22 +17,23 @@ class TOpenFolder;
 // file use it.
 //
 // A run keeps its memory in the folder "runs" of the state folder (StateFolder.h), never beside its files:
-//   RUN.run           its record, which the run holds locked (flock) while it lives: "trallex run 1", then a line for
-//                     each hidden file that it makes, "file FOLDER NAME IDENTITY", written before the file has its
-//                     name; and for each folder of its own, "folder FOLDER NAME" before it is made and then
-//                     "folder FOLDER NAME IDENTITY INNER", INNER being the names that the run's programs use in it,
-//                     apart by commas. A last line that a kill cut off was written before anything that it names.
+//   RUN.run           its record, which the run holds locked (flock) while it lives: "trallex run 2", then a line for
+//                     each hidden file that it makes, "file FOLDER PLACE NAME IDENTITY", written before the file has
+//                     its name; and for each folder of its own, "folder FOLDER PLACE NAME" before it is made and then
+//                     "folder FOLDER PLACE NAME IDENTITY INNER", INNER being the names that the run's programs use in
+//                     it, apart by commas. A last line that a kill cut off was written before anything that it names.
 //   RUN.new           the record before it is locked and has its name, so that no recovery takes it for a dead run's
 //   RUN-ID.journal    a commit under way (FileCommit.h)
 //   RUN-ID.done       a commit whose files are all in place, of which the copies of the files from before are to go
 //   RUN-ID.tmp        a journal being written
-// Folders are absolute names as they were opened, and names, folders and lists percent-encoded.
+// Folders are absolute names as they were opened, each followed by its identity (PLACE), so that a folder that was
+// renamed away or swapped for another is known as not the one; names, folders and lists are percent-encoded.
 namespace hidden_files {
 
 inline const QString kPrefix = ".trallex-";
 constexpr qsizetype kIdLength = 13;  // a 64-bit number in base 36
-constexpr std::string_view kHeader = "trallex commit 4";
-constexpr std::string_view kRunHeader = "trallex run 1";
+constexpr std::string_view kHeader = "trallex commit 5";
+constexpr std::string_view kRunHeader = "trallex run 2";
 inline const QString kRecordExt = ".run";
 inline const QString kNewRecordExt = ".new";
 inline const QString kJournalExt = ".journal";
@@ -58,6 +59,9 @@ void CheckStep(const QString& fileName);
 // A name as a journal or a record holds it, as one word.
 QByteArray Encode(const QString& name);
 QString Decode(const QByteArray& text);
+// A folder as a journal or a record holds it: its name and its identity, as two words. Raises EFileError where the
+// folder cannot be identified.
+QByteArray FolderWords(const TOpenFolder& folder);
 
 // What the file system gives no other file while this one lives, nor after it: its device, its inode number, and its
 // file handle, which holds the inode's generation; where the file system gives no handle, its birth time.
