@@ -60,7 +60,6 @@ public:
             folder_.reset();
             path_ = path;
             place_ = place;
-            unreached_.reset();
             const QString name = Decode(path);
             std::shared_ptr<const TOpenFolder> opened;
             try {
@@ -83,23 +82,10 @@ public:
         return *folder_;
     }
 
-    // Null where the folder cannot be reached.
-    const TOpenFolder* Find(const QByteArray& path, const QByteArray& place) {
-        if (unreached_ && path == path_ && place == place_)
-            return nullptr;
-        try {
-            return &Reach(path, place);
-        } catch (const EUnfinished& unfinished) {
-            unreached_ = unfinished;
-            return nullptr;
-        }
-    }
-
 private:
     QByteArray path_;
     QByteArray place_;
     std::shared_ptr<const TOpenFolder> folder_;
-    std::optional<EUnfinished> unreached_;
 };
 
 bool Is(int folder, const QByteArray& name, const std::optional<TFileIdentity>& identity) {
@@ -275,24 +261,21 @@ private:
     }
 
     // The record names every hidden file that the run made, and each folder of its own with the names that its
-    // programs used there; of what is under those names now, only what the record identifies goes. It names those of a
-    // run that ended well too, whose files are in place or gone: a folder that cannot be reached now, as one that was
-    // deleted since, holds at most files that keep no object mixed, since every commit of the run is put right by now.
+    // programs used there; of what is under those names now, only what the record identifies goes. What the run put in
+    // place or deleted itself is noted as gone, so that a folder that was deleted since it ended well is not looked
+    // for.
     void DeleteMadeFiles(int record) {
         TLines lines(record);
         if (lines.Next() != QByteArrayView(kRunHeader))
             throw EUnfinished{"its record is not one of this version of the program"};
-        TFolderCache folders;
         using TKey = std::tuple<QByteArray, QByteArray, QByteArray>;  // the folder, its identity and the name
+        std::map<TKey, std::optional<TFileIdentity>> madeFiles;
         std::map<TKey, std::optional<QList<QByteArray>>> madeFolders;
         std::map<TKey, std::optional<TFileIdentity>> folderIdentities;
         while (const std::optional<QByteArray> line = lines.Next()) {
             const QList<QByteArray> fields = line->split(' ');
             if (fields.size() == 5 && fields[0] == "file") {
-                const QByteArray name = QByteArray::fromPercentEncoding(fields[3]);
-                const TOpenFolder* const folder = folders.Find(fields[1], fields[2]);
-                if (folder && !name.contains('/') && Is(folder->Descriptor(), name, TFileIdentity::Parse(fields[4])))
-                    Delete(*folder, name);
+                madeFiles[{fields[1], fields[2], fields[3]}] = TFileIdentity::Parse(fields[4]);
             } else if (fields.size() == 4 && fields[0] == "folder") {
                 madeFolders.try_emplace({fields[1], fields[2], fields[3]});
             } else if (fields.size() == 6 && fields[0] == "folder") {
@@ -303,14 +286,40 @@ private:
                 }
                 madeFolders[{fields[1], fields[2], fields[3]}] = inner;
                 folderIdentities[{fields[1], fields[2], fields[3]}] = TFileIdentity::Parse(fields[4]);
+            } else if (fields.size() == 4 && fields[0] == "gone") {
+                const TKey key{fields[1], fields[2], fields[3]};
+                madeFiles.erase(key);
+                madeFolders.erase(key);
             }
         }
+        // What lies in a folder that cannot be reached now stays for the next run; the rest goes meanwhile.
+        TFolderCache folders;
+        std::optional<EUnfinished> unreached;
+        const auto reach = [&](const TKey& key) -> const TOpenFolder* {
+            try {
+                return &folders.Reach(std::get<0>(key), std::get<1>(key));
+            } catch (const EUnfinished& unfinished) {
+                if (!unreached)
+                    unreached = unfinished;
+                return nullptr;
+            }
+        };
+        for (const auto& [key, identity] : madeFiles) {
+            const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
+            if (name.contains('/'))
+                continue;
+            if (const TOpenFolder* const folder = reach(key); folder && Is(folder->Descriptor(), name, identity))
+                Delete(*folder, name);
+        }
         for (const auto& [key, inner] : madeFolders) {
-            const auto& [path, place, encoded] = key;
-            const QByteArray name = QByteArray::fromPercentEncoding(encoded);
-            if (const TOpenFolder* const folder = folders.Find(path, place); folder && !name.contains('/'))
+            const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
+            if (name.contains('/'))
+                continue;
+            if (const TOpenFolder* const folder = reach(key))
                 DeleteOwnFolder(*folder, name, inner, folderIdentities[key]);
         }
+        if (unreached)
+            throw *unreached;
     }
 
     // A folder that a kill kept from being identified in the record can hold nothing of the run's programs yet: it

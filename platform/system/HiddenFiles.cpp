@@ -287,4 +287,11 @@ void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descr
                     (names.isEmpty() ? QByteArray("-") : names) + '\n');
 }
 
+void NoteGone(const TOpenFolder& folder, const QByteArray& name) noexcept {
+    try {
+        ThisRun().Write("gone " + FolderWords(folder) + ' ' + name.toPercentEncoding() + '\n');
+    } catch (...) {
+    }
+}
+
 }  // namespace hidden_files

@@ -21,7 +21,9 @@ class TOpenFolder;
 //                     each hidden file that it makes, "file FOLDER PLACE NAME IDENTITY", written before the file has
 //                     its name; and for each folder of its own, "folder FOLDER PLACE NAME" before it is made and then
 //                     "folder FOLDER PLACE NAME IDENTITY INNER", INNER being the names that the run's programs use in
-//                     it, apart by commas. A last line that a kill cut off was written before anything that it names.
+//                     it, apart by commas; and "gone FOLDER PLACE NAME" once such a file or folder has left its name
+//                     as the run meant it to, so that the next run need not reach that folder for it. A last line
+//                     that a kill cut off was written before anything that it names.
 //   RUN.new           the record before it is locked and has its name, so that no recovery takes it for a dead run's
 //   RUN-ID.journal    a commit under way (FileCommit.h)
 //   RUN-ID.done       a commit whose files are all in place, of which the copies of the files from before are to go
@@ -93,5 +95,8 @@ int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mod
 // Before the folder is made, and then once it is, with the names that are to be used in it.
 void NoteFolderToMake(const TOpenFolder& folder, const QByteArray& name);
 void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descriptor, const QList<QByteArray>& inner);
+// Once a hidden file or folder of the run has gone from that name, put in place or deleted. Where that cannot be
+// noted, the next run looks for it.
+void NoteGone(const TOpenFolder& folder, const QByteArray& name) noexcept;
 
 }  // namespace hidden_files

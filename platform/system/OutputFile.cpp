@@ -91,8 +91,11 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access, std::shared_ptr<c
 TOutputFile::~TOutputFile() {
     if (descriptor_ >= 0)
         close(descriptor_);
-    if (!keep_ && folder_)
-        unlinkat(folder_->Descriptor(), Native(ExtractFileName(pendingName_)).constData(), 0);
+    if (keep_ || !folder_)
+        return;
+    const QByteArray pending = Native(ExtractFileName(pendingName_));
+    if (unlinkat(folder_->Descriptor(), pending.constData(), 0) == 0 || errno == ENOENT)
+        hidden_files::NoteGone(*folder_, pending);
 }
 
 void TOutputFile::WriteThrough(std::string_view bytes) {
@@ -191,14 +194,14 @@ void TOutputFile::Sync() {
 
 void TOutputFile::Commit() {
     Close();
-    CommitFiles([this](const TPendingFileHandler& onFile) { onFile({fileName_, pendingName_, folder_}); });
+    CommitAll([this](const TPendingFileHandler& onFile) { onFile({fileName_, pendingName_, folder_}); });
     keep_ = true;
 }
 
 void TOutputFile::CommitAll(const std::vector<std::unique_ptr<TOutputFile>>& files, const QStringList& removals) {
     for (const auto& file : files)
         file->Close();
-    CommitFiles([&](const TPendingFileHandler& onFile) {
+    CommitAll([&](const TPendingFileHandler& onFile) {
         for (const auto& file : files)
             onFile({file->fileName_, file->pendingName_, file->folder_});
         // The earlier files of an object lie beside its new ones.
@@ -220,6 +223,11 @@ void TOutputFile::LeavePending() {
 void TOutputFile::CommitAll(const std::function<void(const TPendingFileHandler&)>& forEachFile,
                             const TPendingFileHandler& beforeChange) {
     CommitFiles(forEachFile, beforeChange);
+    // The finished files now bear their targets' names.
+    forEachFile([](const TPendingFile& file) {
+        if (file.Folder && !file.PendingName.isEmpty())
+            hidden_files::NoteGone(*file.Folder, Native(ExtractFileName(file.PendingName)));
+    });
 }
 
 void TOutputFile::SetFaultInjector(std::function<int()> injector) {

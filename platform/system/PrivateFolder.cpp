@@ -55,8 +55,9 @@ TPrivateFolder::~TPrivateFolder() {
     struct stat named {};
     struct stat opened {};
     if (fstatat(folder_->Descriptor(), ownName_, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        fstat(own_->Descriptor(), &opened) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
-        unlinkat(folder_->Descriptor(), ownName_, AT_REMOVEDIR);
+        fstat(own_->Descriptor(), &opened) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev &&
+        unlinkat(folder_->Descriptor(), ownName_, AT_REMOVEDIR) == 0)
+        hidden_files::NoteGone(*folder_, ownName_);
 }
 
 int TPrivateFolder::Descriptor() const {

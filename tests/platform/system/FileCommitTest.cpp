@@ -56,13 +56,17 @@ bool KilledAt(int step, const std::function<void()>& work) {
 }
 
 // "a" is replaced, "b" is new and "c" goes.
-void CommitThree(const TTempFolder& folder) {
+void CommitThree(const QString& folder) {
     std::vector<std::unique_ptr<TOutputFile>> files;
     for (const char* name : {"a", "b"}) {
-        files.push_back(std::make_unique<TOutputFile>(folder / name));
+        files.push_back(std::make_unique<TOutputFile>(folder + '/' + name));
         files.back()->Write(std::string("new ") + name);
     }
-    TOutputFile::CommitAll(files, {folder / "c"});
+    TOutputFile::CommitAll(files, {folder + "/c"});
+}
+
+void CommitThree(const TTempFolder& folder) {
+    CommitThree(folder.Path());
 }
 
 TEST(FileCommit, TheFilesOfARunThatStillGoesStay) {
@@ -175,6 +179,86 @@ TEST(FileCommit, TheNextRunLeavesNoJournalNorRecordOfAnEndedRun) {
         EXPECT_TRUE(left.isEmpty() || (left.size() == 1 && left.front().endsWith(".run"))) << left.join(", ");
     }
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a", "b"}));
+}
+
+// A run that cannot reach the folder of a killed commit, gone or another under its name, changes nothing there and
+// keeps the journal; once the folder is back, the next run puts the object right and its hidden files go.
+TEST(FileCommit, AFolderMovedAwayAfterAKillIsPutRightOnceItIsBack) {
+    const QString runs = state_folder::Path() + "/runs";
+    const auto journals = [&] { return QDir(runs).entryList({"*.journal", "*.done"}, QDir::Files | QDir::Hidden); };
+    for (const bool another : {false, true}) {
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(std::string(another ? "another folder put in its place" : "moved away") + ", killed at step " +
+                         std::to_string(step));
+            const TTempFolder folder;
+            ASSERT_EQ(chmod(Native(folder.Path()), 01777), 0);
+            const QString out = folder / "out";
+            ASSERT_EQ(mkdir(Native(out), 0755), 0);
+            if (geteuid() == 0) {
+                ASSERT_EQ(chown(Native(out), kNobody, kNobody), 0);
+            }
+            WriteFile(out + "/a", "a");
+            WriteFile(out + "/c", "c");
+            if (!KilledAt(step, [&] { CommitThree(out); }))
+                break;
+            const bool journaled = !journals().isEmpty();
+            // Its owner moves the folder away, as nobody where the test can act as another user.
+            const auto move = [&](const QString& from, const QString& to, bool make) {
+                return rename(Native(from), Native(to)) == 0 && (!make || mkdir(Native(from), 0755) == 0);
+            };
+            const auto asOwner = [&](const QString& from, const QString& to, bool make) {
+                if (geteuid() != 0)
+                    return move(from, to, make);
+                const pid_t child = fork();
+                if (child == 0)
+                    _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 && move(from, to, make) ? 0 : 1);
+                int status = 0;
+                waitpid(child, &status, 0);
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            };
+            ASSERT_TRUE(asOwner(out, folder / "away", another));
+            const auto left = ContentOf(folder);
+            const QStringList warnings = RecoverFolders({folder.Path()});
+            EXPECT_TRUE(ContentOf(folder) == left) << folder.Files().join(", ");
+            if (journaled) {
+                EXPECT_EQ(warnings.size(), 1) << warnings.join("\n").toStdString();
+                EXPECT_TRUE(warnings.join("").contains("'" + out + "'")) << warnings.join("\n").toStdString();
+                EXPECT_FALSE(journals().isEmpty());
+            }
+            if (another) {
+                ASSERT_EQ(rmdir(Native(out)), 0);
+            }
+            ASSERT_TRUE(asOwner(folder / "away", out, false));
+            EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
+            const auto now = ContentOf(folder);
+            using TContent = std::map<QString, QByteArray>;
+            EXPECT_TRUE(now == (TContent{{"out/a", "a"}, {"out/c", "c"}}) ||
+                        now == (TContent{{"out/a", "new a"}, {"out/b", "new b"}}))
+                << folder.Files().join(", ");
+            EXPECT_TRUE(journals().isEmpty()) << journals().join(", ");
+        }
+    }
+}
+
+// A run that put its files in place or deleted them leaves nothing that needs their folder: one that was deleted
+// since is not looked for.
+TEST(FileCommit, TheFolderOfARunThatEndedWellIsNotLookedForOnceItIsDeleted) {
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> cases = {
+        {"one file", [](const QString& out) { TOutputFile(out + "/a").Commit(); }},
+        {"a commit of three", [](const QString& out) { CommitThree(out); }},
+        {"a file given up", [](const QString& out) { TOutputFile(out + "/a").Write("half"); }},
+        {"a dump utility's folder", [](const QString& out) { const TPrivateFolder own(out + "/dump.dmp"); }},
+    };
+    for (const auto& [name, work] : cases) {
+        SCOPED_TRACE(name);
+        const TTempFolder folder;
+        const QString out = folder / "out";
+        ASSERT_EQ(mkdir(Native(out), 0755), 0);
+        WriteFile(out + "/c", "c");
+        ASSERT_TRUE(KilledAt(0, [&] { work(out); }));
+        ASSERT_TRUE(QDir(out).removeRecursively());
+        EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
+    }
 }
 
 }  // namespace
