@@ -56,36 +56,48 @@ class TFolderCache {
 public:
     // Raises where the folder cannot be reached.
     const TOpenFolder& Reach(const QByteArray& path, const QByteArray& place) {
-        if (!folder_ || path != path_ || place != place_) {
+        if (path != path_ || place != place_) {
             folder_.reset();
             path_ = path;
             place_ = place;
-            const QString name = Decode(path);
-            std::shared_ptr<const TOpenFolder> opened;
             try {
-                opened = TOpenFolder::Open(name, false);
-            } catch (const EFileError& error) {
-                throw EUnfinished{Format("the folder '%s', in which it left files, cannot be reached: %s", name,
-                                         error.Message().chopped(error.Message().endsWith(u'.') ? 1 : 0))};
+                folder_ = Open(path, place);
+                failure_.reset();
+            } catch (const EUnfinished& unfinished) {
+                failure_ = unfinished;
             }
-            if (!opened)
-                throw EUnfinished{Format("the folder '%s', in which it left files, is missing", name)};
-            const std::optional<TFileIdentity> identity = TFileIdentity::Parse(place);
-            if (!identity || TFileIdentity::Of(opened->Descriptor()) != identity) {
-                throw EUnfinished{
-                    Format("the folder '%s', in which it left files, is not the one that it wrote into, "
-                           "which may have been moved away",
-                           name)};
-            }
-            folder_ = std::move(opened);
         }
+        if (failure_)
+            throw *failure_;
         return *folder_;
     }
 
 private:
+    static std::shared_ptr<const TOpenFolder> Open(const QByteArray& path, const QByteArray& place) {
+        const QString name = Decode(path);
+        std::shared_ptr<const TOpenFolder> opened;
+        try {
+            opened = TOpenFolder::Open(name, false);
+        } catch (const EFileError& error) {
+            throw EUnfinished{Format("the folder '%s', in which it left files, cannot be reached: %s", name,
+                                     error.Message().chopped(error.Message().endsWith(u'.') ? 1 : 0))};
+        }
+        if (!opened)
+            throw EUnfinished{Format("the folder '%s', in which it left files, is missing", name)};
+        const std::optional<TFileIdentity> identity = TFileIdentity::Parse(place);
+        if (!identity || TFileIdentity::Of(opened->Descriptor()) != identity) {
+            throw EUnfinished{
+                Format("the folder '%s', in which it left files, is not the one that it wrote into, "
+                       "which may have been moved away",
+                       name)};
+        }
+        return opened;
+    }
+
     QByteArray path_;
     QByteArray place_;
     std::shared_ptr<const TOpenFolder> folder_;
+    std::optional<EUnfinished> failure_;
 };
 
 bool Is(int folder, const QByteArray& name, const std::optional<TFileIdentity>& identity) {
