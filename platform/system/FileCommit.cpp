@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,23 +34,6 @@ void Remove(const TOpenFolder& folder, const QString& fileName) {
     CheckStep(fileName);
     if (unlinkat(folder.Descriptor(), Leaf(fileName), 0) != 0 && errno != ENOENT)
         throw EFileError(Format("Cannot delete the file '%s'. %s", fileName, SysErrorMessage(errno)));
-}
-
-// A second link keeps the earlier target in place until the new one takes it; not every file system has them.
-// Returns whether there was a target to keep.
-bool KeepPrevious(const TOpenFolder& folder, const QString& target, const QString& kept) {
-    CheckStep(target);
-    const QByteArray from = Leaf(target);
-    const QByteArray to = Leaf(kept);
-    if (linkat(folder.Descriptor(), from, folder.Descriptor(), to, 0) == 0)
-        return true;
-    if (errno == ENOENT)
-        return false;
-    if (renameat(folder.Descriptor(), from, folder.Descriptor(), to) == 0)
-        return true;
-    if (errno != ENOENT)
-        FailToWrite(target, errno);
-    return false;
 }
 
 // The open folders of the files of a commit: a file's own, or else one that the commit opens by name, once.
@@ -87,28 +71,78 @@ public:
     TJournal() : runs_((EnsureRecord(), RunsFolder())), stem_(ThisRunId() + u'-' + RandomId()) {}
 
     QString FileName() const { return JoinPath(runs_->Path(), stem_ + kJournalExt); }
-    // Beside the target.
-    QString KeptName(const QString& target, int64_t index) const {
-        return ExtractFilePath(target) + kPrefix + stem_ + u'.' + QString::number(index) + ".old";
-    }
+    // Beside the target. Each name is drawn anew, so that none can be told from another: a name that somebody else
+    // took is given up for another one (Retake).
+    const QString& KeptName(int64_t index) const { return files_[size_t(index)].Kept; }
+    const std::optional<TFileIdentity>& Earlier(int64_t index) const { return files_[size_t(index)].Earlier; }
 
-    void Write(const std::function<void(const TPendingFileHandler&)>& forEachFile, TFolders& folders) const {
-        QByteArray text = QByteArray(kHeader.data(), kHeader.size()) + '\n';
-        int64_t count = 0;
+    void Write(const std::function<void(const TPendingFileHandler&)>& forEachFile, TFolders& folders) {
         forEachFile([&](const TPendingFile& file) {
             const std::shared_ptr<const TOpenFolder> inner = folders.Of(file);
-            std::optional<TFileIdentity> content;
-            if (!file.PendingName.isEmpty() &&
-                !(content = TFileIdentity::At(inner->Descriptor(), Leaf(file.PendingName))))
-                FailToWrite(file.FileName, errno);
-            const std::optional<TFileIdentity> earlier = TFileIdentity::At(inner->Descriptor(), Leaf(file.FileName));
-            text += FolderWords(*inner) + ' ' + Encode(ExtractFileName(file.FileName)) + ' ' +
-                    (content ? Encode(ExtractFileName(file.PendingName)) + ' ' + content->Text() : "- -") + ' ' +
-                    Encode(ExtractFileName(KeptName(file.FileName, count))) + ' ' + (earlier ? earlier->Text() : "-") +
-                    '\n';
-            ++count;
+            TFile entry{FolderWords(*inner),
+                        ExtractFileName(file.FileName),
+                        {},
+                        {},
+                        NewKeptName(file.FileName, files_.size()),
+                        TFileIdentity::At(inner->Descriptor(), Leaf(file.FileName))};
+            if (!file.PendingName.isEmpty()) {
+                entry.Content = ExtractFileName(file.PendingName);
+                if (!(entry.ContentIdentity = TFileIdentity::At(inner->Descriptor(), Leaf(file.PendingName))))
+                    FailToWrite(file.FileName, errno);
+            }
+            files_.push_back(std::move(entry));
         });
-        text += "end " + QByteArray::number(count) + '\n';
+        Save();
+    }
+
+    // Gives up the name under which the earlier target of that file is to be kept, since another file took it, for
+    // another name, which the journal holds before the commit uses it.
+    void Retake(int64_t index) {
+        TFile& file = files_[size_t(index)];
+        const QString taken = std::exchange(file.Kept, NewKeptName(file.Target, size_t(index)));
+        try {
+            Save();
+        } catch (...) {
+            file.Kept = taken;
+            throw;
+        }
+    }
+
+    // From here on the commit holds: what is left is to delete the copies of the earlier targets.
+    void Done() const {
+        CheckStep(FileName());
+        if (renameat(runs_->Descriptor(), Native(stem_ + kJournalExt).constData(), runs_->Descriptor(),
+                     Native(stem_ + kDoneExt).constData()) != 0)
+            FailToWrite(FileName(), errno);
+    }
+    void Remove(const QString& ext) const noexcept {
+        unlinkat(runs_->Descriptor(), Native(stem_ + ext).constData(), 0);
+    }
+
+private:
+    struct TFile {
+        QByteArray Folder;  // as a journal holds it, with its identity
+        QString Target;
+        QString Content;  // empty for a target that is to go
+        std::optional<TFileIdentity> ContentIdentity;
+        QString Kept;
+        std::optional<TFileIdentity> Earlier;
+    };
+
+    QString NewKeptName(const QString& target, size_t index) const {
+        return ExtractFilePath(target) + kPrefix + ThisRunId() + u'-' + RandomId() + u'.' + QString::number(index) +
+               ".old";
+    }
+
+    // Written whole beside the journal and then put in its place, so that a kill leaves the one or the other.
+    void Save() const {
+        QByteArray text = QByteArray(kHeader.data(), kHeader.size()) + '\n';
+        for (const TFile& file : files_) {
+            text += file.Folder + ' ' + Encode(file.Target) + ' ' +
+                    (file.ContentIdentity ? Encode(file.Content) + ' ' + file.ContentIdentity->Text() : "- -") + ' ' +
+                    Encode(ExtractFileName(file.Kept)) + ' ' + (file.Earlier ? file.Earlier->Text() : "-") + '\n';
+        }
+        text += "end " + QByteArray::number(qsizetype(files_.size())) + '\n';
 
         const QByteArray writing = Native(stem_ + kWritingExt);
         CheckStep(FileName());
@@ -141,21 +175,48 @@ public:
         }
     }
 
-    // From here on the commit holds: what is left is to delete the copies of the earlier targets.
-    void Done() const {
-        CheckStep(FileName());
-        if (renameat(runs_->Descriptor(), Native(stem_ + kJournalExt).constData(), runs_->Descriptor(),
-                     Native(stem_ + kDoneExt).constData()) != 0)
-            FailToWrite(FileName(), errno);
-    }
-    void Remove(const QString& ext) const noexcept {
-        unlinkat(runs_->Descriptor(), Native(stem_ + ext).constData(), 0);
-    }
-
-private:
     std::shared_ptr<const TOpenFolder> runs_;
     QString stem_;
+    std::vector<TFile> files_;
 };
+
+// Where the file system cannot be asked to leave a name alone, the run takes it first with an empty file that its
+// record names, which only the target then replaces. 0 or the errno of what failed.
+int TakeByPlaceholder(const TOpenFolder& folder, const QByteArray& from, const QByteArray& to) {
+    const int placeholder = MakeHiddenFile(folder, to, 0600);
+    if (placeholder < 0)
+        return errno;
+    close(placeholder);
+    if (renameat(folder.Descriptor(), from, folder.Descriptor(), to) == 0)
+        return 0;
+    const int code = errno;
+    unlinkat(folder.Descriptor(), to, 0);
+    return code;
+}
+
+// A second link keeps the earlier target in place until the new one takes it; where the file system has none, the
+// target itself takes the copy's name. Either takes only a name that nothing holds: where another file took it
+// meanwhile, that file is left as it is and the copy takes another name. Returns whether there was a target to keep.
+bool KeepPrevious(const TOpenFolder& folder, const QString& target, TJournal& journal, int64_t index) {
+    const QByteArray from = Leaf(target);
+    for (;;) {
+        CheckStep(target);
+        const QByteArray to = Leaf(journal.KeptName(index));
+        int code = linkat(folder.Descriptor(), from, folder.Descriptor(), to, 0) == 0 ? 0 : errno;
+        if (code != 0 && code != ENOENT && code != EEXIST) {
+            code = renameat2(folder.Descriptor(), from, folder.Descriptor(), to, RENAME_NOREPLACE) == 0 ? 0 : errno;
+            if (code == EINVAL)
+                code = TakeByPlaceholder(folder, from, to);
+        }
+        if (code == 0)
+            return true;
+        if (code == ENOENT)
+            return false;
+        if (code != EEXIST)
+            FailToWrite(target, code);
+        journal.Retake(index);
+    }
+}
 
 // Puts back what the target held before, if anything: the names are relative to the folder, and kept is null where
 // there is no copy. Returns 0 or the errno of what failed.
@@ -215,16 +276,16 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         return first.PendingName.isEmpty() ? Remove(*inner, first.FileName) : PutInPlace(*inner, first);
     }
 
-    const TJournal journal;
+    TJournal journal;
     // The journal is the commit's own affair: the user knows the object by its files.
-    const auto inTermsOfTheFiles = [&](const std::function<void()>& step) {
+    const auto inTermsOf = [&](const QString& fileName, const std::function<void()>& step) {
         try {
             step();
         } catch (const EFileError& error) {
-            throw EFileError(QString(error.Message()).replace(journal.FileName(), first.FileName));
+            throw EFileError(QString(error.Message()).replace(journal.FileName(), fileName));
         }
     };
-    inTermsOfTheFiles([&] { journal.Write(forEachFile, folders); });
+    inTermsOf(first.FileName, [&] { journal.Write(forEachFile, folders); });
 
     int64_t changed = 0;
     // Of the kept copies only those that this run made are put back: under the name of one that it did not make, since
@@ -237,22 +298,22 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
             if (beforeChange)
                 beforeChange(file);
             kept.push_back(false);
-            kept.back() = KeepPrevious(*inner, file.FileName, journal.KeptName(file.FileName, index++));
+            inTermsOf(file.FileName, [&] { kept.back() = KeepPrevious(*inner, file.FileName, journal, index); });
+            ++index;
             if (file.PendingName.isEmpty())
                 Remove(*inner, file.FileName);
             else
                 PutInPlace(*inner, file);
             ++changed;
         });
-        inTermsOfTheFiles([&] { journal.Done(); });
+        inTermsOf(first.FileName, [&] { journal.Done(); });
     } catch (...) {
         int failures = 0;
         int64_t index = 0;
         forEachFile([&](const TPendingFile& file) {
             const bool made = size_t(index) < kept.size() && kept[size_t(index)];
-            failures +=
-                RestorePrevious(*folders.Of(file), file, made ? journal.KeptName(file.FileName, index) : QString(),
-                                index < changed) != 0;
+            failures += RestorePrevious(*folders.Of(file), file, made ? journal.KeptName(index) : QString(),
+                                        index < changed) != 0;
             ++index;
         });
         // Where something could not be put back, the next run tries again.
@@ -261,17 +322,22 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         throw;
     }
     // A copy that cannot be deleted holds the whole of an earlier file: the user is told, and the next run tries again.
+    // Under the name of a copy that the run did not make, or that is no longer its copy, is somebody else's file.
     bool left = false;
     int64_t index = 0;
     forEachFile([&](const TPendingFile& file) {
-        const QString kept = journal.KeptName(file.FileName, index++);
-        const int code = unlinkat(folders.Of(file)->Descriptor(), Leaf(kept), 0) == 0 ? 0 : errno;
+        const int64_t each = index++;
+        const QString& copy = journal.KeptName(each);
+        const int descriptor = folders.Of(file)->Descriptor();
+        if (!kept[size_t(each)] || TFileIdentity::At(descriptor, Leaf(copy)) != journal.Earlier(each))
+            return;
+        const int code = unlinkat(descriptor, Leaf(copy), 0) == 0 ? 0 : errno;
         if (code != 0 && code != ENOENT) {
             left = true;
             commitWarnings << Format(
                 "The hidden file '%s', a copy of what '%s' held before the export, was left, "
                 "because it cannot be deleted. %s",
-                kept, file.FileName, SysErrorMessage(code));
+                copy, file.FileName, SysErrorMessage(code));
         }
     });
     if (!left)

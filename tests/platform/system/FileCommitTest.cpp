@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -258,6 +259,136 @@ TEST(FileCommit, TheFolderOfARunThatEndedWellIsNotLookedForOnceItIsDeleted) {
         ASSERT_TRUE(KilledAt(0, [&] { work(out); }));
         ASSERT_TRUE(QDir(out).removeRecursively());
         EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
+    }
+}
+
+// The names under which the journal of the commit under way keeps the earlier targets, in the order of its files.
+QStringList KeptNamesOfTheCommitUnderWay() {
+    const QString runs = state_folder::Path() + "/runs";
+    for (const QString& journal : QDir(runs).entryList({"*.journal"}, QDir::Files | QDir::Hidden)) {
+        QStringList names;
+        const QList<QByteArray> lines = ReadFile(runs + u'/' + journal).split('\n');
+        for (qsizetype line = 1; line < lines.size(); ++line) {
+            // The name of the copy is the last but one word.
+            if (const QList<QByteArray> fields = lines[line].split(' '); fields.size() > 2)
+                names << QFile::decodeName(QByteArray::fromPercentEncoding(fields[fields.size() - 2]));
+        }
+        return names;
+    }
+    return {};
+}
+
+// As another user where the tests run as root, who may write the folder through its group.
+void AsAnotherUser(const std::function<bool()>& work) {
+    if (geteuid() != 0) {
+        ASSERT_TRUE(work()) << "not run by root: this user plants the names";
+        return;
+    }
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 && work() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Another user who can write the folder takes the name under which the commit is to keep a target, just before it
+// does, each time it draws one: a file for "a", whose target is replaced, and for "b", which has none, and a folder for
+// "c", whose target goes. The commit keeps its copies under other names and leaves theirs as they are, whether it
+// holds, fails at its last step, or is killed there and the next run puts it right.
+TEST(FileCommit, ACopyTakesNoNameThatAnotherUserTookAndLeavesWhatTheyPutThere) {
+    enum class TEnd { Holds, Fails, Killed };
+    int lastStep = 0;
+    for (const TEnd end : {TEnd::Holds, TEnd::Fails, TEnd::Killed}) {
+        SCOPED_TRACE(end == TEnd::Holds ? "holds" : end == TEnd::Fails ? "fails at its last step" : "killed there");
+        const TTempFolder folder;
+        ASSERT_EQ(chmod(Native(folder.Path()), 0755), 0);
+        const QString out = folder / "out";
+        ASSERT_EQ(mkdir(Native(out), 0775), 0);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(Native(out), 0, kNobody), 0);
+        }
+        ASSERT_EQ(chmod(Native(out), 02775), 0);
+        WriteFile(out + "/a", "a");
+        WriteFile(out + "/c", "c");
+
+        QStringList planted;
+        std::map<qsizetype, int> takenOf;
+        int steps = 0;
+        const auto commit = [&] {
+            TOutputFile::SetFaultInjector([&] {
+                const QStringList names = KeptNamesOfTheCommitUnderWay();
+                for (qsizetype index = 0; index < names.size(); ++index) {
+                    const QString name = out + u'/' + names[index];
+                    if (planted.contains(name) || takenOf[index] == 2)
+                        continue;
+                    AsAnotherUser([&] {
+                        return index == 2 ? mkdir(Native(name), 0755) == 0
+                                          : (WriteFile(name, "theirs"), QFile::exists(name));
+                    });
+                    planted << name;
+                    ++takenOf[index];
+                }
+                ++steps;
+                if (end != TEnd::Holds && steps == lastStep) {
+                    if (end == TEnd::Killed)
+                        raise(SIGKILL);
+                    return ENOSPC;
+                }
+                return 0;
+            });
+            CommitThree(out);
+        };
+
+        if (end == TEnd::Killed) {
+            const pid_t child = fork();
+            if (child == 0) {
+                try {
+                    commit();
+                } catch (...) {
+                }
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            // What was planted in the child, by what it holds.
+            for (const QFileInfo& info :
+                 QDir(out).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                if (info.isDir() || ReadFile(info.filePath()) == "theirs")
+                    planted << info.filePath();
+            }
+            EXPECT_EQ(RecoverFolders({out}), QStringList());
+        } else if (end == TEnd::Fails) {
+            EXPECT_THROW(commit(), EFileError);
+        } else {
+            EXPECT_NO_THROW(commit());
+            lastStep = steps;
+        }
+        TOutputFile::SetFaultInjector({});
+
+        // The names of "a" and "c" taken once, and then again the names drawn for them instead.
+        EXPECT_EQ(planted.size(), 5) << planted.join(", ").toStdString();
+        QStringList expected;
+        for (const QString& name : planted) {
+            QFileInfo info(name);
+            EXPECT_TRUE(info.isDir() || (info.isFile() && ReadFile(name) == "theirs")) << name.toStdString();
+            if (!info.isDir())
+                expected << "out/" + info.fileName();
+        }
+        if (end == TEnd::Holds) {
+            EXPECT_EQ(ReadFile(out + "/a"), "new a");
+            EXPECT_EQ(ReadFile(out + "/b"), "new b");
+            expected << "out/a"
+                     << "out/b";
+        } else {
+            EXPECT_EQ(ReadFile(out + "/a"), "a");
+            EXPECT_EQ(ReadFile(out + "/c"), "c");
+            expected << "out/a"
+                     << "out/c";
+        }
+        expected.sort();
+        EXPECT_EQ(folder.Files(), expected);
     }
 }
 
