@@ -373,6 +373,7 @@ QString RunOfRecord(const QString& name) {
 // Where a journal or a list of folders of an earlier version lies beside the files, it is left alone: nothing there can
 // be known to be this user's.
 void WarnOfEarlierJournals(const QStringList& folders, QStringList& warnings) {
+    const uid_t user = geteuid();
     for (const QString& path : folders) {
         std::shared_ptr<const TOpenFolder> folder;
         try {
@@ -388,7 +389,7 @@ void WarnOfEarlierJournals(const QStringList& folders, QStringList& warnings) {
                 return;
             struct stat status {};
             if (fstatat(folder->Descriptor(), entry, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
-                status.st_uid != geteuid())
+                status.st_uid != user)
                 return;
             warnings << Format(
                 "The hidden file '%s' was left as it is: it was written by an earlier version of the "
