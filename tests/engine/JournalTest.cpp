@@ -91,7 +91,7 @@ struct TSharedTmp {
     TTestExport& Run;
 };
 
-// 28.1: a file that the export wrote from its data, renamed by another user into the name of a journal, is no journal.
+// A file that the export wrote from its data, renamed by another user into the name of a journal, is no journal.
 TEST(ForgedJournal, WrittenByTheExportFromItsDataAndRenamedByAnotherUserIsLeftAloneWithAWarning) {
     SKIP_UNLESS_ROOT();
     const QString journalName = ".trallex-0000000000abd-j.journal";
@@ -140,7 +140,7 @@ TEST(ForgedJournal, WrittenByTheExportFromItsDataAndRenamedByAnotherUserIsLeftAl
     }
 }
 
-// 28.1: nor does the copy of an earlier target that such a journal names put another user's file in place of root's.
+// Nor does the copy of an earlier target that such a journal names put another user's file in place of root's.
 // Its run is not the one of the test before: the recovery holds the lock of the run it puts right, and a test beside it
 // would take that run for one under way.
 TEST(ForgedJournal, PutsNoFileOfAnotherUserInPlaceOfOneOfThisUser) {
@@ -167,7 +167,7 @@ TEST(ForgedJournal, PutsNoFileOfAnotherUserInPlaceOfOneOfThisUser) {
     EXPECT_EQ(run.Warnings.size(), 1);
 }
 
-// 28.2: a file of the user that another renamed into the name of a journal and holds locked does not hold up the run.
+// A file of the user that another renamed into the name of a journal and holds locked does not hold up the run.
 TEST(LockedJournal, HeldByAnotherUserIsLeftAloneWithAWarningAndTheRunEnds) {
     SKIP_UNLESS_ROOT();
     TTestExport run(TExportType::CSV, "create table T (A number); insert into T values (1)");
@@ -196,7 +196,7 @@ TEST(LockedJournal, HeldByAnotherUserIsLeftAloneWithAWarningAndTheRunEnds) {
     EXPECT_TRUE(holder.LetGo());
 }
 
-// 28.5: what a run remembers is never beside its files, so a file planted there under a name of the run's is no
+// What a run remembers is never beside its files, so a file planted there under a name of the run's is no
 // concern of it.
 TEST(PlantedFile, UnderANameOfARunUnderWayIsLeftAlone) {
     TTestExport run(TExportType::Blob, "create table EMPTY (A number)");
@@ -224,7 +224,7 @@ TEST(PlantedFile, UnderANameOfARunUnderWayIsLeftAlone) {
     EXPECT_EQ(run.Folder.Files(), (QStringList{"out/" + ExtractFileName(planted), "values/1.dat"}));
 }
 
-// 29.6: whatever write a full disk fails, the error names a file of the object, never a hidden one of the commit.
+// Whatever write a full disk fails, the error names a file of the object, never a hidden one of the commit.
 TEST(FullDisk, NamesTheObjectsFileAndNoHiddenOne) {
     for (const TExportType type : {TExportType::CSV, TExportType::Blob}) {
         SCOPED_TRACE(GetExportTypeName(type));
@@ -242,9 +242,10 @@ TEST(FullDisk, NamesTheObjectsFileAndNoHiddenOne) {
     }
 }
 
-// 29.4: where a run cannot delete a hidden file of its own in a folder that only its notes lead to, such as a field
-// folder that turned read-only after its commit, the notes stay until the next run has deleted it.
-TEST(ReadOnlyFolder, OfTheTemplateKeepsTheNotesThatLeadToItUntilItsHiddenFilesAreGone) {
+// Where a run cannot delete a hidden file of its own in a folder of the template, such as a field folder that turned
+// read-only after its commit, its record stays until a later run has deleted it, and the files are all earlier or all
+// new.
+TEST(ReadOnlyFolder, OfTheTemplateKeepsTheRecordOfItsHiddenFilesUntilTheyAreGone) {
     SKIP_UNLESS_ROOT();
     TTestExport run(TExportType::Blob, "create table EMPTY (A number)");
     run.Project.BlobFileTemplate = "{field_name}/{row_index}.dat";
