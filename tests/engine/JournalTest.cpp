@@ -16,7 +16,6 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -374,12 +373,7 @@ TEST(HiddenNames, OfOtherUsersInASharedFolderFailNoExport) {
         }
         return true;
     }));
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &limit); });
-    rlimit few = limit;
-    few.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    const TDescriptorLimit few(1024);
     run.AddTable("T");
     ASSERT_TRUE(run.Run()) << run.Errors();
     EXPECT_THAT(run.Warnings, testing::IsEmpty());

@@ -9,17 +9,6 @@
 #include "engine/ExportFunx.h"
 #include "platform/system/OutputFile.h"
 
-namespace {
-
-std::map<QString, QByteArray> ContentOf(const TTempFolder& folder) {
-    std::map<QString, QByteArray> content;
-    for (const QString& name : folder.Files())
-        content[name] = ReadFile(folder / name);
-    return content;
-}
-
-}  // namespace
-
 QString AwkwardScript() {
     return QString::fromUtf8(ReadFile(SourcePath("tests/support/awkward.sql")));
 }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/system/Exception.h"
+#include "platform/system/OutputFile.h"
 
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text << '"';
@@ -60,6 +61,44 @@ void WriteFile(const QString& fileName, const QByteArray& content) {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         throw Exception(fileName + ": " + file.errorString());
+}
+
+std::map<QString, QByteArray> ContentOf(const TTempFolder& folder) {
+    std::map<QString, QByteArray> content;
+    for (const QString& name : folder.Files())
+        content[name] = ReadFile(folder / name);
+    return content;
+}
+
+bool KilledAt(int step, const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int steps = 0;
+        TOutputFile::SetFaultInjector([&] {
+            if (++steps == step)
+                raise(SIGKILL);
+            return 0;
+        });
+        work();
+        if (step == 0)
+            raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TDescriptorLimit::TDescriptorLimit(rlim_t count) {
+    EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &before_), 0);
+    rlimit few = before_;
+    few.rlim_cur = count;
+    EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+}
+
+TDescriptorLimit::~TDescriptorLimit() {
+    setrlimit(RLIMIT_NOFILE, &before_);
 }
 
 QString SourcePath(const QString& relativeName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <ostream>
 
 #include <QStringList>
@@ -8,6 +9,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 void PrintTo(const QString& text, std::ostream* out);
@@ -36,6 +38,24 @@ private:
 
 QByteArray ReadFile(const QString& fileName);
 void WriteFile(const QString& fileName, const QByteArray& content);
+// Every file below the folder, hidden ones too, with what it holds.
+std::map<QString, QByteArray> ContentOf(const TTempFolder& folder);
+
+// Runs the work in a child that is killed at the step of the output file's fault injector with that number, counted
+// from 1, or, for step 0, that kills itself once the work is done. False when the work ended before that step.
+bool KilledAt(int step, const std::function<void()>& work);
+
+// The process may hold no more than that many descriptors while this lives.
+class TDescriptorLimit {
+public:
+    explicit TDescriptorLimit(rlim_t count);
+    ~TDescriptorLimit();
+    TDescriptorLimit(const TDescriptorLimit&) = delete;
+    TDescriptorLimit& operator=(const TDescriptorLimit&) = delete;
+
+private:
+    rlimit before_{};
+};
 
 // A file of the source tree, and a program that the build made.
 QString SourcePath(const QString& relativeName);

@@ -28,32 +28,16 @@ QByteArray Native(const QString& name) {
     return QFile::encodeName(name);
 }
 
-std::map<QString, QByteArray> ContentOf(const TTempFolder& folder) {
-    std::map<QString, QByteArray> content;
-    for (const QString& name : folder.Files())
-        content[name] = ReadFile(folder / name);
-    return content;
-}
-
-// Runs the work in a child that is killed at the step of the output file's fault injector with that number, counted
-// from 1, or that kills itself at the end of the work. False when the work ended before that step.
-bool KilledAt(int step, const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        int steps = 0;
-        TOutputFile::SetFaultInjector([&] {
-            if (++steps == step)
-                raise(SIGKILL);
-            return 0;
-        });
-        work();
-        if (step == 0)
-            raise(SIGKILL);
-        _exit(0);
+// The export folder "out" in the folder, which the group of nobody may write.
+QString GroupFolder(const TTempFolder& folder) {
+    const QString out = folder / "out";
+    EXPECT_EQ(chmod(Native(folder.Path()), 0755), 0);
+    EXPECT_EQ(mkdir(Native(out), 0775), 0);
+    if (geteuid() == 0) {
+        EXPECT_EQ(chown(Native(out), 0, kNobody), 0);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    EXPECT_EQ(chmod(Native(out), 02775), 0);
+    return out;
 }
 
 // "a" is replaced, "b" is new and "c" goes.
@@ -124,14 +108,7 @@ TEST(FileCommit, AFolderOfTheRunsOwnGoesWithTheNamesThatItMadeThereAndNoOtherFol
     for (const bool swapped : {false, true}) {
         SCOPED_TRACE(swapped ? "another folder of this user put under its name" : "as it was left");
         const TTempFolder folder;
-        ASSERT_EQ(chmod(Native(folder.Path()), 0755), 0);
-        // The group may write the export folder.
-        const QString out = folder / "out";
-        ASSERT_EQ(mkdir(Native(out), 0775), 0);
-        if (geteuid() == 0) {
-            ASSERT_EQ(chown(Native(out), 0, kNobody), 0);
-        }
-        ASSERT_EQ(chmod(Native(out), 02775), 0);
+        const QString out = GroupFolder(folder);
         ASSERT_TRUE(KilledAt(0, [&] {
             const TPrivateFolder own(out + "/dump.dmp");
             const int file = openat(own.Descriptor(), "dump.dmp", O_WRONLY | O_CREAT, 0600);
@@ -302,13 +279,7 @@ TEST(FileCommit, ACopyTakesNoNameThatAnotherUserTookAndLeavesWhatTheyPutThere) {
     for (const TEnd end : {TEnd::Holds, TEnd::Fails, TEnd::Killed}) {
         SCOPED_TRACE(end == TEnd::Holds ? "holds" : end == TEnd::Fails ? "fails at its last step" : "killed there");
         const TTempFolder folder;
-        ASSERT_EQ(chmod(Native(folder.Path()), 0755), 0);
-        const QString out = folder / "out";
-        ASSERT_EQ(mkdir(Native(out), 0775), 0);
-        if (geteuid() == 0) {
-            ASSERT_EQ(chown(Native(out), 0, kNobody), 0);
-        }
-        ASSERT_EQ(chmod(Native(out), 02775), 0);
+        const QString out = GroupFolder(folder);
         WriteFile(out + "/a", "a");
         WriteFile(out + "/c", "c");
 

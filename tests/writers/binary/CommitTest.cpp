@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QScopeGuard>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,34 +20,6 @@ QString Numbers(int count, const QString& columns) {
     return QString("with recursive S(N) as (select 1 union all select N + 1 from S where N < %1) select %2 from S")
         .arg(count)
         .arg(columns);
-}
-
-// Every file below the folder, hidden ones too.
-std::map<QString, QByteArray> ContentOf(const TTempFolder& folder) {
-    std::map<QString, QByteArray> content;
-    for (const QString& name : folder.Files())
-        content[name] = ReadFile(folder / name);
-    return content;
-}
-
-// Runs the project in a child process that is killed before its write or its step of a commit with that number,
-// counted from 1. False when the run ended before it got there.
-bool KilledAt(TTestExport& run, int step) {
-    const pid_t child = fork();
-    if (child == 0) {
-        int steps = 0;
-        TOutputFile::SetFaultInjector([&] {
-            if (++steps == step)
-                raise(SIGKILL);
-            return 0;
-        });
-        run.Run();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 // What the state folder holds besides the record of this process, which runs the exports that are not killed.
@@ -135,7 +106,7 @@ TEST(Commit, AnObjectKilledAtAnyStepHasAllItsFilesFromBeforeOrAllNewOnceTheNextR
             ASSERT_TRUE(run.Run()) << run.Errors();
             const auto earlierFiles = ContentOf(run.Folder);
             SetQuery(run, test, after);
-            if (!KilledAt(run, step))
+            if (!KilledAt(step, [&] { run.Run(); }))
                 break;
             // A run into the folder that writes nothing there.
             SetQuery(run, test, "select A from NOWHERE");
@@ -155,12 +126,7 @@ TEST(Commit, AnObjectKilledAtAnyStepHasAllItsFilesFromBeforeOrAllNewOnceTheNextR
 TEST(Commit, OfAFolderForEachValueNeedsNoDescriptorForEach) {
     TTestExport run(TExportType::Blob, kScript);
     run.Project.BlobFileTemplate = "{row_index}/{field_name}.dat";
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &limit); });
-    rlimit few = limit;
-    few.rlim_cur = 200;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    const TDescriptorLimit few(200);
     for (const int rows : {400, 390}) {
         SetQuery(run, {}, Numbers(rows, "cast(N as blob) as B"));
         ASSERT_TRUE(run.Run()) << run.Errors();
@@ -174,7 +140,7 @@ TEST(Commit, OfAFolderForEachValueNeedsNoDescriptorForEach) {
     // Killed halfway through its commit, and put right by the next run.
     const auto earlier = ContentOf(run.Folder);
     SetQuery(run, {}, Numbers(400, "cast(N || ' new' as blob) as B"));
-    ASSERT_TRUE(KilledAt(run, 600));
+    ASSERT_TRUE(KilledAt(600, [&] { run.Run(); }));
     SetQuery(run, {}, "select A from NOWHERE");
     EXPECT_FALSE(run.Run());
     EXPECT_TRUE(ContentOf(run.Folder) == earlier) << run.Folder.Files().size();

@@ -99,14 +99,6 @@ QString Values(int count, const QString& text) {
         .arg(text);
 }
 
-// Every file below the folder.
-std::map<QString, QByteArray> ContentOf(const TTempFolder& folder) {
-    std::map<QString, QByteArray> content;
-    for (const QString& name : folder.Files())
-        content[name] = ReadFile(folder / name);
-    return content;
-}
-
 // The names of the files that are not the same in both.
 QStringList Differences(const std::map<QString, QByteArray>& files, const std::map<QString, QByteArray>& expected) {
     QStringList names;
