@@ -277,15 +277,8 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
     }
 
     TJournal journal;
-    // The journal is the commit's own affair: the user knows the object by its files.
-    const auto inTermsOf = [&](const QString& fileName, const std::function<void()>& step) {
-        try {
-            step();
-        } catch (const EFileError& error) {
-            throw EFileError(QString(error.Message()).replace(journal.FileName(), fileName));
-        }
-    };
-    inTermsOf(first.FileName, [&] { journal.Write(forEachFile, folders); });
+    // What fails in the journal is named as a fault of the state folder, where the user can mend it.
+    journal.Write(forEachFile, folders);
 
     int64_t changed = 0;
     // Of the kept copies only those that this run made are put back: under the name of one that it did not make, since
@@ -298,7 +291,7 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
             if (beforeChange)
                 beforeChange(file);
             kept.push_back(false);
-            inTermsOf(file.FileName, [&] { kept.back() = KeepPrevious(*inner, file.FileName, journal, index); });
+            kept.back() = KeepPrevious(*inner, file.FileName, journal, index);
             ++index;
             if (file.PendingName.isEmpty())
                 Remove(*inner, file.FileName);
@@ -306,7 +299,7 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
                 PutInPlace(*inner, file);
             ++changed;
         });
-        inTermsOf(first.FileName, [&] { journal.Done(); });
+        journal.Done();
     } catch (...) {
         int failures = 0;
         int64_t index = 0;

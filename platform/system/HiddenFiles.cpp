@@ -167,6 +167,9 @@ QString RunOf(const QString& name) {
 }
 
 [[noreturn]] void FailToWrite(const QString& fileName, int code) {
+    // A record or a journal is no file of the export: what fails is the state folder.
+    if (state_folder::Holds(fileName))
+        throw EFileError(Format("Cannot write %s. %s", state_folder::FileText(fileName), SysErrorMessage(code)));
     throw EFileError(Format("Cannot write the file '%s'. %s", fileName, SysErrorMessage(code)));
 }
 

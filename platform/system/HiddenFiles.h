@@ -54,6 +54,7 @@ QString ThisRunId();
 // The run that made a hidden file; empty for any other name.
 QString RunOf(const QString& name);
 
+// Names a file of the state folder as one.
 [[noreturn]] void FailToWrite(const QString& fileName, int code);
 // Raises where the fault injector of the output file makes this step fail.
 void CheckStep(const QString& fileName);

@@ -16,11 +16,16 @@
 
 std::unique_ptr<TNamedLock> TNamedLock::TryAcquire(const QString& name) {
     const std::shared_ptr<const TOpenFolder> folder = state_folder::Open({});
-    const auto fail = [&](int code) { throw EFileError(Format("Cannot lock '%s'. %s", name, SysErrorMessage(code))); };
+    // The name is the program's own: what the user can mend is the file of the locks.
+    const QString locks = JoinPath(folder->Path(), "locks");
     // An open description of its own, whose lock conflicts with every other, in this process too.
     const int descriptor = openat(folder->Descriptor(), "locks", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        fail(errno);
+    if (descriptor < 0) {
+        const int code = errno;
+        const QString reason =
+            code == ELOOP ? QString("It is a symbolic link, which is not followed there") : SysErrorMessage(code);
+        throw EFileError(Format("Cannot open %s. %s", state_folder::FileText(locks), reason));
+    }
     const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
     quint64 place = 0;
     std::memcpy(&place, hash.constData(), sizeof place);
@@ -34,7 +39,7 @@ std::unique_ptr<TNamedLock> TNamedLock::TryAcquire(const QString& name) {
     const int code = errno;
     close(descriptor);
     if (code != EAGAIN && code != EACCES)
-        fail(code);
+        throw EFileError(Format("Cannot lock %s. %s", state_folder::FileText(locks), SysErrorMessage(code)));
     return nullptr;
 }
 

@@ -97,7 +97,7 @@ private:
                 Fail(Format("'%s' is not a folder", name));
             // In a sticky folder every user may put a link.
             if (!OwnedByThisUserOrRoot(status))
-                Fail(Format("the symbolic link '%s' belongs to another user", name));
+                Distrust(Format("the symbolic link '%s' belongs to another user", name));
             if (++links_ > kMaxLinks)
                 Fail(Format("'%s': %s", name, SysErrorMessage(ELOOP)));
             std::array<char, PATH_MAX> target{};
@@ -115,18 +115,25 @@ private:
         if (fstat(descriptor, &status) != 0)
             Fail(Format("'%s': %s", name, SysErrorMessage(errno)));
         if (!OwnedByThisUserOrRoot(status) || (last && status.st_uid != geteuid()))
-            Fail(Format("the folder '%s' belongs to another user", name));
+            Distrust(Format("the folder '%s' belongs to another user", name));
         const bool sticky = (status.st_mode & S_ISVTX) != 0 && status.st_uid == 0 && !last;
         if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !sticky)
-            Fail(Format("others can write the folder '%s'", name));
+            Distrust(Format("others can write the folder '%s'", name));
     }
 
+    // Anything that stands in the way: a file in a folder's place, a read-only disk, too many open files.
     [[noreturn]] void Fail(const QString& reason) const {
         throw EFileError(
             Format("The folder '%s', where the exports of this user keep what they must remember, cannot be "
-                   "used: %s. It and every folder above it must belong to this user or root, and no other "
-                   "user may write any of them.",
+                   "used: %s.",
                    shown_, reason));
+    }
+
+    // Only where another user could have put something on the way is the rule worth telling.
+    [[noreturn]] void Distrust(const QString& reason) const {
+        Fail(reason +
+             ". It and every folder above it must belong to this user or root, and no other user may write "
+             "any of them");
     }
 
     QString shown_;   // the state folder
@@ -142,6 +149,15 @@ QString Home() {
 }
 
 }  // namespace
+
+QString FileText(const QString& fileName) {
+    return Format("the file '%s' in the state folder, where the exports of this user keep what they must remember",
+                  fileName);
+}
+
+bool Holds(const QString& fileName) {
+    return fileName.startsWith(IncludeTrailingPathDelimiter(Path()));
+}
 
 QString Path() {
     // The base directory specification ignores a relative one.

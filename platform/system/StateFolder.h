@@ -23,5 +23,10 @@ std::shared_ptr<const TOpenFolder> Open(const QString& name);
 
 // Where it is, as the environment names it.
 QString Path();
+// Whether the file lies in it, by name.
+bool Holds(const QString& fileName);
+// How a message names a file in it, which the user knows only as part of that folder: "the file '…' in the state
+// folder, where …".
+QString FileText(const QString& fileName);
 
 }  // namespace state_folder

@@ -1,12 +1,17 @@
+#include <cerrno>
 #include <functional>
 
 #include <QFile>
 #include <QScopeGuard>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/system/FileCommit.h"
+#include "platform/system/NamedLock.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/OutputFile.h"
 #include "platform/system/StateFolder.h"
@@ -24,6 +29,58 @@ mode_t ModeOf(const QString& name) {
     struct stat status {};
     EXPECT_EQ(lstat(Native(name), &status), 0) << name;
     return status.st_mode & 07777;
+}
+
+// The message of what the work raises in a child, whose run makes its record in the state folder of the moment;
+// empty where it raises nothing.
+QString ErrorInChild(const std::function<void()>& work) {
+    int channel[2];
+    EXPECT_EQ(pipe2(channel, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const QByteArray message = ErrorOf(work).toUtf8();
+        _exit(write(channel[1], message.constData(), size_t(message.size())) == message.size() ? 0 : 1);
+    }
+    close(channel[1]);
+    QByteArray message;
+    char part[4096];
+    for (ssize_t count; (count = read(channel[0], part, sizeof part)) > 0;)
+        message.append(part, count);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return QString::fromUtf8(message);
+}
+
+// Takes turns as an export does, and commits two files into the folder; beforeCommit comes once they are written.
+void CommitTwoFiles(const QString& folder, const std::function<void()>& beforeCommit = {}) {
+    TNamedLock::TryAcquire("export folders 21");
+    std::vector<std::unique_ptr<TOutputFile>> files;
+    for (const char* name : {"a", "b"}) {
+        files.push_back(std::make_unique<TOutputFile>(folder + u'/' + name));
+        files.back()->Write("new");
+        files.back()->Close();
+    }
+    if (beforeCommit)
+        beforeCommit();
+    TOutputFile::CommitAll(files);
+}
+
+void FillUp(const QString& folder) {
+    const int fill = open(Native(folder + "/fill"), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const QByteArray block(4096, 'x');
+    while (write(fill, block.constData(), size_t(block.size())) > 0) {
+    }
+    close(fill);
+}
+
+// As many descriptors as the process holds now, so that it can open no other.
+std::unique_ptr<TDescriptorLimit> NoMoreDescriptors() {
+    const int next = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    close(next);
+    return std::make_unique<TDescriptorLimit>(rlim_t(next));
 }
 
 // The state folder is believed as a folder of keys is: only where no other user could have put anything into it.
@@ -129,6 +186,114 @@ TEST(StateFolder, ThatCannotBeTrustedFailsACommitOfMoreThanOneFileBeforeItChange
     files.clear();
     EXPECT_EQ(out.Files(), QStringList{"a"});
     EXPECT_EQ(ReadFile(out / "a"), "a");
+}
+
+// The user knows neither the commit's journal nor the names of the locks: what the system refuses in the state folder
+// is told of its file there, and the rule that no other user may write it only where that is what is wrong.
+TEST(StateFolder, FaultsNameTheFileOfTheStateFolderAndWhatIsWrongWithIt) {
+    enum class TOn { Disk, Tmpfs, ReadOnlyTmpfs };
+    const auto lock = [](const QString&, const QString&) { TNamedLock::TryAcquire("export folders 21"); };
+    const auto readOnly = [](const QString& home) {
+        ASSERT_EQ(mount(nullptr, Native(home), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << errno;
+    };
+    const struct {
+        const char* Name;
+        TOn On;
+        std::function<void(const QString& home)> Prepare;  // after a first run, which made the state folder
+        std::function<void(const QString& home, const QString& out)> Work;
+        QStringList Expected;  // with the state folder for %1
+    } cases[] = {
+        {"full once the files are written",
+         TOn::Tmpfs,
+         {},
+         [](const QString& home, const QString& out) { CommitTwoFiles(out, [&] { FillUp(home); }); },
+         {"Cannot write the file '%1/runs/", ".journal' in the state folder, where the exports of this user keep",
+          "No space left on device"}},
+        {"failing the journal",
+         TOn::Disk,
+         {},
+         [](const QString&, const QString& out) {
+             CommitTwoFiles(out, [] { TOutputFile::SetFaultInjector([] { return EIO; }); });
+         },
+         {"Cannot write the file '%1/runs/", ".journal' in the state folder", "Input/output error"}},
+        {"read-only, for a lock",
+         TOn::Tmpfs,
+         readOnly,
+         lock,
+         {"Cannot open the file '%1/locks' in the state folder", "Read-only file system"}},
+        {"read-only, for a record",
+         TOn::Tmpfs,
+         readOnly,
+         [](const QString&, const QString& out) { TOutputFile(out + "/a").Commit(); },
+         {"Cannot write the file '%1/runs/", ".run' in the state folder", "Read-only file system"}},
+        {"read-only before it is made",
+         TOn::ReadOnlyTmpfs,
+         {},
+         lock,
+         {"The folder '%1', where the exports of this user keep what they must remember, cannot be used: '%1' cannot "
+          "be made: Read-only file system."}},
+        {"without descriptors",
+         TOn::Disk,
+         {},
+         [](const QString&, const QString&) {
+             state_folder::Open({});
+             const auto few = NoMoreDescriptors();
+             TNamedLock::TryAcquire("export folders 21");
+         },
+         {"Cannot open the file '%1/locks' in the state folder", "Too many open files"}},
+        {"without descriptors before it is opened",
+         TOn::Disk,
+         {},
+         [](const QString&, const QString&) {
+             const auto few = NoMoreDescriptors();
+             TNamedLock::TryAcquire("export folders 21");
+         },
+         {"The folder '%1', where the exports of this user keep what they must remember, cannot be used: '/': Too "
+          "many open files."}},
+        {"with its locks a link",
+         TOn::Disk,
+         [](const QString& home) {
+             const QString locks = home + "/Quenmoor/locks";
+             WriteFile(home + "/elsewhere", "");
+             ASSERT_EQ(unlink(Native(locks)), 0);
+             ASSERT_EQ(symlink("../elsewhere", Native(locks)), 0);
+         },
+         lock,
+         {"Cannot open the file '%1/locks' in the state folder", "It is a symbolic link, which is not followed"}},
+    };
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", saved); });
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        if (test.On != TOn::Disk && geteuid() != 0) {
+            RecordProperty(test.Name, "skipped: only root can mount a file system of its own for the state folder");
+            continue;
+        }
+        const TTempFolder folder;
+        const TTempFolder out;
+        const QString home = folder / "state";
+        ASSERT_EQ(chmod(Native(folder.Path()), 0755), 0);
+        ASSERT_EQ(mkdir(Native(home), 0700), 0);
+        qputenv("XDG_STATE_HOME", Native(home));
+        if (test.On != TOn::Disk) {
+            const unsigned long flags = test.On == TOn::ReadOnlyTmpfs ? MS_RDONLY : 0;
+            ASSERT_EQ(mount("tmpfs", Native(home), "tmpfs", flags, "size=256k,mode=0700"), 0) << errno;
+        }
+        const auto unmount = qScopeGuard([&] {
+            if (test.On != TOn::Disk)
+                umount2(Native(home), MNT_DETACH);
+        });
+        if (test.On != TOn::ReadOnlyTmpfs) {
+            ASSERT_EQ(ErrorInChild([&] { CommitTwoFiles(out.Path()); }), QString());
+        }
+        if (test.Prepare)
+            test.Prepare(home);
+        const QString message = ErrorInChild([&] { test.Work(home, out.Path()); });
+        for (const QString& expected : test.Expected)
+            EXPECT_THAT(message, HasText(QString(expected).replace("%1", home + "/Quenmoor")));
+        EXPECT_THAT(message, testing::Not(HasText(out.Path())));
+        EXPECT_THAT(message, testing::Not(HasText("must belong to this user or root")));
+    }
 }
 
 }  // namespace
