@@ -138,10 +138,6 @@ bool HasPerformanceOptions(TExportType type) {
     return !IsExternalToolExport(type);
 }
 
-bool HasExportTypeOptions(TExportType /*type*/) {
-    return true;
-}
-
 bool UsesObjectFileName(TExportType type) {
     return InfoOf(type).Traits & kObjectFile;
 }
