@@ -17,6 +17,8 @@
 #include "writers/office/XlsxDataWriter.h"
 #include "xbase/DBFDataWriter.h"
 
+// Neither switch has a default, so that a type that one of them leaves out is a build error.
+
 std::unique_ptr<TDataWriterProperties> CreateWriterProperties(TExportType type) {
     switch (type) {
     case TExportType::CSV: return std::make_unique<TCSVWriterProperties>();
@@ -35,8 +37,9 @@ std::unique_ptr<TDataWriterProperties> CreateWriterProperties(TExportType type) 
     case TExportType::Blob: return std::make_unique<TBlob2FileWriterProperties>();
     case TExportType::MySQLDump: return std::make_unique<TMySQLDumpOptions>();
     case TExportType::OraExport: return std::make_unique<TOraExportOptions>();
-    default: return nullptr;
+    case TExportType::None: break;
     }
+    return nullptr;
 }
 
 std::unique_ptr<TCoreDataWriter> CreateDataWriter(TExportType type) {
@@ -55,6 +58,9 @@ std::unique_ptr<TCoreDataWriter> CreateDataWriter(TExportType type) {
     case TExportType::XLSX: return std::make_unique<TXlsxDataWriter>();
     case TExportType::HTML: return std::make_unique<THtmlDataWriter>();
     case TExportType::Blob: return std::make_unique<TBlob2FileDataWriter>();
-    default: return nullptr;
+    case TExportType::None:
+    case TExportType::MySQLDump:
+    case TExportType::OraExport: break;
     }
+    return nullptr;
 }

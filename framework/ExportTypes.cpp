@@ -25,32 +25,45 @@ enum TTrait {
 };
 
 struct TExportTypeInfo {
+    TExportType Type;
     const char* Name;
     const char* FileExt;
     int Traits;
     const char* Tool = nullptr;
 };
 
-// By the number of the type.
+using enum TExportType;
+
+// By the number of the type. A missing row leaves the last one empty, and a row out of place carries another type,
+// both of which the assertion below refuses.
 constexpr std::array<TExportTypeInfo, kExportTypeCount + 1> kTypes{{
-    {"", "", kDataFormats},
-    {"CSV", ".csv", kObjectFile | kDataFormats | kSplits},
-    {"Text", ".txt", kObjectFile | kDataFormats | kSplits},
-    {"MS Excel", ".xls", kObjectFile | kSplits | kDestTable},
-    {"XML", ".xml", kObjectFile | kDataFormats | kSplits},
-    {"MS Access", ".mdb", kSingleFile | kDestTable},
-    {"DBF", ".dbf", kObjectFile},
-    {"Rich Text Format (RTF)", ".rtf", kObjectFile | kDataFormats | kSplits},
-    {"MS Word", ".doc", kObjectFile | kDataFormats},
-    {"OpenDocument Text", ".odt", kObjectFile | kDataFormats},
-    {"OpenDocument Spreadsheet", ".ods", kObjectFile | kDataFormats},
-    {"MS Word 2007", ".docx", kObjectFile | kDataFormats},
-    {"MS Excel 2007", ".xlsx", kObjectFile | kDataFormats},
-    {"HTML", ".html", kObjectFile | kDataFormats | kSplits},
-    {"BLOB data to files", ".dat", 0},
-    {"mysqldump Backup", ".sql", kSingleFile, "mysqldump"},
-    {"Oracle Export Utility", ".dmp", kSingleFile, "exp"},
+    {None, "", "", kDataFormats},
+    {CSV, "CSV", ".csv", kObjectFile | kDataFormats | kSplits},
+    {Text, "Text", ".txt", kObjectFile | kDataFormats | kSplits},
+    {Excel, "MS Excel", ".xls", kObjectFile | kSplits | kDestTable},
+    {XML, "XML", ".xml", kObjectFile | kDataFormats | kSplits},
+    {Access, "MS Access", ".mdb", kSingleFile | kDestTable},
+    {DBF, "DBF", ".dbf", kObjectFile},
+    {RTF, "Rich Text Format (RTF)", ".rtf", kObjectFile | kDataFormats | kSplits},
+    {Word, "MS Word", ".doc", kObjectFile | kDataFormats},
+    {ODT, "OpenDocument Text", ".odt", kObjectFile | kDataFormats},
+    {ODS, "OpenDocument Spreadsheet", ".ods", kObjectFile | kDataFormats},
+    {DOCX, "MS Word 2007", ".docx", kObjectFile | kDataFormats},
+    {XLSX, "MS Excel 2007", ".xlsx", kObjectFile | kDataFormats},
+    {HTML, "HTML", ".html", kObjectFile | kDataFormats | kSplits},
+    {Blob, "BLOB data to files", ".dat", 0},
+    {MySQLDump, "mysqldump Backup", ".sql", kSingleFile, "mysqldump"},
+    {OraExport, "Oracle Export Utility", ".dmp", kSingleFile, "exp"},
 }};
+
+// The number of the first type whose row is missing or out of place; the size of the table when there is none.
+constexpr size_t FirstTypeWithoutItsRow() {
+    size_t code = 0;
+    while (code < kTypes.size() && kTypes[code].Type == static_cast<TExportType>(code) && kTypes[code].Name)
+        ++code;
+    return code;
+}
+static_assert(FirstTypeWithoutItsRow() == kTypes.size(), "each export type needs its row in kTypes, at its number");
 
 const TExportTypeInfo& InfoOf(TExportType type) {
     const auto index = static_cast<size_t>(type);
@@ -123,10 +136,6 @@ bool HasExportedFieldsPage(TExportType type) {
 
 bool HasPerformanceOptions(TExportType type) {
     return !IsExternalToolExport(type);
-}
-
-bool HasExportTypeOptions(TExportType /*type*/) {
-    return true;
 }
 
 bool UsesObjectFileName(TExportType type) {

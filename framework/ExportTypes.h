@@ -42,10 +42,11 @@ bool IsExternalToolExport(TExportType type);
 bool IsSingleFileExport(TExportType type);
 bool IsXMLExport(TExportType type);
 bool IsBlobExport(TExportType type);
+// A utility takes whole tables by name and writes every field, in a process of its own: for its types the objects page
+// offers only tables, and the wizard shows neither the fields page nor the performance options.
 bool IsTablesOnlyExport(TExportType type);
 bool HasExportedFieldsPage(TExportType type);
 bool HasPerformanceOptions(TExportType type);
-bool HasExportTypeOptions(TExportType type);
 bool UsesObjectFileName(TExportType type);
 bool UsesDataFormats(TExportType type);
 bool UsesDestTableName(TExportType type);

@@ -3,13 +3,13 @@
 #include <QApplication>
 
 #include "framework/widgets/BaseDM.h"
-#include "ui/query/VireoQueryBuilderUtils.h"
+#include "querybuilder/dialects/widgets/DialectForms.h"
 #include "ui/wizard/OraExportAppConsts.h"
 #include "ui/wizard/OraExportWizardF.h"
 
 int main(int argc, char** argv) {
     const QApplication application(argc, argv);
-    RegisterQueryBuilderProviders();
+    RegisterDialectForms();
     UseOraExportAppConsts();
     const TdmBase dmBase;
     TfmOraExportWizard fmOraExportWizard(QApplication::arguments().mid(1));

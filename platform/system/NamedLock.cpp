@@ -8,8 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/system/FileError.h"
 #include "platform/system/OpenFolder.h"
-#include "platform/system/OutputFile.h"
 #include "platform/system/StateFolder.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"

@@ -10,14 +10,9 @@
 
 #include <QStringList>
 
-#include "platform/system/Exception.h"
+#include "platform/system/FileError.h"
 
 class TOpenFolder;
-
-class EFileError : public Exception {
-public:
-    using Exception::Exception;
-};
 
 enum class TFileAccess {
     Default,

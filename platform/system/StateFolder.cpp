@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "platform/system/Descriptor.h"
+#include "platform/system/FileError.h"
 #include "platform/system/OpenFolder.h"
-#include "platform/system/OutputFile.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 

@@ -14,7 +14,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include "platform/system/OutputFile.h"
+#include "platform/system/FileError.h"
 #include "platform/system/StringFunx.h"
 
 QString ExtractFilePath(const QString& fileName) {

@@ -2,7 +2,6 @@
 
 #include "platform/system/Exception.h"
 #include "platform/system/StringFunx.h"
-#include "querybuilder/ast/ProvidersList.h"
 #include "querybuilder/component/universal/UniversalSynProvider.h"
 #include "querybuilder/dialects/access/AccessSynProvider.h"
 #include "querybuilder/dialects/db2/DB2SynProvider.h"
@@ -43,9 +42,4 @@ std::unique_ptr<TvqBaseSyntaxProvider> CreateDialect(const QString& name) {
         names.append(dialect.Name);
     }
     throw Exception(Format("There is no dialect \"%s\". The dialects are: %s", name, names.join(", ")));
-}
-
-void RegisterDialects() {
-    for (const TvqDialect& dialect : kDialects)
-        GetSyntaxProvidersList().RegisterProvider(dialect.Create);
 }

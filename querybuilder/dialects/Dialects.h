@@ -16,6 +16,3 @@ std::span<const TvqDialect> Dialects();
 
 // A provider at its default server version. An unknown name raises.
 std::unique_ptr<TvqBaseSyntaxProvider> CreateDialect(const QString& name);
-
-// Puts every dialect into the process-wide list of syntax providers; to be called once, at start-up.
-void RegisterDialects();

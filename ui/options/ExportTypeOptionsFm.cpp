@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/system/Exception.h"
+#include "platform/system/StringFunx.h"
 #include "ui/options/ExcelExportPropsFm.h"
 #include "ui/options/FormatSheets.h"
 #include "ui/options/HtmlExportPropsFm.h"
@@ -26,6 +28,9 @@ void TExportTypeOptionsFrame::SetExportType(TExportType type) {
             pcDataFormats->setCurrentIndex(index);
         }
     }
+    // A type of the table that PrepareControls gave no page would show another type's sheet and save nothing.
+    if (!current_ && std::ranges::count(AllExportTypes(), type) > 0)
+        throw Exception(Format("The export type \"%s\" has no options sheet.", GetExportTypeName(type)));
 }
 
 void TExportTypeOptionsFrame::SetDefaultFileName(const QString& basePath) {

@@ -18,6 +18,7 @@ public:
 
     // The options must outlive the frame: its "Set as Default" buttons write into them.
     void LoadDefaults(TExportOptions& options);
+    // Raises for a type of the table that no sheet serves; another type leaves the sheet shown as it is.
     void SetExportType(TExportType type);
     // Proposes the path, with the extension of each format, for the single output files that have no name yet.
     void SetDefaultFileName(const QString& basePath);

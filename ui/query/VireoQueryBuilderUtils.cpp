@@ -1,10 +1,7 @@
 #include "ui/query/VireoQueryBuilderUtils.h"
 
-#include "querybuilder/ast/ProvidersList.h"
 #include "querybuilder/ast/SyntaxProvider.h"
 #include "querybuilder/dialects/Dialects.h"
-#include "querybuilder/dialects/widgets/DialectForms.h"
-#include "ui/query/EventMetaProvider.h"
 
 std::unique_ptr<TvqBaseSyntaxProvider> VQBHelper::CreateSyntaxProviderForServer(TDatabaseKind kind) {
     switch (kind) {
@@ -18,10 +15,4 @@ std::unique_ptr<TvqBaseSyntaxProvider> VQBHelper::CreateSyntaxProviderForServer(
     case TDatabaseKind::Firebird: return CreateDialect("firebird");
     default: return CreateDialect("sql92");
     }
-}
-
-void RegisterQueryBuilderProviders() {
-    RegisterDialects();
-    RegisterDialectForms();
-    GetMetadataProvidersList().RegisterProvider<TvqEventMetadataProvider>();
 }
