@@ -48,6 +48,6 @@ QStringList RecoverFolders(const QStringList& folders);
 // What the fault injector of TOutputFile answers for the next step of a commit: 0, or the errno with which it fails.
 int InjectedFault();
 
-// For tests: files are known as on a file system that gives neither handles nor birth times. Set it only while no file
-// is being written.
-void IdentifyWithoutProofs(bool without);
+// For tests: asked before each file handle and each birth time is read; an answer other than 0 is the errno with which
+// that fails. EOPNOTSUPP makes a file system that gives neither. Set it only while no file is being written.
+void SetIdentityFaultInjector(std::function<int()> injector);

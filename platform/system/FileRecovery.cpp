@@ -226,6 +226,7 @@ public:
                 continue;
             try {
                 FollowJournal(name, true);
+                NoteJournalGone(name.chopped(kDoneExt.size()));
                 unlinkat(runs_->Descriptor(), Native(name).constData(), 0);
             } catch (const EUnfinished& unfinished) {
                 warnings_ << Format(

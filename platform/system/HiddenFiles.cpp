@@ -1,6 +1,7 @@
 #include "platform/system/HiddenFiles.h"
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -23,7 +24,7 @@ namespace hidden_files {
 
 namespace {
 
-bool withoutProofs = false;  // for tests, as on a file system that gives neither handles nor birth times
+std::function<int()> identityFaults;  // for tests
 
 // The identity of a file from its status and, where the file system gives one, its handle: both of a descriptor of it,
 // or of the name in a folder, without following a link.
@@ -32,15 +33,16 @@ std::optional<TFileIdentity> IdentityOf(int folder, const char* name, int flags)
     if (fstatat(folder, name, &status, flags | AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     TFileIdentity identity{status.st_dev, status.st_ino, "-"};
-    if (withoutProofs)
-        return identity;
     struct {
         file_handle Header;
         unsigned char Bytes[MAX_HANDLE_SZ];
     } handle{};
     handle.Header.handle_bytes = MAX_HANDLE_SZ;
     int mount = 0;
-    if (name_to_handle_at(folder, name, &handle.Header, &mount, flags) == 0) {
+    const int handleFault = identityFaults ? identityFaults() : 0;
+    if (handleFault != 0)
+        errno = handleFault;
+    else if (name_to_handle_at(folder, name, &handle.Header, &mount, flags) == 0) {
         identity.Proof =
             "h" + QByteArray::number(handle.Header.handle_type) + '.' +
             QByteArray(reinterpret_cast<const char*>(handle.Header.f_handle), qsizetype(handle.Header.handle_bytes))
@@ -52,8 +54,12 @@ std::optional<TFileIdentity> IdentityOf(int folder, const char* name, int flags)
     if (errno != EOPNOTSUPP && errno != ENOSYS)
         return std::nullopt;
     struct statx birth {};
-    if (statx(folder, name, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &birth) != 0)
-        return errno == ENOSYS ? std::optional(identity) : std::nullopt;
+    const int birthFault = identityFaults ? identityFaults() : 0;
+    if (birthFault != 0 || statx(folder, name, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &birth) != 0) {
+        if (birthFault != 0)
+            errno = birthFault;
+        return errno == ENOSYS || errno == EOPNOTSUPP ? std::optional(identity) : std::nullopt;
+    }
     if (birth.stx_ino != identity.Inode)
         return errno = ENOENT, std::nullopt;  // another file took the name meanwhile
     if ((birth.stx_mask & STATX_BTIME) != 0)
@@ -352,6 +358,6 @@ void EndRun() {
     hidden_files::ThisRun().End();
 }
 
-void IdentifyWithoutProofs(bool without) {
-    hidden_files::withoutProofs = without;
+void SetIdentityFaultInjector(std::function<int()> injector) {
+    hidden_files::identityFaults = std::move(injector);
 }
