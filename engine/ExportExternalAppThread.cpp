@@ -63,6 +63,9 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
         engine_.toolExitCode_ = kFailedExitCode;
         PostText(MessageOf(error), TExportStatus::ToolError);
     }
+    // The run's own folder, where it could not be deleted.
+    for (const QString& warning : TakeCommitWarnings())
+        PostText(warning, TExportStatus::ToolError);
     PostText(GetLocalizedTextFmt("sExportFinished", "%s: Export finished", Now()), TExportStatus::ToolOutput);
 }
 

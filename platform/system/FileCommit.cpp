@@ -85,6 +85,8 @@ public:
                         {},
                         NewKeptName(file.FileName, files_.size()),
                         TFileIdentity::At(inner->Descriptor(), Leaf(file.FileName))};
+            if (!entry.Earlier && errno != ENOENT)
+                FailToWrite(file.FileName, errno);
             if (!file.PendingName.isEmpty()) {
                 entry.Content = ExtractFileName(file.PendingName);
                 if (!(entry.ContentIdentity = TFileIdentity::At(inner->Descriptor(), Leaf(file.PendingName))))
@@ -93,6 +95,12 @@ public:
             files_.push_back(std::move(entry));
         });
         Save();
+        try {
+            NoteJournal(stem_);
+        } catch (...) {
+            Remove(kJournalExt);
+            throw;
+        }
     }
 
     // Gives up the name under which the earlier target of that file is to be kept, since another file took it, for
@@ -116,6 +124,7 @@ public:
             FailToWrite(FileName(), errno);
     }
     void Remove(const QString& ext) const noexcept {
+        NoteJournalGone(stem_);
         unlinkat(runs_->Descriptor(), Native(stem_ + ext).constData(), 0);
     }
 
@@ -322,19 +331,26 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         const int64_t each = index++;
         const QString& copy = journal.KeptName(each);
         const int descriptor = folders.Of(file)->Descriptor();
-        if (!kept[size_t(each)] || TFileIdentity::At(descriptor, Leaf(copy)) != journal.Earlier(each))
+        if (!kept[size_t(each)])
             return;
-        const int code = unlinkat(descriptor, Leaf(copy), 0) == 0 ? 0 : errno;
+        const std::optional<TFileIdentity> identity = TFileIdentity::At(descriptor, Leaf(copy));
+        int code = identity || errno == ENOENT ? 0 : errno;
+        if (code == 0 && identity == journal.Earlier(each))
+            code = unlinkat(descriptor, Leaf(copy), 0) == 0 ? 0 : errno;
         if (code != 0 && code != ENOENT) {
             left = true;
             commitWarnings << Format(
                 "The hidden file '%s', a copy of what '%s' held before the export, was left, "
-                "because it cannot be deleted. %s",
-                copy, file.FileName, SysErrorMessage(code));
+                "because it cannot be %s. %s",
+                copy, file.FileName, identity ? "deleted" : "identified", SysErrorMessage(code));
         }
     });
     if (!left)
         journal.Remove(kDoneExt);
+}
+
+void hidden_files::AddCommitWarning(const QString& warning) {
+    commitWarnings << warning;
 }
 
 QStringList TakeCommitWarnings() {

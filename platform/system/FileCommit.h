@@ -30,8 +30,13 @@ void RefuseHiddenName(const QString& fileName);
 void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachFile,
                  const TPendingFileHandler& beforeChange = {});
 
-// The warnings of the commits that this thread made since it last asked, each naming a file that was left.
+// The warnings of the commits that this thread made since it last asked, each naming a file that was left, and of the
+// folders of the run's own that it could not delete.
 QStringList TakeCommitWarnings();
+
+// Once a run's work has ended: its record goes where nothing that it names is left, and else is marked as of a run
+// that ended, for the next run to say so.
+void EndRun();
 
 // Undoes the commits that this user's ended runs left unfinished, finishes those that they left whole, and deletes
 // the other hidden files that they made, each only where it is still the file that the run recorded. Holds the lock of
@@ -42,3 +47,7 @@ QStringList RecoverFolders(const QStringList& folders);
 
 // What the fault injector of TOutputFile answers for the next step of a commit: 0, or the errno with which it fails.
 int InjectedFault();
+
+// For tests: asked before each file handle and each birth time is read; an answer other than 0 is the errno with which
+// that fails. EOPNOTSUPP makes a file system that gives neither. Set it only while no file is being written.
+void SetIdentityFaultInjector(std::function<int()> injector);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -85,7 +86,12 @@ private:
         if (!opened)
             throw EUnfinished{Format("the folder '%s', in which it left files, is missing", name)};
         const std::optional<TFileIdentity> identity = TFileIdentity::Parse(place);
-        if (!identity || TFileIdentity::Of(opened->Descriptor()) != identity) {
+        const std::optional<TFileIdentity> now = TFileIdentity::Of(opened->Descriptor());
+        if (!now) {
+            throw EUnfinished{Format("the folder '%s', in which it left files, cannot be identified: %s", name,
+                                     SysErrorMessage(errno))};
+        }
+        if (identity != now) {
             throw EUnfinished{
                 Format("the folder '%s', in which it left files, is not the one that it wrote into, "
                        "which may have been moved away",
@@ -99,10 +105,6 @@ private:
     std::shared_ptr<const TOpenFolder> folder_;
     std::optional<EUnfinished> failure_;
 };
-
-bool Is(int folder, const QByteArray& name, const std::optional<TFileIdentity>& identity) {
-    return identity && TFileIdentity::At(folder, name) == identity;
-}
 
 void Delete(const TOpenFolder& folder, const QByteArray& name, int flags = 0) {
     if (unlinkat(folder.Descriptor(), name.constData(), flags) != 0 && errno != ENOENT) {
@@ -138,6 +140,48 @@ private:
     QFile file_;
 };
 
+// What a run's record names.
+struct TRecord {
+    using TKey = std::tuple<QByteArray, QByteArray, QByteArray>;  // the folder, its identity and the name
+    bool Known = false;                                           // of this version of the program
+    bool Ended = false;  // the run ended with something left, and did nothing after
+    std::map<TKey, std::optional<TFileIdentity>> MadeFiles;
+    std::map<TKey, std::optional<QList<QByteArray>>> MadeFolders;
+    std::map<TKey, std::optional<TFileIdentity>> FolderIdentities;
+    std::set<QString> Journals;  // the stems of those in place
+
+    explicit TRecord(int record) {
+        TLines lines(record);
+        if (!(Known = lines.Next() == QByteArrayView(kRunHeader)))
+            return;
+        while (const std::optional<QByteArray> line = lines.Next()) {
+            const QList<QByteArray> fields = line->split(' ');
+            Ended = fields.size() == 1 && fields[0] == "ended";
+            if (fields.size() == 5 && fields[0] == "file") {
+                MadeFiles[{fields[1], fields[2], fields[3]}] = TFileIdentity::Parse(fields[4]);
+            } else if (fields.size() == 4 && fields[0] == "folder") {
+                MadeFolders.try_emplace({fields[1], fields[2], fields[3]});
+            } else if (fields.size() == 6 && fields[0] == "folder") {
+                QList<QByteArray> inner;
+                if (fields[5] != "-") {
+                    for (const QByteArray& each : fields[5].split(','))
+                        inner << QByteArray::fromPercentEncoding(each);
+                }
+                MadeFolders[{fields[1], fields[2], fields[3]}] = inner;
+                FolderIdentities[{fields[1], fields[2], fields[3]}] = TFileIdentity::Parse(fields[4]);
+            } else if (fields.size() == 4 && fields[0] == "gone") {
+                const TKey key{fields[1], fields[2], fields[3]};
+                MadeFiles.erase(key);
+                MadeFolders.erase(key);
+            } else if (fields.size() == 2 && fields[0] == "journal") {
+                Journals.insert(QFile::decodeName(fields[1]));
+            } else if (fields.size() == 3 && fields[0] == "journal" && fields[2] == "gone") {
+                Journals.erase(QFile::decodeName(fields[1]));
+            }
+        }
+    }
+};
+
 class TEndedRun {
 public:
     TEndedRun(std::shared_ptr<const TOpenFolder> runs, QString run, QStringList& warnings)
@@ -146,17 +190,29 @@ public:
     // Puts right what the run left, given the names of its files in the folder of runs, and then deletes them; where
     // something cannot be put right, they stay for the next run.
     void Recover(int record, const QStringList& names) {
+        std::optional<TRecord> made;
         try {
+            made.emplace(record);
+            // Without its journal, what a commit changed cannot be told: nothing of the run is touched.
+            for (const QString& stem : made->Journals) {
+                if (!names.contains(stem + kJournalExt) && !names.contains(stem + kDoneExt)) {
+                    throw EUnfinished{
+                        Format("the journal '%s' of a commit that it began is missing, so that its files "
+                               "may be mixed, and their hidden copies stay",
+                               JoinPath(runs_->Path(), stem + kJournalExt))};
+                }
+            }
             for (const QString& name : names) {
                 if (name.endsWith(kJournalExt) || name.endsWith(kDoneExt))
                     FollowJournal(name, name.endsWith(kDoneExt));
             }
-            DeleteMadeFiles(record);
+            DeleteMadeFiles(*made);
         } catch (const EUnfinished& unfinished) {
-            warnings_ << Format(
-                "Not all that an export that was cut short left could be put right, and the next export "
-                "tries again: %s. Its record is '%s'.",
-                unfinished.Reason, JoinPath(runs_->Path(), run_ + kRecordExt));
+            warnings_ << Format(made && made->Ended ? "Not all that an earlier export left could be deleted, and the "
+                                                      "next export tries again: %s. Its record is '%s'."
+                                                    : "Not all that an export that was cut short left could be put "
+                                                      "right, and the next export tries again: %s. Its record is '%s'.",
+                                unfinished.Reason, JoinPath(runs_->Path(), run_ + kRecordExt));
             return;
         }
         for (const QString& name : names)
@@ -170,6 +226,7 @@ public:
                 continue;
             try {
                 FollowJournal(name, true);
+                NoteJournalGone(name.chopped(kDoneExt.size()));
                 unlinkat(runs_->Descriptor(), Native(name).constData(), 0);
             } catch (const EUnfinished& unfinished) {
                 warnings_ << Format(
@@ -242,8 +299,37 @@ private:
         }
     }
 
-    static void Finish(const TOpenFolder& folder, const QByteArray& kept, const std::optional<TFileIdentity>& earlier) {
-        if (Is(folder.Descriptor(), kept, earlier))
+    // Whether the file of that name is the one identified. An identity that is no more than an inode number knows no
+    // file: one that has it is left, with a warning.
+    bool Is(const TOpenFolder& folder, const QByteArray& name, const std::optional<TFileIdentity>& identity) {
+        if (!identity)
+            return false;
+        const std::optional<TFileIdentity> now = TFileIdentity::At(folder.Descriptor(), name);
+        if (!now && errno != ENOENT) {
+            throw EUnfinished{Format("Cannot identify the file '%s'. %s",
+                                     JoinPath(folder.Path(), QFile::decodeName(name)), SysErrorMessage(errno))};
+        }
+        if (now != identity)
+            return false;
+        if (!identity->Proven()) {
+            WarnUnproven(JoinPath(folder.Path(), QFile::decodeName(name)));
+            return false;
+        }
+        return true;
+    }
+
+    void WarnUnproven(const QString& fileName) {
+        const QString warning = Format(
+            "The hidden file or folder '%s' was left as it is: the file system gives it neither a handle nor a birth "
+            "time, so it cannot be told from another that took its name and its inode number since an export was cut "
+            "short.",
+            fileName);
+        if (!warnings_.contains(warning))
+            warnings_ << warning;
+    }
+
+    void Finish(const TOpenFolder& folder, const QByteArray& kept, const std::optional<TFileIdentity>& earlier) {
+        if (Is(folder, kept, earlier))
             Delete(folder, kept);
     }
 
@@ -251,14 +337,14 @@ private:
               const std::optional<TFileIdentity>& content, const QByteArray& kept,
               const std::optional<TFileIdentity>& earlier) {
         const int descriptor = folder.Descriptor();
-        const bool replaced = Is(descriptor, target, content);
-        if (Is(descriptor, kept, earlier)) {
+        const bool replaced = Is(folder, target, content);
+        if (Is(folder, kept, earlier)) {
             if (renameat(descriptor, kept.constData(), descriptor, target.constData()) != 0) {
                 throw EUnfinished{Format("Cannot write the file '%s'. %s",
                                          JoinPath(folder.Path(), QFile::decodeName(target)), SysErrorMessage(errno))};
             }
             // Renaming one link onto another of the same file removes neither.
-            if (Is(descriptor, kept, earlier))
+            if (Is(folder, kept, earlier))
                 Delete(folder, kept);
         } else if (replaced && !earlier) {
             Delete(folder, target);  // there was none before
@@ -268,7 +354,7 @@ private:
                 "held before is gone.",
                 JoinPath(folder.Path(), QFile::decodeName(target)));
         }
-        if (!pending.isEmpty() && Is(descriptor, pending, content))
+        if (!pending.isEmpty() && Is(folder, pending, content))
             Delete(folder, pending);
     }
 
@@ -276,38 +362,13 @@ private:
     // programs used there; of what is under those names now, only what the record identifies goes. What the run put in
     // place or deleted itself is noted as gone, so that a folder that was deleted since it ended well is not looked
     // for.
-    void DeleteMadeFiles(int record) {
-        TLines lines(record);
-        if (lines.Next() != QByteArrayView(kRunHeader))
+    void DeleteMadeFiles(const TRecord& record) {
+        if (!record.Known)
             throw EUnfinished{"its record is not one of this version of the program"};
-        using TKey = std::tuple<QByteArray, QByteArray, QByteArray>;  // the folder, its identity and the name
-        std::map<TKey, std::optional<TFileIdentity>> madeFiles;
-        std::map<TKey, std::optional<QList<QByteArray>>> madeFolders;
-        std::map<TKey, std::optional<TFileIdentity>> folderIdentities;
-        while (const std::optional<QByteArray> line = lines.Next()) {
-            const QList<QByteArray> fields = line->split(' ');
-            if (fields.size() == 5 && fields[0] == "file") {
-                madeFiles[{fields[1], fields[2], fields[3]}] = TFileIdentity::Parse(fields[4]);
-            } else if (fields.size() == 4 && fields[0] == "folder") {
-                madeFolders.try_emplace({fields[1], fields[2], fields[3]});
-            } else if (fields.size() == 6 && fields[0] == "folder") {
-                QList<QByteArray> inner;
-                if (fields[5] != "-") {
-                    for (const QByteArray& each : fields[5].split(','))
-                        inner << QByteArray::fromPercentEncoding(each);
-                }
-                madeFolders[{fields[1], fields[2], fields[3]}] = inner;
-                folderIdentities[{fields[1], fields[2], fields[3]}] = TFileIdentity::Parse(fields[4]);
-            } else if (fields.size() == 4 && fields[0] == "gone") {
-                const TKey key{fields[1], fields[2], fields[3]};
-                madeFiles.erase(key);
-                madeFolders.erase(key);
-            }
-        }
         // What lies in a folder that cannot be reached now stays for the next run; the rest goes meanwhile.
         TFolderCache folders;
         std::optional<EUnfinished> unreached;
-        const auto reach = [&](const TKey& key) -> const TOpenFolder* {
+        const auto reach = [&](const TRecord::TKey& key) -> const TOpenFolder* {
             try {
                 return &folders.Reach(std::get<0>(key), std::get<1>(key));
             } catch (const EUnfinished& unfinished) {
@@ -316,19 +377,20 @@ private:
                 return nullptr;
             }
         };
-        for (const auto& [key, identity] : madeFiles) {
+        for (const auto& [key, identity] : record.MadeFiles) {
             const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
             if (name.contains('/'))
                 continue;
-            if (const TOpenFolder* const folder = reach(key); folder && Is(folder->Descriptor(), name, identity))
+            if (const TOpenFolder* const folder = reach(key); folder && Is(*folder, name, identity))
                 Delete(*folder, name);
         }
-        for (const auto& [key, inner] : madeFolders) {
+        for (const auto& [key, inner] : record.MadeFolders) {
             const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
             if (name.contains('/'))
                 continue;
             if (const TOpenFolder* const folder = reach(key))
-                DeleteOwnFolder(*folder, name, inner, folderIdentities[key]);
+                DeleteOwnFolder(*folder, name, inner,
+                                record.FolderIdentities.contains(key) ? record.FolderIdentities.at(key) : std::nullopt);
         }
         if (unreached)
             throw *unreached;
@@ -336,9 +398,8 @@ private:
 
     // A folder that a kill kept from being identified in the record can hold nothing of the run's programs yet: it
     // goes only while it is empty.
-    static void DeleteOwnFolder(const TOpenFolder& folder, const QByteArray& name,
-                                const std::optional<QList<QByteArray>>& inner,
-                                const std::optional<TFileIdentity>& identity) {
+    void DeleteOwnFolder(const TOpenFolder& folder, const QByteArray& name,
+                         const std::optional<QList<QByteArray>>& inner, const std::optional<TFileIdentity>& identity) {
         if (!inner) {
             struct stat status {};
             if (fstatat(folder.Descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -350,7 +411,7 @@ private:
         if (own < 0)
             return;
         const TOpenFolder opened(own, JoinPath(folder.Path(), QFile::decodeName(name)));
-        if (!identity || TFileIdentity::Of(own) != identity)
+        if (!Is(folder, name, identity) || TFileIdentity::Of(own) != identity)
             return;
         for (const QByteArray& each : *inner) {
             if (!each.isEmpty() && !each.contains('/'))

@@ -1,8 +1,10 @@
 #include "platform/system/HiddenFiles.h"
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -22,6 +24,8 @@ namespace hidden_files {
 
 namespace {
 
+std::function<int()> identityFaults;  // for tests
+
 // The identity of a file from its status and, where the file system gives one, its handle: both of a descriptor of it,
 // or of the name in a folder, without following a link.
 std::optional<TFileIdentity> IdentityOf(int folder, const char* name, int flags) {
@@ -35,18 +39,30 @@ std::optional<TFileIdentity> IdentityOf(int folder, const char* name, int flags)
     } handle{};
     handle.Header.handle_bytes = MAX_HANDLE_SZ;
     int mount = 0;
-    if (name_to_handle_at(folder, name, &handle.Header, &mount, flags) == 0) {
+    const int handleFault = identityFaults ? identityFaults() : 0;
+    if (handleFault != 0)
+        errno = handleFault;
+    else if (name_to_handle_at(folder, name, &handle.Header, &mount, flags) == 0) {
         identity.Proof =
             "h" + QByteArray::number(handle.Header.handle_type) + '.' +
             QByteArray(reinterpret_cast<const char*>(handle.Header.f_handle), qsizetype(handle.Header.handle_bytes))
                 .toHex();
         return identity;
     }
-    if (errno == ENOENT)  // gone meanwhile
+    // Any other failure would give the file an identity that it never had before, and after which it could pass for
+    // another.
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
         return std::nullopt;
     struct statx birth {};
-    if (statx(folder, name, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &birth) == 0 &&
-        (birth.stx_mask & STATX_BTIME) != 0 && birth.stx_ino == identity.Inode)
+    const int birthFault = identityFaults ? identityFaults() : 0;
+    if (birthFault != 0 || statx(folder, name, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &birth) != 0) {
+        if (birthFault != 0)
+            errno = birthFault;
+        return errno == ENOSYS || errno == EOPNOTSUPP ? std::optional(identity) : std::nullopt;
+    }
+    if (birth.stx_ino != identity.Inode)
+        return errno = ENOENT, std::nullopt;  // another file took the name meanwhile
+    if ((birth.stx_mask & STATX_BTIME) != 0)
         identity.Proof = "b" + QByteArray::number(qint64(birth.stx_btime.tv_sec)) + '.' +
                          QByteArray::number(birth.stx_btime.tv_nsec);
     return identity;
@@ -65,9 +81,12 @@ public:
         return id_;
     }
 
-    void Write(const QByteArray& line) {
+    // entry, where given, is what the line names: it is left with the record, or with gone, no longer.
+    void Write(const QByteArray& line, const QByteArray& entry = {}, bool gone = false) {
         const std::scoped_lock lock(mutex_);
         ForThisProcess();
+        if (gone && !live_.contains(entry))
+            return;
         if (record_ < 0)
             Make();
         // One write, so that a kill leaves the line whole or cut off.
@@ -79,6 +98,28 @@ public:
             FailToWrite(RecordName(), code);
         }
         size_ += written;
+        if (!entry.isEmpty() && gone)
+            live_.erase(entry);
+        else if (!entry.isEmpty())
+            live_.insert(entry);
+    }
+
+    // A record that names nothing left is of no use to the next run, which would only have to read it.
+    void End() {
+        const std::scoped_lock lock(mutex_);
+        ForThisProcess();
+        if (record_ < 0)
+            return;
+        if (!live_.empty()) {
+            const QByteArray ended = "ended\n";
+            if (write(record_, ended.constData(), size_t(ended.size())) == ended.size())
+                size_ += ended.size();
+            return;
+        }
+        if (unlinkat(runs_->Descriptor(), Native(id_ + kRecordExt).constData(), 0) != 0)
+            return;
+        close(record_);
+        record_ = -1;
     }
 
 private:
@@ -88,6 +129,7 @@ private:
         // A child's record is its own; the copy of the parent's descriptor stays open, so that its lock stays the
         // parent's however the child ends.
         record_ = -1;
+        live_.clear();
         id_ = RandomId();
         pid_ = getpid();
     }
@@ -133,6 +175,7 @@ private:
     std::shared_ptr<const TOpenFolder> runs_;
     int record_ = -1;
     off_t size_ = 0;
+    std::set<QByteArray> live_;  // the hidden files, folders and journals that the record names and that have not gone
 };
 
 TRun& ThisRun() {
@@ -229,7 +272,8 @@ void NoteMadeFile(const TOpenFolder& folder, const QByteArray& name, int descrip
     const std::optional<TFileIdentity> identity = IdentityOf(descriptor);
     if (!identity)
         FailToWrite(JoinPath(folder.Path(), QFile::decodeName(name)), errno);
-    ThisRun().Write("file " + FolderWords(folder) + ' ' + name.toPercentEncoding() + ' ' + identity->Text() + '\n');
+    const QByteArray entry = FolderWords(folder) + ' ' + name.toPercentEncoding();
+    ThisRun().Write("file " + entry + ' ' + identity->Text() + '\n', entry);
 }
 
 int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mode) {
@@ -276,7 +320,8 @@ int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mod
 }
 
 void NoteFolderToMake(const TOpenFolder& folder, const QByteArray& name) {
-    ThisRun().Write("folder " + FolderWords(folder) + ' ' + name.toPercentEncoding() + '\n');
+    const QByteArray entry = FolderWords(folder) + ' ' + name.toPercentEncoding();
+    ThisRun().Write("folder " + entry + '\n', entry);
 }
 
 void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descriptor, const QList<QByteArray>& inner) {
@@ -286,15 +331,36 @@ void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descr
     QByteArray names;
     for (const QByteArray& each : inner)
         names += (names.isEmpty() ? "" : ",") + each.toPercentEncoding();
-    ThisRun().Write("folder " + FolderWords(folder) + ' ' + name.toPercentEncoding() + ' ' + identity->Text() + ' ' +
-                    (names.isEmpty() ? QByteArray("-") : names) + '\n');
+    const QByteArray entry = FolderWords(folder) + ' ' + name.toPercentEncoding();
+    ThisRun().Write(
+        "folder " + entry + ' ' + identity->Text() + ' ' + (names.isEmpty() ? QByteArray("-") : names) + '\n', entry);
 }
 
 void NoteGone(const TOpenFolder& folder, const QByteArray& name) noexcept {
     try {
-        ThisRun().Write("gone " + FolderWords(folder) + ' ' + name.toPercentEncoding() + '\n');
+        const QByteArray entry = FolderWords(folder) + ' ' + name.toPercentEncoding();
+        ThisRun().Write("gone " + entry + '\n', entry, true);
+    } catch (...) {
+    }
+}
+
+void NoteJournal(const QString& stem) {
+    ThisRun().Write("journal " + Native(stem) + '\n', "journal " + Native(stem));
+}
+
+void NoteJournalGone(const QString& stem) noexcept {
+    try {
+        ThisRun().Write("journal " + Native(stem) + " gone\n", "journal " + Native(stem), true);
     } catch (...) {
     }
 }
 
 }  // namespace hidden_files
+
+void EndRun() {
+    hidden_files::ThisRun().End();
+}
+
+void SetIdentityFaultInjector(std::function<int()> injector) {
+    hidden_files::identityFaults = std::move(injector);
+}

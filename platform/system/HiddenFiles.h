@@ -22,8 +22,10 @@ class TOpenFolder;
 //                     its name; and for each folder of its own, "folder FOLDER PLACE NAME" before it is made and then
 //                     "folder FOLDER PLACE NAME IDENTITY INNER", INNER being the names that the run's programs use in
 //                     it, apart by commas; and "gone FOLDER PLACE NAME" once such a file or folder has left its name
-//                     as the run meant it to, so that the next run need not reach that folder for it. A last line
-//                     that a kill cut off was written before anything that it names.
+//                     as the run meant it to, so that the next run need not reach that folder for it; "journal STEM"
+//                     once a journal of its own is in place, and "journal STEM gone" before it is deleted, so that a
+//                     journal that somebody deleted is missed; and "ended" where the run ended with something left. A
+//                     last line that a kill cut off was written before anything that it names.
 //   RUN.new           the record before it is locked and has its name, so that no recovery takes it for a dead run's
 //   RUN-ID.journal    a commit under way (FileCommit.h)
 //   RUN-ID.done       a commit whose files are all in place, of which the copies of the files from before are to go
@@ -73,12 +75,17 @@ struct TFileIdentity {
     ino_t Inode = 0;
     QByteArray Proof;  // "h" and the handle, "b" and the birth time, or "-"
 
+    // Nullopt and errno where the file cannot be identified; ENOENT where there is none. A handle or a birth time that
+    // the file system gives but that cannot be read now fails: the file is not another for it.
     static std::optional<TFileIdentity> Of(int descriptor);
-    // Of the file or link of that name in the folder, without following a link; nullopt where there is none.
+    // Of the file or link of that name in the folder, without following a link, as Of.
     static std::optional<TFileIdentity> At(int folder, const QByteArray& name);
     // Nullopt for anything that this program does not write.
     static std::optional<TFileIdentity> Parse(QByteArrayView text);
     QByteArray Text() const;
+    // An inode number alone, which the file system gives the next file at once, knows no file once this one may have
+    // gone: only a run that holds the file can go by it.
+    bool Proven() const { return Proof != "-"; }
 
     bool operator==(const TFileIdentity&) const = default;
 };
@@ -99,5 +106,10 @@ void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descr
 // Once a hidden file or folder of the run has gone from that name, put in place or deleted. Where that cannot be
 // noted, the next run looks for it.
 void NoteGone(const TOpenFolder& folder, const QByteArray& name) noexcept;
+// Once the journal of that stem is in place, before anything that it names changes; and before it is deleted.
+void NoteJournal(const QString& stem);
+void NoteJournalGone(const QString& stem) noexcept;
+// A warning for TakeCommitWarnings, of a hidden file or folder that was left.
+void AddCommitWarning(const QString& warning);
 
 }  // namespace hidden_files

@@ -48,16 +48,32 @@ TPrivateFolder::TPrivateFolder(const QString& fileName, QStringList suffixes)
       own_(MakeOwn(*folder_, ownName_, NamesIn(name_, suffixes_))) {}
 
 TPrivateFolder::~TPrivateFolder() {
-    unlinkat(own_->Descriptor(), name_, 0);
+    int code = 0;
+    const auto remove = [&](int folder, const QByteArray& name, int flags) {
+        if (unlinkat(folder, name, flags) != 0 && errno != ENOENT && code == 0)
+            code = errno;
+    };
+    remove(own_->Descriptor(), name_, 0);
     for (const QString& suffix : suffixes_)
-        unlinkat(own_->Descriptor(), name_ + QFile::encodeName(suffix), 0);
+        remove(own_->Descriptor(), name_ + QFile::encodeName(suffix), 0);
     // Others who can write the target's folder may have put another folder under the name meanwhile.
     struct stat named {};
     struct stat opened {};
-    if (fstatat(folder_->Descriptor(), ownName_, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        fstat(own_->Descriptor(), &opened) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev &&
-        unlinkat(folder_->Descriptor(), ownName_, AT_REMOVEDIR) == 0)
+    if (fstatat(folder_->Descriptor(), ownName_, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        fstat(own_->Descriptor(), &opened) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)
+        return;
+    if (unlinkat(folder_->Descriptor(), ownName_, AT_REMOVEDIR) == 0) {
         hidden_files::NoteGone(*folder_, ownName_);
+        return;
+    }
+    // What a file in it that could not be deleted says is more to the point than that the folder is not empty.
+    if (code == 0)
+        code = errno;
+    // Its record stays, so that the next run into the folder deletes it.
+    hidden_files::AddCommitWarning(
+        Format("The hidden folder '%s', in which '%s' was written, was left, because it cannot "
+               "be deleted. %s",
+               JoinPath(folder_->Path(), QFile::decodeName(ownName_)), fileName_, SysErrorMessage(code)));
 }
 
 int TPrivateFolder::Descriptor() const {

@@ -1,6 +1,7 @@
 // What another user of the machine can make of the hidden files of an export in a folder that they can write, and how
 // an export names what fails in them. The tests that play the other user do so as nobody and need root.
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -496,6 +497,62 @@ TEST(KeptCopy, ThatCannotBeDeletedIsNamedAndGoesWithTheNextRun) {
     ASSERT_TRUE(run.Run()) << run.Errors();
     EXPECT_THAT(run.Warnings, testing::IsEmpty());
     EXPECT_EQ(run.Folder.Files(), QStringList{"T.csv"});
+}
+
+// A handle that cannot be read once makes no file another: whichever read fails, the object fails and its files are
+// all earlier, or it succeeds and names each hidden file that it left, which the next run deletes. A run that ended
+// with nothing left leaves no record.
+TEST(KeptCopy, ThatCannotBeIdentifiedIsNamedOrTheObjectFails) {
+    TTestExport run(TExportType::CSV, "create table EMPTY (A number)");
+    const auto setRows = [&](int rows, int factor) {
+        run.Project.ExportTables.clear();
+        TExportedObjectInfo& object = run.AddQuery(
+            "T", QString("with recursive S(N) as (select 1 union all select N + 1 from S where N < %1) select N * %2 "
+                         "from S")
+                     .arg(rows)
+                     .arg(factor));
+        object.UseMultipleFiles = true;
+        object.RecordsPerFile = 2;
+    };
+    const QString runs = state_folder::Path() + "/runs";
+    const auto hidden = [&] {
+        return QDir(run.Folder.Path()).entryList({".trallex-*"}, QDir::AllEntries | QDir::Hidden);
+    };
+    setRows(24, 1);
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    const auto earlier = ContentOf(run.Folder);
+    setRows(10, 7);
+    ASSERT_TRUE(run.Run()) << run.Errors();
+    const auto later = ContentOf(run.Folder);
+    EXPECT_EQ(QDir(runs).entryList(QDir::Files | QDir::Hidden), QStringList());
+    int fault = 1;
+    for (;; ++fault) {
+        SCOPED_TRACE("the read " + std::to_string(fault) + " fails");
+        setRows(24, 1);
+        ASSERT_TRUE(run.Run()) << run.Errors();
+        std::atomic<int> reads = 0;
+        SetIdentityFaultInjector([&] { return ++reads == fault ? EIO : 0; });
+        setRows(10, 7);
+        const bool succeeded = run.Run();
+        SetIdentityFaultInjector({});
+        if (reads < fault)
+            break;
+        QString told;
+        for (const TProgressMessage& message : run.Messages)
+            told += message.Text + u'\n';
+        if (succeeded) {
+            for (const QString& name : hidden())
+                EXPECT_THAT(told, HasText("The hidden file '" + run.Folder / name + "'"));
+        } else {
+            EXPECT_THAT(told, HasText("Input/output error"));
+            const auto now = ContentOf(run.Folder);
+            EXPECT_TRUE(now == earlier) << run.Folder.Files().join(", ");
+        }
+        ASSERT_TRUE(run.Run()) << run.Errors();
+        EXPECT_THAT(run.Warnings, testing::IsEmpty());
+        EXPECT_TRUE(ContentOf(run.Folder) == later) << run.Folder.Files().join(", ");
+    }
+    EXPECT_GT(fault, 20);
 }
 
 }  // namespace

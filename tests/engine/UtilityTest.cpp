@@ -358,4 +358,17 @@ TEST(CommandLine, OfTheMySQLUtilityDependsOnDumpTypeAndServer) {
     }
 }
 
+// The utility's own folder goes with the names that the run gave it; one that cannot be deleted, such as one where the
+// utility left a file of its own, is named.
+TEST(OraExport, NamesItsOwnFolderWhereThatCannotBeDeleted) {
+    TDumpExport dump(TExportType::OraExport, Writing(R"(printf left > "$(dirname "$dump")/scratch")"));
+    ASSERT_TRUE(dump.Run()) << dump.Texts(TExportStatus::ToolError);
+    EXPECT_EQ(dump.Read("all.dmp"), "new");
+    const QStringList left = QDir(dump.Folder.Path()).entryList({".trallex-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_THAT(dump.Texts(TExportStatus::ToolError),
+                HasText("The hidden folder '" + dump.Folder / left.front() + "', in which '" + dump.Folder / "all.dmp" +
+                        "' was written, was left, because it cannot be deleted. "));
+}
+
 }  // namespace

@@ -74,33 +74,90 @@ TEST(FileCommit, TheFilesOfARunThatStillGoesStay) {
 
 // A file is known by what the file system gives no other: a file that took the name of one that a killed run made,
 // kept or was to put back, even with its inode number, which the file system gives again at once, is not the run's.
+// Where the file system gives neither a handle nor a birth time, the inode number alone knows no file: what stands
+// under such a name is left, with a warning.
 TEST(FileCommit, TheNextRunTouchesNoFileUnderTheNameOfOneThatAKilledRunRecordedThatIsNotThatFile) {
-    int reused = 0;
-    int step = 1;
-    for (;; ++step) {
+    for (const bool proofs : {true, false}) {
+        SCOPED_TRACE(proofs ? "with handles" : "with neither handles nor birth times");
+        if (!proofs)
+            SetIdentityFaultInjector([] { return EOPNOTSUPP; });
+        int reused = 0;
+        int step = 1;
+        for (;; ++step) {
+            SCOPED_TRACE("killed at step " + std::to_string(step));
+            const TTempFolder folder;
+            WriteFile(folder / "a", "a");
+            WriteFile(folder / "c", "c");
+            if (!KilledAt(step, [&] { CommitThree(folder); }))
+                break;
+            // Each file, hidden or not, taken away and another put under its name.
+            int reusedHere = 0;
+            int reusedHidden = 0;
+            for (const QString& name : folder.Files()) {
+                struct stat before {};
+                ASSERT_EQ(lstat(Native(folder / name), &before), 0);
+                const QByteArray content = ReadFile(folder / name);
+                ASSERT_EQ(unlink(Native(folder / name)), 0);
+                WriteFile(folder / name, content);
+                struct stat after {};
+                ASSERT_EQ(lstat(Native(folder / name), &after), 0);
+                reusedHere += after.st_ino == before.st_ino;
+                // Every hidden file is named in the record or the journal before it has its name.
+                reusedHidden += after.st_ino == before.st_ino && name.startsWith(".trallex-");
+            }
+            reused += reusedHere;
+            const auto planted = ContentOf(folder);
+            const QStringList warnings = RecoverFolders({folder.Path()});
+            EXPECT_TRUE(ContentOf(folder) == planted) << folder.Files().join(", ");
+            if (proofs) {
+                EXPECT_EQ(warnings, QStringList());
+            } else if (reusedHidden > 0) {
+                EXPECT_THAT(warnings.join(u'\n'), HasText("neither a handle nor a birth time"));
+            }
+        }
+        SetIdentityFaultInjector({});
+        EXPECT_GT(step, 6);
+        RecordProperty(proofs ? "inode numbers given again" : "inode numbers given again without proofs", reused);
+    }
+}
+
+// A journal that was deleted after a kill leaves what its commit changed unknown: the next run keeps the record and
+// every file of the run, and says which journal is missing, until the user has seen to them.
+TEST(FileCommit, AJournalDeletedAfterAKillKeepsTheRecordAndTheFilesWithAWarning) {
+    const QString runs = state_folder::Path() + "/runs";
+    const auto journals = [&] { return QDir(runs).entryList({"*.journal", "*.done"}, QDir::Files | QDir::Hidden); };
+    int missed = 0;
+    for (int step = 1;; ++step) {
         SCOPED_TRACE("killed at step " + std::to_string(step));
         const TTempFolder folder;
         WriteFile(folder / "a", "a");
         WriteFile(folder / "c", "c");
         if (!KilledAt(step, [&] { CommitThree(folder); }))
             break;
-        // Each file, hidden or not, taken away and another put under its name.
-        for (const QString& name : folder.Files()) {
-            struct stat before {};
-            ASSERT_EQ(lstat(Native(folder / name), &before), 0);
-            const QByteArray content = ReadFile(folder / name);
-            ASSERT_EQ(unlink(Native(folder / name)), 0);
-            WriteFile(folder / name, content);
-            struct stat after {};
-            ASSERT_EQ(lstat(Native(folder / name), &after), 0);
-            reused += after.st_ino == before.st_ino;
+        const QStringList deleted = journals();
+        if (deleted.isEmpty()) {
+            RecoverFolders({folder.Path()});
+            continue;
         }
-        const auto planted = ContentOf(folder);
-        RecoverFolders({folder.Path()});
-        EXPECT_TRUE(ContentOf(folder) == planted) << folder.Files().join(", ");
+        for (const QString& journal : deleted)
+            ASSERT_TRUE(QFile::remove(runs + u'/' + journal));
+        const auto left = ContentOf(folder);
+        const QStringList warnings = RecoverFolders({folder.Path()});
+        if (warnings.isEmpty()) {
+            // Killed before the record named the journal, and so before any target changed.
+            EXPECT_EQ(folder.Files(), (QStringList{"a", "c"}));
+            continue;
+        }
+        ++missed;
+        EXPECT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+        EXPECT_THAT(warnings.join(u'\n'), HasText("the journal '" + runs + u'/' + deleted.front().section(u'.', 0, 0)));
+        EXPECT_THAT(warnings.join(u'\n'), HasText("is missing"));
+        EXPECT_TRUE(ContentOf(folder) == left) << folder.Files().join(", ");
+        // The record stays, and with it the warning, until the user deletes it.
+        EXPECT_EQ(RecoverFolders({folder.Path()}).size(), 1);
+        ASSERT_TRUE(QFile::remove(runs + u'/' + deleted.front().left(13) + ".run"));
     }
-    EXPECT_GT(step, 6);
-    RecordProperty("inode numbers given again", reused);
+    EXPECT_GT(missed, 3);
 }
 
 // The folder of a dump utility is the run's only as the folder that it made, with the file that it named there.
