@@ -74,8 +74,8 @@ QStringList DescribeWorkbook(const QString& fileName) {
 
 TEST(XLS, ReadersGetEveryValueAlsoFromSheetsThatWereCarriedOver) {
     // Texts that cross records, at every alignment of a surrogate pair.
-    const QString longTexts = "select " + Repeated("x", 32'767) + " as A, " + Repeated("😀", 16'383) +
-                              " as B, 'a' || " + Repeated("😀", 9'000) + " as C";
+    const QString longTexts = "select " + Repeated("x", 32'767) + " as A, " + Repeated("😀", 16'383) + " as B, 'a' || " +
+                              Repeated("😀", 9'000) + " as C";
     const QString manyRows = Numbers(70'000, "N, 'Größe ' || N || " + Repeated("-", 40) + " as T");
     TAddingExport xls(TExportType::Excel);
     ASSERT_EQ(xls.Export("Old", "select 'dropped' as X"), "");
@@ -396,16 +396,21 @@ TEST(DBF, TheCodePageIsThatOfTheUsersLanguage) {
     }
 }
 
+// Too many columns fail an object also while it has no rows, as they will once it has them.
 TEST(BinaryFormats, WhatAFormatCannotHoldFailsTheObjectAndLeavesNoFile) {
     using enum TExportType;
     const std::tuple<TExportType, QString, QString, const char*> cases[] = {
         {Excel, "T", ManyColumns(257, "1"), "at most 256 columns"},
+        {Excel, "T", ManyColumns(257, "1") + " where 0", "at most 256 columns"},
         {Excel, "T", Numbers(2, "iif(N = 2, " + Repeated("x", 32'768) + ", '') as L"),
          "Column 'L', row 2: The text is longer than the 32767 characters that a cell can hold."},
         {Access, "T", ManyColumns(256, "1"), "at most 255 columns"},
+        {Access, "T", ManyColumns(256, "1") + " where 0", "at most 255 columns"},
         {Access, "Заказы", kOneRow, "'Заказы' has characters other than"},
         {Access, "msysobjects", kOneRow, "reserved"},
         {DBF, "T", ManyColumns(129, "1"), "A dBase III table has at most 128 columns"},
+        {DBF, "T", ManyColumns(2000, "1") + " where 0",
+         "A dBase III table has at most 128 columns, but there are 2000."},
         {DBF, "T", kAwkward, "Column 'TEXT', row 5: The code page 1252 has no character 'с' (U+0441)"},
         {DBF, "T", Numbers(3, "char(24 + N) || " + Repeated("x", 300) + " as M"), "Column 'M', row 2: Only the memos"}};
     for (const auto& [type, name, sql, message] : cases) {

@@ -188,9 +188,10 @@ TEST(OfficeLimits, WhatAFormatCannotHoldFailsOnlyItsObject) {
 
     TTestExport docx(TExportType::DOCX, "create table T (N)");
     docx.AddQuery("WIDE", "select 1" + QString(", 1").repeated(63));
+    docx.AddQuery("EMPTY", "select 1" + QString(", 1").repeated(64) + " where 0");
     docx.AddQuery("NEXT", "select 1" + QString(", 1").repeated(62));
     EXPECT_FALSE(docx.Run());
-    EXPECT_THAT(docx.Errors(), HasText("64 columns"));
+    EXPECT_THAT(docx.Errors(), testing::AllOf(HasText("64 columns"), HasText("65 columns")));
     EXPECT_EQ(docx.Folder.Files(), QStringList{"NEXT.docx"});
 }
 
