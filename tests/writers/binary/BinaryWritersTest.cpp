@@ -346,7 +346,7 @@ TEST(DBF, FieldsFitTheDeclarationAndTheValues) {
                           ", 12345), (null, 7.125, -1, 2, 0, null, null, null, 'n/a')");
     ASSERT_EQ(dbf.Export("T", "select * from T"), "");
     EXPECT_EQ(dbf.Check({"select * from T",
-                         "CUSTOMERNA:C4.0 CUSTOMER_1:N8.3 FIELD3:N18.0 F:N12.9 B:L1.0 R:C4.0 FULL:C254.0 OVER:M10.0 "
+                         "CUSTOMERNA:C4.0 CUSTOMER_1:N8.3 FIELD3:N18.0 F:N11.9 B:L1.0 R:C4.0 FULL:C254.0 OVER:M10.0 "
                          "MIXED:C5.0"}),
               "");
 
@@ -360,16 +360,17 @@ TEST(DBF, FieldsFitTheDeclarationAndTheValues) {
     EXPECT_EQ(dbf.Check({wide, fields}), "");
 }
 
-// Where the declaration leaves too little room, each value needs a sign only when it has one.
+// Where the declaration leaves too little room, or there is none, each value needs a sign only when it has one.
 TEST(DBF, ANumberFieldIsAsWideAsTheLongestValue) {
     const QString script =
-        "create table T (A number(38), B number(38), C number(38, 2));"
-        "insert into T values (12, -1000000000000000000, -0.5), (-3, 5, 12.25),"
-        " (1000000000000000000, null, null)";
-    const std::pair<TDBFFileVersion, const char*> versions[] = {{TDBFFileVersion::fvxBase3, "A:N19.0 B:C20.0 C:N5.2"},
-                                                                {TDBFFileVersion::fvxClipper, "A:N19.0 B:C20.0 C:N5.2"},
-                                                                {TDBFFileVersion::fvxBase4, "A:N19.0 B:N20.0 C:N5.2"},
-                                                                {TDBFFileVersion::fvxFoxPro, "A:N19.0 B:N20.0 C:N5.2"}};
+        "create table T (A number(38), B number(38), C number(38, 2), D number, E real, F number);"
+        "insert into T values (12, -1000000000000000000, -0.5, 123456.789, 7, 2.5), (-3, 5, 12.25, 0.5, 12, 1.25),"
+        " (1000000000000000000, null, null, null, null, -1)";
+    const std::pair<TDBFFileVersion, const char*> versions[] = {
+        {TDBFFileVersion::fvxBase3, "A:N19.0 B:C20.0 C:N5.2 D:N10.3 E:N2.0 F:N5.2"},
+        {TDBFFileVersion::fvxClipper, "A:N19.0 B:C20.0 C:N5.2 D:N10.3 E:N2.0 F:N5.2"},
+        {TDBFFileVersion::fvxBase4, "A:N19.0 B:N20.0 C:N5.2 D:N10.3 E:N2.0 F:N5.2"},
+        {TDBFFileVersion::fvxFoxPro, "A:N19.0 B:N20.0 C:N5.2 D:N10.3 E:N2.0 F:N5.2"}};
     for (const auto& [version, fields] : versions) {
         SCOPED_TRACE(DBFVersionToStr(version));
         TAddingExport dbf(TExportType::DBF, script);
