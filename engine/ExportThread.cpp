@@ -364,6 +364,7 @@ std::vector<TExportEngine::TObjectFileNames> TExportThread::NameObjectFiles() {
 // An object without rows writes no file, and where existing files may be deleted it leaves none from before under its
 // name. In a single-file run that waits for the end of the run.
 void TExportThread::RemoveEarlierFiles(const TDataSet* opened) {
+    CheckColumnCount(opened);
     if (engine_.IsSingleFileMode())
         return emptyObjects_.push_back(objectIndex_);
     if (auto* blob = dynamic_cast<TBlob2FileDataWriter*>(writer_.get())) {
@@ -381,6 +382,21 @@ void TExportThread::RemoveEarlierFiles(const TDataSet* opened) {
     auto* fileWriter = dynamic_cast<TFileDataWriter*>(writer_.get());
     if (file && fileWriter && file->DropExistingFile)
         fileWriter->RemoveExistingFiles();
+}
+
+// An object without rows fails where the format cannot hold its columns, as it will once it has rows.
+void TExportThread::CheckColumnCount(const TDataSet* opened) {
+    if (!writer_->LimitsColumns())
+        return;
+    if (opened)
+        return writer_->CheckColumnCount(opened->Columns().size());
+    const std::unique_ptr<TDataSet> described = CreateDataSet(BuildSelectSql(CurrentObject(), *connection_));
+    try {
+        described->Describe();
+    } catch (const Exception&) {
+        return;  // the count found no rows, which is all that an object without them is asked
+    }
+    writer_->CheckColumnCount(described->Columns().size());
 }
 
 void TExportThread::Connect() {

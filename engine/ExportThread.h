@@ -40,6 +40,7 @@ private:
     bool TakeEarlierFile(const QString& fileName);
     std::vector<TExportEngine::TObjectFileNames> NameObjectFiles();
     void RemoveEarlierFiles(const TDataSet* opened = nullptr);
+    void CheckColumnCount(const TDataSet* opened);
     void Connect();
     int64_t GetRecordCount(TCoreDatabase& database, const QString& sql) const;
     std::unique_ptr<TDataSet> CreateDataSet(const QString& sql) const;

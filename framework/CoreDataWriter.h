@@ -50,6 +50,11 @@ public:
     std::stop_token Stop;
 
     virtual TDataWriterProperties& Properties() = 0;
+    // Raises where the format cannot hold that many columns. An object without rows, which writes no file, is asked
+    // too, so that it fails as it would once it has rows; its columns are described only for a format that has a
+    // limit.
+    virtual bool LimitsColumns() const { return false; }
+    virtual void CheckColumnCount([[maybe_unused]] size_t count) const {}
 
     void Open(const std::vector<TColumn>& columns);
     void WriteRecord(TRow row) {

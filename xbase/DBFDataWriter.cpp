@@ -32,8 +32,12 @@ void PutDate(const TDateTimeValue& date, char* place) {
 
 }  // namespace
 
+void TDBFDataWriter::CheckColumnCount(size_t count) const {
+    dbf::CheckFieldCount(count, properties_.DBFVersion);
+}
+
 void TDBFDataWriter::BeginTable() {
-    dbf::CheckFieldCount(Columns().size(), properties_.DBFVersion);
+    CheckColumnCount(Columns().size());
     codePage_ = dbf::CodePageOf(QLocale(), properties_.DBFCharset);
     encoder_.emplace(Format("CP%d", codePage_.Number));
     survey_.emplace(Columns(), Out().FileName());

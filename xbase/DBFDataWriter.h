@@ -13,6 +13,8 @@
 class TDBFDataWriter : public TFileDataWriter {
 public:
     TDBFWriterProperties& Properties() override { return properties_; }
+    bool LimitsColumns() const override { return true; }
+    void CheckColumnCount(size_t count) const override;
 
 private:
     void BeginTable() override;

@@ -62,10 +62,13 @@ TField FieldFor(const TColumnSurvey& survey, const TVersionRules& rules) {
     if (content == TContent::Boolean)
         return {TType::Logical, 1};
     if (content == TContent::Number) {
-        // What the column is declared to hold may be negative; of the values, each needs only its own sign.
-        const TDigits declared = survey.DeclaredDigits();
-        if (const auto field = NumericField(1 + declared.Whole, declared.Decimals, rules))
-            return *field;
+        // What the column is declared to hold may be negative; of the values, each needs only its own sign, as do those
+        // of a column that declares no digits.
+        if (survey.Column.Precision > 0) {
+            const TDigits declared = survey.DeclaredDigits();
+            if (const auto field = NumericField(1 + declared.Whole, declared.Decimals, rules))
+                return *field;
+        }
         if (const auto field = NumericField(survey.SignedWhole, survey.Digits.Decimals, rules))
             return *field;
     }

@@ -24,7 +24,8 @@ QString Described(std::string_view text) {
 
 void TCSVDataWriter::BeginTable() {
     const TTextWritableImplClass& text = properties_.TextProp;
-    columnDelimiter_ = properties_.ColumnDelimiter.toStdString();
+    // An object of one column writes no column delimiter, so nothing that it writes can be taken for one.
+    columnDelimiter_ = Columns().size() > 1 ? properties_.ColumnDelimiter.toStdString() : "";
     rowDelimiter_ = properties_.RowDelimiter.toStdString();
     qualifier_ = text.QuoteText && !text.QuoteChar.isNull() ? QString(text.QuoteChar).toStdString() : "";
     beginsSpecial_ = {};
@@ -42,24 +43,35 @@ void TCSVDataWriter::BeginTable() {
     }
 }
 
-// Before anything is written. A file of one column has no column delimiter.
+// Before anything is written.
 void TCSVDataWriter::CheckDelimiters() const {
     const bool partsColumns = Columns().size() > 1;
     if (rowDelimiter_.empty())
         throw EDataWriterError("The row delimiter is empty.");
     if (partsColumns && columnDelimiter_.empty())
         throw EDataWriterError("The column delimiter is empty.");
-    if (!qualifier_.empty())
+    if (!partsColumns)
         return;
-    // A reader that splits the text into rows first would end a row inside every column delimiter, and one that takes
-    // the column delimiter first where both begin would find one at the end of every row.
     const QString column = Described(columnDelimiter_);
     const QString row = Described(rowDelimiter_);
-    if (partsColumns && columnDelimiter_.find(rowDelimiter_) != std::string::npos) {
+    // Quotes do not tell a reader which delimiter follows a value where one begins with the other: with , and , no row
+    // ends anywhere, and with # and ##, "a"### is "a" and a bare NULL, or "a" and the start of the next row.
+    if (!qualifier_.empty()) {
+        if (rowDelimiter_.starts_with(columnDelimiter_))
+            throw EDataWriterError(
+                Format("The row delimiter %s cannot begin with the column delimiter %s.", row, column));
+        if (columnDelimiter_.starts_with(rowDelimiter_))
+            throw EDataWriterError(
+                Format("The column delimiter %s cannot begin with the row delimiter %s.", column, row));
+        return;
+    }
+    // A reader that splits the text into rows first would end a row inside every column delimiter, and one that takes
+    // the column delimiter first where both begin would find one at the end of every row.
+    if (columnDelimiter_.find(rowDelimiter_) != std::string::npos) {
         throw EDataWriterError(
             Format("Without a text qualifier the column delimiter %s cannot hold the row delimiter %s.", column, row));
     }
-    if (!columnDelimiter_.empty() && rowDelimiter_.starts_with(columnDelimiter_)) {
+    if (rowDelimiter_.starts_with(columnDelimiter_)) {
         throw EDataWriterError(Format(
             "Without a text qualifier the row delimiter %s cannot begin with the column delimiter %s.", row, column));
     }

@@ -36,11 +36,13 @@ QString ParagraphStyle(const char* name, const TFont& font) {
 TDocxDataWriter::TDocxDataWriter()
     : escaper_(SpellForXml, {.LineEnd = BetweenTexts("<w:br/>"), .Tab = BetweenTexts("<w:tab/>")}) {}
 
+void TDocxDataWriter::CheckColumnCount(size_t count) const {
+    if (count > kMostColumns)
+        throw EDataWriterError(Format("The object has %d columns; a table of MS Word holds %d.", count, kMostColumns));
+}
+
 void TDocxDataWriter::BeginRows() {
-    if (Columns().size() > kMostColumns) {
-        throw EDataWriterError(
-            Format("The object has %d columns; a table of MS Word holds %d.", Columns().size(), kMostColumns));
-    }
+    CheckColumnCount(Columns().size());
     layout_ = PageLayout();
     dataCellStart_ = CellStart(kDataStyle, DataStyle());
     openxml::AddPackageParts(Zip(), "word", "wordprocessingml", {"document.xml", "document.main"},

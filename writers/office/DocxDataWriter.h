@@ -8,6 +8,9 @@ class TDocxDataWriter : public TOfficeDataWriter {
 public:
     TDocxDataWriter();
 
+    bool LimitsColumns() const override { return true; }
+    void CheckColumnCount(size_t count) const override;
+
 private:
     void BeginRows() override;
     void WriteDataRow(TRow row) override;

@@ -21,12 +21,13 @@ void SpellForXlsx(std::string& out, char32_t character) {
     out += code;
 }
 
-// Where text that a reader could take for such a code begins.
+// Where text that a reader could take for such a code begins; some readers take a capital X too.
 size_t FindCodeLookAlike(std::string_view text) {
-    size_t found = text.find("_x");
-    for (; found != text.npos; found = text.find("_x", found + 2)) {
-        const std::string_view rest = text.substr(found + 2);
-        if (rest.size() > 4 && std::ranges::all_of(rest.substr(0, 4), [](unsigned char c) { return std::isxdigit(c); }))
+    size_t found = text.find('_');
+    for (; found != text.npos; found = text.find('_', found + 1)) {
+        const std::string_view rest = text.substr(found + 1);
+        if (rest.size() > 5 && (rest[0] == 'x' || rest[0] == 'X') &&
+            std::ranges::all_of(rest.substr(1, 4), [](unsigned char c) { return std::isxdigit(c); }))
             break;
     }
     return found;

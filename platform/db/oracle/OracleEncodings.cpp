@@ -13,6 +13,8 @@ int ByteAt(std::string_view bytes, size_t index) {
 }
 
 [[noreturn]] void Refuse(std::string_view bytes, const char* what) {
+    if (bytes.empty())
+        throw EDatabaseError(QString("The server sent an empty value, which is no %1.").arg(what));
     const QByteArray hex = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex().toUpper();
     throw EDatabaseError(QString("The server sent the bytes %1, which are no %2.").arg(QString::fromLatin1(hex), what));
 }
@@ -65,7 +67,8 @@ TValue DecodeOracleNumber(std::string_view bytes, TDecimalBuffer& buffer) {
     const std::string_view stored = bytes;
     if (negative && bytes.back() == 102)
         bytes.remove_suffix(1);
-    if (bytes.size() == 1)
+    // The exponent byte is no terminator, and a number has at least one digit beside it.
+    if (bytes.size() < 2)
         RefuseNumber(stored);
 
     char digits[2 * kMaxNumberBytes];

@@ -417,6 +417,8 @@ TEST_F(OracleSource, ReportsFailuresAndExecutesOnlySelects) {
         {"3E0166", "number"},
         {"C1", "number"},
         {"3E66", "number"},
+        {"66", "number"},
+        {"", "number"},
         {"7F", "number"},
         {"16C102" + QByteArray("01").repeated(19), "number", true},
         {"FFC102" + QByteArray("01").repeated(19), "number", true},
@@ -440,8 +442,9 @@ TEST_F(OracleSource, ReportsFailuresAndExecutesOnlySelects) {
         const char* good = date ? "787C021D183C01" : lengthInCell ? "02C102" : "C102";
         Script({.Name = "N", .Type = date ? 12 : 2, .LengthInCell = lengthInCell}, standin::Row(1001, Hex(good)));
         server->Answers[0].Rows.push_back({Hex(bytes)});
-        const QString message = "The value of the column 'N' in row 1002 cannot be read. The server sent the bytes " +
-                                bytes + ", which are no " + what + ".";
+        const QString sent = bytes.isEmpty() ? "an empty value, which is" : "the bytes " + bytes + ", which are";
+        const QString message =
+            "The value of the column 'N' in row 1002 cannot be read. The server sent " + sent + " no " + what + ".";
         EXPECT_EQ(ErrorOf(select), message);
         EXPECT_EQ(ErrorOf(fill), message);
     }

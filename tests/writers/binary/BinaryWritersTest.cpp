@@ -74,8 +74,8 @@ QStringList DescribeWorkbook(const QString& fileName) {
 
 TEST(XLS, ReadersGetEveryValueAlsoFromSheetsThatWereCarriedOver) {
     // Texts that cross records, at every alignment of a surrogate pair.
-    const QString longTexts = "select " + Repeated("x", 32'767) + " as A, " + Repeated("😀", 16'383) +
-                              " as B, 'a' || " + Repeated("😀", 9'000) + " as C";
+    const QString longTexts = "select " + Repeated("x", 32'767) + " as A, " + Repeated("😀", 16'383) + " as B, 'a' || " +
+                              Repeated("😀", 9'000) + " as C";
     const QString manyRows = Numbers(70'000, "N, 'Größe ' || N || " + Repeated("-", 40) + " as T");
     TAddingExport xls(TExportType::Excel);
     ASSERT_EQ(xls.Export("Old", "select 'dropped' as X"), "");
@@ -346,7 +346,7 @@ TEST(DBF, FieldsFitTheDeclarationAndTheValues) {
                           ", 12345), (null, 7.125, -1, 2, 0, null, null, null, 'n/a')");
     ASSERT_EQ(dbf.Export("T", "select * from T"), "");
     EXPECT_EQ(dbf.Check({"select * from T",
-                         "CUSTOMERNA:C4.0 CUSTOMER_1:N8.3 FIELD3:N18.0 F:N12.9 B:L1.0 R:C4.0 FULL:C254.0 OVER:M10.0 "
+                         "CUSTOMERNA:C4.0 CUSTOMER_1:N8.3 FIELD3:N18.0 F:N11.9 B:L1.0 R:C4.0 FULL:C254.0 OVER:M10.0 "
                          "MIXED:C5.0"}),
               "");
 
@@ -360,16 +360,17 @@ TEST(DBF, FieldsFitTheDeclarationAndTheValues) {
     EXPECT_EQ(dbf.Check({wide, fields}), "");
 }
 
-// Where the declaration leaves too little room, each value needs a sign only when it has one.
+// Where the declaration leaves too little room, or there is none, each value needs a sign only when it has one.
 TEST(DBF, ANumberFieldIsAsWideAsTheLongestValue) {
     const QString script =
-        "create table T (A number(38), B number(38), C number(38, 2));"
-        "insert into T values (12, -1000000000000000000, -0.5), (-3, 5, 12.25),"
-        " (1000000000000000000, null, null)";
-    const std::pair<TDBFFileVersion, const char*> versions[] = {{TDBFFileVersion::fvxBase3, "A:N19.0 B:C20.0 C:N5.2"},
-                                                                {TDBFFileVersion::fvxClipper, "A:N19.0 B:C20.0 C:N5.2"},
-                                                                {TDBFFileVersion::fvxBase4, "A:N19.0 B:N20.0 C:N5.2"},
-                                                                {TDBFFileVersion::fvxFoxPro, "A:N19.0 B:N20.0 C:N5.2"}};
+        "create table T (A number(38), B number(38), C number(38, 2), D number, E real, F number);"
+        "insert into T values (12, -1000000000000000000, -0.5, 123456.789, 7, 2.5), (-3, 5, 12.25, 0.5, 12, 1.25),"
+        " (1000000000000000000, null, null, null, null, -1)";
+    const std::pair<TDBFFileVersion, const char*> versions[] = {
+        {TDBFFileVersion::fvxBase3, "A:N19.0 B:C20.0 C:N5.2 D:N10.3 E:N2.0 F:N5.2"},
+        {TDBFFileVersion::fvxClipper, "A:N19.0 B:C20.0 C:N5.2 D:N10.3 E:N2.0 F:N5.2"},
+        {TDBFFileVersion::fvxBase4, "A:N19.0 B:N20.0 C:N5.2 D:N10.3 E:N2.0 F:N5.2"},
+        {TDBFFileVersion::fvxFoxPro, "A:N19.0 B:N20.0 C:N5.2 D:N10.3 E:N2.0 F:N5.2"}};
     for (const auto& [version, fields] : versions) {
         SCOPED_TRACE(DBFVersionToStr(version));
         TAddingExport dbf(TExportType::DBF, script);
@@ -396,16 +397,21 @@ TEST(DBF, TheCodePageIsThatOfTheUsersLanguage) {
     }
 }
 
+// Too many columns fail an object also while it has no rows, as they will once it has them.
 TEST(BinaryFormats, WhatAFormatCannotHoldFailsTheObjectAndLeavesNoFile) {
     using enum TExportType;
     const std::tuple<TExportType, QString, QString, const char*> cases[] = {
         {Excel, "T", ManyColumns(257, "1"), "at most 256 columns"},
+        {Excel, "T", ManyColumns(257, "1") + " where 0", "at most 256 columns"},
         {Excel, "T", Numbers(2, "iif(N = 2, " + Repeated("x", 32'768) + ", '') as L"),
          "Column 'L', row 2: The text is longer than the 32767 characters that a cell can hold."},
         {Access, "T", ManyColumns(256, "1"), "at most 255 columns"},
+        {Access, "T", ManyColumns(256, "1") + " where 0", "at most 255 columns"},
         {Access, "Заказы", kOneRow, "'Заказы' has characters other than"},
         {Access, "msysobjects", kOneRow, "reserved"},
         {DBF, "T", ManyColumns(129, "1"), "A dBase III table has at most 128 columns"},
+        {DBF, "T", ManyColumns(2000, "1") + " where 0",
+         "A dBase III table has at most 128 columns, but there are 2000."},
         {DBF, "T", kAwkward, "Column 'TEXT', row 5: The code page 1252 has no character 'с' (U+0441)"},
         {DBF, "T", Numbers(3, "char(24 + N) || " + Repeated("x", 300) + " as M"), "Column 'M', row 2: Only the memos"}};
     for (const auto& [type, name, sql, message] : cases) {

@@ -149,43 +149,72 @@ TEST(CSV, WithoutAQualifierARowSplitsIntoExactlyItsValuesBesideDelimitersOfSever
 TEST(CSV, DelimitersThatNoReaderCanTellApartAreRefused) {
     const QString holds = "Without a text qualifier the column delimiter %s cannot hold the row delimiter %s.";
     const QString begins = "Without a text qualifier the row delimiter %s cannot begin with the column delimiter %s.";
-    const std::tuple<const char*, const char*, bool, QString, QString> cases[] = {
-        {"", "\r\n", true, "The column delimiter is empty.", {}},
-        {";", "", true, "The row delimiter is empty.", "The row delimiter is empty."},
-        {"\r\n", "\n", false, Format(holds, "(U+000D U+000A)", "(U+000A)"), {}},
-        {"ab", "b", false, Format(holds, "'ab' (U+0061 U+0062)", "'b' (U+0062)"), {}},
-        {"##", "#", false, Format(holds, "'##' (U+0023 U+0023)", "'#' (U+0023)"), {}},
-        {"#", "#", false, Format(holds, "'#' (U+0023)", "'#' (U+0023)"),
-         Format(begins, "'#' (U+0023)", "'#' (U+0023)")},
-        {"a", "ab", false, Format(begins, "'ab' (U+0061 U+0062)", "'a' (U+0061)"),
-         Format(begins, "'ab' (U+0061 U+0062)", "'a' (U+0061)")},
+    const QString rowBegins = "The row delimiter %s cannot begin with the column delimiter %s.";
+    const QString columnBegins = "The column delimiter %s cannot begin with the row delimiter %s.";
+    const std::tuple<const char*, const char*, bool, QString> cases[] = {
+        {"", "\r\n", true, "The column delimiter is empty."},
+        {";", "", true, "The row delimiter is empty."},
+        {"\r\n", "\n", false, Format(holds, "(U+000D U+000A)", "(U+000A)")},
+        {"ab", "b", false, Format(holds, "'ab' (U+0061 U+0062)", "'b' (U+0062)")},
+        {"##", "#", false, Format(holds, "'##' (U+0023 U+0023)", "'#' (U+0023)")},
+        {"#", "#", false, Format(holds, "'#' (U+0023)", "'#' (U+0023)")},
+        {"a", "ab", false, Format(begins, "'ab' (U+0061 U+0062)", "'a' (U+0061)")},
         // A reader meets the row delimiter first.
-        {"!", "#!", false, {}, {}},
+        {"!", "#!", false, {}},
+        // Quoted values do not tell a reader which delimiter follows them where one begins with the other.
+        {",", ",", true, Format(rowBegins, "',' (U+002C)", "',' (U+002C)")},
+        {"\r\n", "\r\n", true, Format(rowBegins, "(U+000D U+000A)", "(U+000D U+000A)")},
+        {"#", "##", true, Format(rowBegins, "'##' (U+0023 U+0023)", "'#' (U+0023)")},
+        {"\n", "\n\n", true, Format(rowBegins, "(U+000A U+000A)", "(U+000A)")},
+        {"  ", " ", true, Format(columnBegins, "'  ' (U+0020 U+0020)", "' ' (U+0020)")},
+        {"##", "#", true, Format(columnBegins, "'##' (U+0023 U+0023)", "'#' (U+0023)")},
+        {"!", "#!", true, {}},
+        {"#", "\r\n", true, {}},
     };
     TCSVExport csv("create table T (N)");
     auto& options = csv.Options<TCSVWriterProperties>();
-    const QString two = "select 'p' as U, 'q' as V union all select 'r', 's'";
+    const QString two = "select 'p' as U, 'q' as V union all select 'r', null";
     const QString one = "select 'p' as U union all select 'r'";
     csv.AddQuery("TWO", two);
     csv.AddQuery("ONE", one);
-    for (const auto& [columnDelimiter, rowDelimiter, quoted, twoRefused, oneRefused] : cases) {
-        SCOPED_TRACE(Format("%s %s", columnDelimiter, rowDelimiter).toStdString());
+    for (const auto& [columnDelimiter, rowDelimiter, quoted, twoRefused] : cases) {
+        SCOPED_TRACE(Format("%s %s %d", columnDelimiter, rowDelimiter, quoted).toStdString());
         options.ColumnDelimiter = columnDelimiter;
         options.RowDelimiter = rowDelimiter;
         options.TextProp.QuoteText = quoted;
         for (const char* file : {"TWO.csv", "ONE.csv"})
             QFile::remove(csv.Folder / file);
+        const QString oneRefused = *rowDelimiter ? "" : "The row delimiter is empty.";
         EXPECT_EQ(csv.Run(), twoRefused.isEmpty());
         EXPECT_EQ(csv.Errors(), oneRefused.isEmpty() ? twoRefused : twoRefused + u'\n' + oneRefused);
+        const QString qualifier = quoted ? "\"" : "";
         for (const auto& [name, sql, refused] :
              {std::tuple("TWO", two, twoRefused), std::tuple("ONE", one, oneRefused)}) {
             const QString file = name + QString(".csv");
             EXPECT_EQ(csv.Folder.Files().contains(file), refused.isEmpty()) << name;
-            if (refused.isEmpty() && !quoted) {
-                EXPECT_EQ(csv.Check("flat/check_csv.py", file, {sql, columnDelimiter, "", "", rowDelimiter}), "")
+            // Python's csv reads a qualifier only with a delimiter of one character between lines.
+            const bool python = strlen(columnDelimiter) == 1 && rowDelimiter == std::string_view("\r\n");
+            if (refused.isEmpty() && (!quoted || (python && name == std::string_view("TWO")))) {
+                const QString delimiter = name == std::string_view("TWO") ? columnDelimiter : "";
+                EXPECT_EQ(csv.Check("flat/check_csv.py", file, {sql, delimiter, qualifier, "", rowDelimiter}), "")
                     << name;
             }
         }
+    }
+}
+
+// It has no column delimiter that a value could be taken for.
+TEST(CSV, AValueOfAnObjectOfOneColumnMayHoldTheColumnDelimiter) {
+    TCSVExport csv("create table T (N)");
+    auto& options = csv.Options<TCSVWriterProperties>();
+    options.ColumnDelimiter = "#";
+    options.RowDelimiter = "\n";
+    csv.AddQuery("T", "select 'y#' as \"A#\" union all select null");
+    options.DataFormats.NullValue = "#";
+    for (const bool quoted : {false, true}) {
+        options.TextProp.QuoteText = quoted;
+        ASSERT_TRUE(csv.Run()) << csv.Errors();
+        EXPECT_EQ(csv.Read("T.csv"), quoted ? "\"A#\"\n\"y#\"\n#\n" : "A#\ny#\n#\n");
     }
 }
 
@@ -207,7 +236,7 @@ TEST(CSV, WithoutAQualifierTheDelimiterIsFoundInNamesAndAcrossPiecesOfAValue) {
     auto& options = csv.Options<TCSVWriterProperties>();
     options.TextProp.QuoteText = false;
     options.ColumnDelimiter = "\t";
-    csv.AddQuery("NAME", "select 1 as \"a\tb\"");
+    csv.AddQuery("NAME", "select 1 as \"a\tb\", 2 as B");
     EXPECT_FALSE(csv.Run());
     EXPECT_EQ(csv.Errors(),
               "Column 'a\tb': Without a text qualifier a column name cannot hold the column delimiter (U+0009).");
@@ -223,7 +252,7 @@ TEST(CSV, WithoutAQualifierTheDelimiterIsFoundInNamesAndAcrossPiecesOfAValue) {
     // The hexadecimal text of a long value comes in pieces of 65536 digits.
     options.ColumnDelimiter = "AB";
     csv.Project.ExportTables.clear();
-    csv.AddQuery("PIECES", "select cast(zeroblob(32767) || x'0ABC' as blob) as B");
+    csv.AddQuery("PIECES", "select cast(zeroblob(32767) || x'0ABC' as blob) as B, 1 as C");
     EXPECT_FALSE(csv.Run());
     EXPECT_EQ(
         csv.Errors(),

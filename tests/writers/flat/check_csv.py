@@ -1,6 +1,7 @@
 """check_csv.py FILE DATABASE [SQL DELIMITER QUALIFIER [NULL [ROW_DELIMITER]]]: the file holds exactly what the query
 gives, with NULL written as NULL or as the text given, read with the delimiters and the qualifier; an empty qualifier
-quotes nothing. By default the table AWKWARD with a comma, CR LF and the double quote.
+quotes nothing. By default the table AWKWARD with a comma, CR LF and the double quote. An empty delimiter reads each
+row as one value, as a file of one column is read.
 
 Python's csv reads a column delimiter of one character between lines. Other delimiters, with which nothing is quoted,
 are split as readers split them, left to right at the first match: the whole text at once, taking either delimiter
@@ -18,7 +19,7 @@ wanted = source_table(lambda value: as_text(value, null), sql)
 def by_rows(text):
     rows = text.split(row_delimiter)
     assert rows.pop() == "", "text after the last row"
-    return [row.split(delimiter) for row in rows]
+    return [row.split(delimiter) if delimiter else [row] for row in rows]
 
 
 def at_once(text, first, second):
@@ -40,5 +41,7 @@ with open(FILE, newline="", encoding="utf-8") as file:
     else:
         assert not qualifier, "a qualifier with delimiters that Python's csv does not read"
         text = file.read()
-        for read in by_rows(text), at_once(text, delimiter, row_delimiter), at_once(text, row_delimiter, delimiter):
-            expect_rows(read, wanted)
+        expect_rows(by_rows(text), wanted)
+        if delimiter:
+            for read in at_once(text, delimiter, row_delimiter), at_once(text, row_delimiter, delimiter):
+                expect_rows(read, wanted)

@@ -47,7 +47,7 @@ TEST_P(Spreadsheet, TypedCellsAreShownInTheProjectsFormats) {
                     "create table T (N number, M money, D timestamp, T time, B boolean, X varchar2(9));"
                     "insert into T values (1234567.125, -1234.5, '2024-02-09 15:04:05.250', '07:08:09', 1, '=1+1'),"
                     "  (123456789012345, 2, '1500-01-01 00:00:00', null, 0, ' a  b' || cast(x'FF' as text)),"
-                    "  (1234567890123456, null, null, null, null, '_x0041_' || char(9) || 'c')");
+                    "  (1234567890123456, null, null, null, null, '_x0041_' || char(9) || 'c_X0041_')");
     run.AddTable("T");
     auto& options = run.Options<TOfficeWriterProperties>();
     options.CaptionProp.WriteCaptions = false;
@@ -67,7 +67,7 @@ TEST_P(Spreadsheet, TypedCellsAreShownInTheProjectsFormats) {
                         {R"(1.234.567,125|-€1234.500|9.02.24 at 3:04:05.250 PM|7:08|"yes"|"=1+1")",
                          R"(123.456.789.012.345|€2.000|"1.01.00 at 12:00:00.000 AM"|"-"|"false"|" a  b�")",
                          R"("1.234.567.890.123.456"|"-"|"-"|"-"|"-"|"_x0041_)"
-                         "\tc\""}),
+                         "\tc_X0041_\""}),
               "");
 }
 
@@ -188,9 +188,10 @@ TEST(OfficeLimits, WhatAFormatCannotHoldFailsOnlyItsObject) {
 
     TTestExport docx(TExportType::DOCX, "create table T (N)");
     docx.AddQuery("WIDE", "select 1" + QString(", 1").repeated(63));
+    docx.AddQuery("EMPTY", "select 1" + QString(", 1").repeated(64) + " where 0");
     docx.AddQuery("NEXT", "select 1" + QString(", 1").repeated(62));
     EXPECT_FALSE(docx.Run());
-    EXPECT_THAT(docx.Errors(), HasText("64 columns"));
+    EXPECT_THAT(docx.Errors(), testing::AllOf(HasText("64 columns"), HasText("65 columns")));
     EXPECT_EQ(docx.Folder.Files(), QStringList{"NEXT.docx"});
 }
 

@@ -26,11 +26,15 @@ void TAccessDataWriter::BeginFile() {
     database_.emplace(Out(), IsAddingToExistingFile());
 }
 
-void TAccessDataWriter::BeginTable() {
-    if (Columns().size() > jet::kMaxFields) {
+void TAccessDataWriter::CheckColumnCount(size_t count) const {
+    if (count > jet::kMaxFields) {
         throw EDataWriterError(
-            Format("An MS Access table has at most %d columns, but there are %d.", jet::kMaxFields, Columns().size()));
+            Format("An MS Access table has at most %d columns, but there are %d.", jet::kMaxFields, count));
     }
+}
+
+void TAccessDataWriter::BeginTable() {
+    CheckColumnCount(Columns().size());
     if (!HasNonBlankText(properties_.TableName))
         throw EDataWriterError("Destination table name is empty.");
     tableName_ = MakeAccessIdentifier(properties_.TableName, {}, "table");

@@ -9,6 +9,8 @@
 class TAccessDataWriter : public TSingleFileDataWriter {
 public:
     TAccessWriterProperties& Properties() override { return properties_; }
+    bool LimitsColumns() const override { return true; }
+    void CheckColumnCount(size_t count) const override;
 
     // Raises for a name that promises another format than the one we write.
     static void CheckFileName(const QString& fileName);

@@ -77,11 +77,14 @@ U16 RowHeight(size_t lines, const TExcelFont& font) {
 
 }  // namespace
 
-void TExcelDataWriter::BeginFile() {
-    if (Columns().size() > biff::kMaxColumns) {
+void TExcelDataWriter::CheckColumnCount(size_t count) const {
+    if (count > biff::kMaxColumns)
         throw EDataWriterError(
-            Format("An XLS sheet has at most %d columns, but there are %d.", biff::kMaxColumns, Columns().size()));
-    }
+            Format("An XLS sheet has at most %d columns, but there are %d.", biff::kMaxColumns, count));
+}
+
+void TExcelDataWriter::BeginFile() {
+    CheckColumnCount(Columns().size());
     workbook_.emplace(Out());
     sheetNames_ = {};
     if (IsAddingToExistingFile())

@@ -10,6 +10,8 @@
 class TExcelDataWriter : public TFileDataWriter {
 public:
     TExcelWriterProperties& Properties() override { return properties_; }
+    bool LimitsColumns() const override { return true; }
+    void CheckColumnCount(size_t count) const override;
 
 private:
     // The styles of a text, on one line and on several.
