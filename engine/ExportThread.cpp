@@ -12,6 +12,7 @@
 #include "framework/CoreDataExport.h"
 #include "framework/CoreDataWriter.h"
 #include "framework/FileDataWriter.h"
+#include "framework/FolderAsOpened.h"
 #include "framework/source/CoreDatabase.h"
 #include "platform/system/FileCommit.h"
 #include "platform/system/NamedLock.h"
@@ -56,6 +57,13 @@ void SetObjectSettings(TDataWriterProperties& properties, const TExportedObjectI
 [[noreturn]] void RefuseWrittenFile(const QString& fileName) {
     throw EExportEngineError(Format(
         "Another object of this export has written the file '%s'. Give the objects different file names.", fileName));
+}
+
+// Waiting for it would wait on a worker of the run, which may wait for this one, and the file would take the place of
+// that object's all the same.
+[[noreturn]] void RefuseTakenFile(const QString& fileName) {
+    throw EExportEngineError(
+        Format("Another object of this export writes the file '%s'. Give the objects different file names.", fileName));
 }
 
 // A statement that the server refuses may owe that to the object's own filter or sorting, which the server's message
@@ -107,12 +115,13 @@ void TExportThread::Execute(std::stop_token stop) {
             outcome.Status = interrupted ? TExportStatus::Aborted : TExportStatus::Failed;
             outcome.Text = interrupted ? QString() : FailureText(error, CurrentObject());
         }
+        // The one file of a run stays locked until it is in place. The lock goes first, so that a worker that takes
+        // the file next finds it free.
+        if (!engine_.IsSingleFileMode())
+            fileLock_.reset();
         engine_.Release(objectFiles_);
         objectFiles_.clear();
         writtenFiles_.clear();
-        // The one file of a run stays locked until it is in place.
-        if (!engine_.IsSingleFileMode())
-            fileLock_.reset();
         PostProgress(true);
         // An object of a single-file run is completed only once that file is in place, and the objects that end after
         // it wait with it, so that the outcomes come in the order in which the objects ended.
@@ -248,10 +257,14 @@ void TExportThread::ConfigureWriter() {
             throw EExportEngineError(Format("Unknown export type '%s'.", project.ExportType));
         writer_->Properties().Assign(*project.ExportOptions);
         writer_->Stop = stop_;
-        writer_->OnFile = [this](const QString& fileName) { TakeFile(fileName); };
-        writer_->OnEarlierFile = [this](const QString& fileName) { return TakeEarlierFile(fileName); };
-        writer_->IsAnotherObjectsName = [this](const QString& fileName) {
-            return engine_.IsNamedByAnotherObject(objectIndex_, CanonicalFileName(fileName),
+        writer_->OnFile = [this](const QString& fileName, const TOpenFolder& folder) {
+            TakeFile(fileName, NameAsOpened(folder, fileName));
+        };
+        writer_->OnEarlierFile = [this](const QString& fileName, const TOpenFolder& folder) {
+            return TakeEarlierFile(NameAsOpened(folder, fileName));
+        };
+        writer_->IsAnotherObjectsName = [this](const QString& fileName, const TOpenFolder& folder) {
+            return engine_.IsNamedByAnotherObject(objectIndex_, NameAsOpened(folder, fileName),
                                                   [this] { return NameObjectFiles(); });
         };
         if (auto* blob = dynamic_cast<TBlob2FileDataWriter*>(writer_.get()))
@@ -277,55 +290,63 @@ void TExportThread::LockOutputFile() {
     auto* file = dynamic_cast<IFileWritable*>(&writer_->Properties());
     if (!file || fileLock_)
         return;
+    // The folder is not open yet, so its name is found once, here; the writer's files are known by the folder that it
+    // opens, which is the same one unless it has been moved or swapped meanwhile.
     const QString name = CanonicalFileName(file->FileName);
     lockedFileName_ = name;
+    const auto* fileWriter = dynamic_cast<const TFileDataWriter*>(writer_.get());
+    const bool adds = fileWriter && fileWriter->AddsToExistingFile();
+    // Taken within the run first, so that only another run of this user can hold the lock: one that ends. A format
+    // that adds to the file waits for its turn, holding nothing of the run meanwhile, so that no worker waits for it.
+    while (!TakeName(name)) {
+        if (!adds)
+            RefuseTakenFile(file->FileName);
+        if (stop_.stop_requested())
+            throw EAbort();
+        std::this_thread::sleep_for(100ms);
+    }
     while (!(fileLock_ = TNamedLock::TryAcquire(name))) {
         if (stop_.stop_requested())
             throw EAbort();
         std::this_thread::sleep_for(100ms);
     }
-    WaitForFile(name);
     // "Delete files if exist" is about the files from before the run: what an earlier object wrote is kept, so only
     // other names help, whether the option is on or off.
     if (engine_.HasWritten(name)) {
-        const auto* fileWriter = dynamic_cast<const TFileDataWriter*>(writer_.get());
-        if (!fileWriter || !fileWriter->AddsToExistingFile())
+        if (!adds)
             RefuseWrittenFile(file->FileName);
         file->DropExistingFile = false;
     }
 }
 
-void TExportThread::WaitForFile(const QString& canonicalName) {
-    while (!engine_.TryTake(canonicalName)) {
-        if (stop_.stop_requested())
-            throw EAbort();
-        std::this_thread::sleep_for(100ms);
-    }
-    objectFiles_.push_back(canonicalName);
+bool TExportThread::TakeName(const QString& name) {
+    if (!engine_.TryTake(name))
+        return false;
+    objectFiles_.push_back(name);
+    return true;
 }
 
 // The first file was taken and checked when it was locked; the further parts of a split object may bear the name of a
 // file that another worker is writing or that an earlier object wrote, which they must not replace.
-void TExportThread::TakeFile(const QString& fileName) {
-    const QString name = CanonicalFileName(fileName);
+void TExportThread::TakeFile(const QString& fileName, const QString& name) {
     if (engine_.IsSingleFileMode())
         singleFileName_ = fileName;
     writtenFiles_.push_back(name);
     if (name == lockedFileName_)
         return Post(TExportStatus::FileOpened, 0, fileName);
-    WaitForFile(name);
+    if (!TakeName(name))
+        RefuseTakenFile(fileName);
     if (engine_.HasWritten(name))
         RefuseWrittenFile(fileName);
     Post(TExportStatus::FileOpened, 0, fileName);
 }
 
-// A file from before that continues the object's names goes with its files, unless an object of this run wrote it.
-bool TExportThread::TakeEarlierFile(const QString& fileName) {
-    const QString name = CanonicalFileName(fileName);
+// A file from before that continues the object's names goes with its files, unless another object of this run writes
+// it or has written it.
+bool TExportThread::TakeEarlierFile(const QString& name) {
     if (name == lockedFileName_)
         return true;
-    WaitForFile(name);
-    return !engine_.HasWritten(name);
+    return TakeName(name) && !engine_.HasWritten(name);
 }
 
 // A format with a file an object names it; the names of BLOB files follow from the columns of each object, which are

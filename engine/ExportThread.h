@@ -14,6 +14,7 @@ class TCoreDatabase;
 class TCoreDataWriter;
 class TDataSet;
 class TNamedLock;
+class TOpenFolder;
 struct TExportedObjectInfo;
 
 // One worker of a run, with a writer and a connection of its own. It takes objects from the engine until none is left
@@ -33,11 +34,12 @@ private:
     void NoteWrittenFiles();
     void ConfigureWriter();
     void LockOutputFile();
-    // Waits while another worker writes that file.
-    void WaitForFile(const QString& canonicalName);
-    // Each file that the writer begins, checked against what earlier objects of the run wrote.
-    void TakeFile(const QString& fileName);
-    bool TakeEarlierFile(const QString& fileName);
+    // Takes the file for the object at hand: false while another worker of the run has it, which is never waited for.
+    bool TakeName(const QString& name);
+    // Each file that the writer begins, by the name that the run knows it by, checked against what the other objects
+    // of the run write and wrote.
+    void TakeFile(const QString& fileName, const QString& name);
+    bool TakeEarlierFile(const QString& name);
     std::vector<TExportEngine::TObjectFileNames> NameObjectFiles();
     void RemoveEarlierFiles(const TDataSet* opened = nullptr);
     void CheckColumnCount(const TDataSet* opened);
@@ -61,9 +63,9 @@ private:
     std::unique_ptr<TCoreDatabase> countConnection_;  // where the count runs beside the rows
     std::unique_ptr<TCountBeside> count_;             // under way beside the rows
     std::unique_ptr<TNamedLock> fileLock_;
-    QString lockedFileName_;             // canonical
-    std::vector<QString> objectFiles_;   // canonical, taken for the object at hand
-    std::vector<QString> writtenFiles_;  // canonical, of those the files that it writes
+    QString lockedFileName_;             // canonical when it was locked
+    std::vector<QString> objectFiles_;   // as the run knows them, taken for the object at hand
+    std::vector<QString> writtenFiles_;  // of those the files that it writes
     std::unique_ptr<TCoreDataWriter> writer_;
     ISingleFileWritable* singleFile_ = nullptr;  // set once that file is begun
     QString singleFileName_;                     // as the writer named it

@@ -31,9 +31,9 @@ void TCoreDataWriter::ReplayRows(TRowSpool& spool, const std::function<void(TRow
     rowNumber_ = reached;
 }
 
-void TCoreDataWriter::ReportFile(const QString& fileName) const {
+void TCoreDataWriter::ReportFile(const QString& fileName, const TOpenFolder& folder) const {
     if (OnFile)
-        OnFile(fileName);
+        OnFile(fileName, folder);
 }
 
 void TCoreDataWriter::RefuseValue(size_t column, const QString& reason) const {

@@ -8,6 +8,7 @@
 #include "framework/ValueFormatter.h"
 #include "platform/db/DataSet.h"
 
+class TOpenFolder;
 class TRowSpool;
 
 class EDataWriterError : public Exception {
@@ -38,14 +39,15 @@ class TCoreDataWriter {
 public:
     virtual ~TCoreDataWriter() = default;
 
+    // Each handler is given the folder that the file lies in as the writer opened it, by which the run knows the file.
     // An output file has been begun.
-    std::function<void(const QString& fileName)> OnFile;
+    std::function<void(const QString& fileName, const TOpenFolder& folder)> OnFile;
     // A file from before that continues the names of the object's files is to go with them; false keeps it, because
-    // another object of the run has written it. Without a handler it goes.
-    std::function<bool(const QString& fileName)> OnEarlierFile;
+    // another object of the run writes it or has written it. Without a handler it goes.
+    std::function<bool(const QString& fileName, const TOpenFolder& folder)> OnEarlierFile;
     // Whether such a file bears a name that another object of the run gives its files, which makes it none of this
     // object's. Asked before anything is taken for it; without a handler no name is.
-    std::function<bool(const QString& fileName)> IsAnotherObjectsName;
+    std::function<bool(const QString& fileName, const TOpenFolder& folder)> IsAnotherObjectsName;
     // Ends a second pass over the rows, which the record loop cannot stop, with EAbort.
     std::stop_token Stop;
 
@@ -79,7 +81,7 @@ protected:
     // Makes each spooled row the row at hand once more.
     void ReplayRows(TRowSpool& spool, const std::function<void(TRow row)>& onRow);
 
-    void ReportFile(const QString& fileName) const;
+    void ReportFile(const QString& fileName, const TOpenFolder& folder) const;
     // Fails the object for a value of the row at hand that the format cannot hold, naming column and row.
     [[noreturn]] void RefuseValue(size_t column, const QString& reason) const;
     // Fails the object because the file is there and may not be deleted.

@@ -1,11 +1,16 @@
 #include "framework/FileDataWriter.h"
 
 #include <algorithm>
+#include <utility>
 
-#include <QFileInfo>
+#include <QFile>
 #include <QScopeGuard>
 
+#include <sys/stat.h>
+
+#include "framework/FolderAsOpened.h"
 #include "platform/system/FileCommit.h"
+#include "platform/system/OpenFolder.h"
 #include "platform/system/SystemFunx.h"
 
 namespace {
@@ -24,11 +29,11 @@ std::unique_ptr<TOutputFile> NewFile(const std::vector<std::unique_ptr<TOutputFi
 }
 
 // The numbers from 2 on of the parts of that name in its folder, in their order, also past a number that is missing.
-std::vector<int> PartNumbers(const QString& fileName) {
+std::vector<int> PartNumbers(const TOpenFolder& folder, const QString& fileName) {
     const QString title = ExtractFileName(ChangeFileExt(fileName, "_"));
     const QString ext = ExtractFileExt(fileName);
     std::vector<int> numbers;
-    ReadFolder(ExtractFilePath(fileName), [&](const QString& name) {
+    ReadOpenFolder(folder, [&](const QString& name) {
         if (name.size() <= title.size() + ext.size() || !name.startsWith(title) || !name.endsWith(ext))
             return;
         bool isNumber = false;
@@ -91,12 +96,20 @@ void TFileDataWriter::Rollback() noexcept {
 void TFileDataWriter::RemoveExistingFiles(bool ofRun) {
     const QString fileName = FileSettings().FileName;
     RefuseHiddenName(fileName);
+    const std::shared_ptr<const TOpenFolder> folder = TOpenFolder::Open(ExtractFilePath(fileName), false);
+    if (!folder)
+        return;
     QStringList names;
     for (const QString& name : QStringList{fileName} + CompanionFileNames(fileName)) {
-        if (QFileInfo(name).isFile())
+        if (IsFileIn(*folder, name))
             names << name;
     }
-    TOutputFile::CommitAll({}, ofRun ? names : names + EarlierParts(1));
+    if (!ofRun)
+        names += EarlierParts(1, *folder);
+    TOutputFile::CommitAll([&](const TPendingFileHandler& onFile) {
+        for (const QString& name : names)
+            onFile({name, {}, folder});
+    });
 }
 
 void TFileDataWriter::BeginSharedFile() {
@@ -132,9 +145,13 @@ QString TFileDataWriter::Title() const {
 TOutputFile& TFileDataWriter::CreateCompanionFile(const QString& fileName) {
     if (fileName == Out().FileName())
         throw EDataWriterError("The name '" + fileName + "' is needed for a second file. Choose another extension.");
-    if (!FileSettings().DropExistingFile && QFileInfo::exists(fileName))
+    TOutputFile& file = *files_.emplace_back(NewFile(files_, fileName));
+    struct stat existing {};
+    if (!FileSettings().DropExistingFile &&
+        fstatat(file.Folder()->Descriptor(), QFile::encodeName(ExtractFileName(fileName)).constData(), &existing, 0) ==
+            0)
         RefuseExistingFile(fileName);
-    return *files_.emplace_back(NewFile(files_, fileName));
+    return file;
 }
 
 const IFileWritable& TFileDataWriter::FileSettings() {
@@ -143,20 +160,22 @@ const IFileWritable& TFileDataWriter::FileSettings() {
 
 void TFileDataWriter::StartFile() {
     const QString fileName = NumberedFileName(FileSettings().FileName, ++fileNumber_);
-    adding_ = !FileSettings().DropExistingFile && QFileInfo(fileName).isFile();
+    firstOpenFile_ = files_.size();
+    out_ = files_.emplace_back(NewFile(files_, fileName)).get();
+    // What lies there is looked at in the folder that the file is written into.
+    const TOpenFolder& folder = *out_->Folder();
+    adding_ = !FileSettings().DropExistingFile && IsFileIn(folder, fileName);
     if (adding_ && !AddsToExistingFile())
         RefuseExistingFile(fileName);
     for (const QString& companion : CompanionFileNames(fileName)) {
-        if (!QFileInfo(companion).isFile())
+        if (!IsFileIn(folder, companion))
             continue;
         if (!FileSettings().DropExistingFile)
             RefuseExistingFile(companion);
         earlierCompanions_ << companion;
     }
-    firstOpenFile_ = files_.size();
-    out_ = files_.emplace_back(NewFile(files_, fileName)).get();
     BeginFile();
-    ReportFile(fileName);
+    ReportFile(fileName, folder);
 }
 
 void TFileDataWriter::FinishFile() {
@@ -166,7 +185,12 @@ void TFileDataWriter::FinishFile() {
 }
 
 void TFileDataWriter::CommitFiles() {
-    earlierCompanions_ += EarlierParts(fileNumber_);
+    earlierCompanions_ += EarlierParts(fileNumber_, *out_->Folder());
+    // The files of a folder share its opening.
+    for (const TOpenFolder* checked = nullptr; const auto& file : files_) {
+        if (file->Folder().get() != std::exchange(checked, file->Folder().get()))
+            CheckStillInPlace(*checked);
+    }
     for (const auto& file : files_)
         earlierCompanions_.removeAll(file->FileName());
     TOutputFile::CommitAll(files_, earlierCompanions_);
@@ -174,7 +198,7 @@ void TFileDataWriter::CommitFiles() {
     earlierCompanions_.clear();
 }
 
-QStringList TFileDataWriter::EarlierParts(int lastNumber) {
+QStringList TFileDataWriter::EarlierParts(int lastNumber, const TOpenFolder& folder) {
     const IFileWritable& settings = FileSettings();
     QStringList names;
     if (singleFile_ || !dynamic_cast<const IMultipleFileWritable*>(&Properties()))
@@ -182,17 +206,18 @@ QStringList TFileDataWriter::EarlierParts(int lastNumber) {
     // A format that adds to an existing file would add to these parts, too, when it came to them.
     if (!settings.DropExistingFile && AddsToExistingFile())
         return names;
-    for (const int number : PartNumbers(settings.FileName)) {
+    for (const int number : PartNumbers(folder, settings.FileName)) {
         const QString part = NumberedFileName(settings.FileName, number);
         // A part that another object of the run writes, or has written, is passed over.
-        if (number <= lastNumber || !QFileInfo(part).isFile() || (IsAnotherObjectsName && IsAnotherObjectsName(part)) ||
-            (OnEarlierFile && !OnEarlierFile(part)))
+        if (number <= lastNumber || !IsFileIn(folder, part) ||
+            (IsAnotherObjectsName && IsAnotherObjectsName(part, folder)) ||
+            (OnEarlierFile && !OnEarlierFile(part, folder)))
             continue;
         if (!settings.DropExistingFile)
             RefuseExistingFile(part);
         names << part;
         for (const QString& companion : CompanionFileNames(part)) {
-            if (QFileInfo(companion).isFile())
+            if (IsFileIn(folder, companion))
                 names << companion;
         }
     }

@@ -59,7 +59,7 @@ private:
     // The files from before of the parts after the given one, with their companions: they would be read as parts of the
     // new file. Where files may not be deleted, the first one fails the object. None for a format that does not split,
     // or for the one file of a run.
-    QStringList EarlierParts(int lastNumber);
+    QStringList EarlierParts(int lastNumber, const TOpenFolder& folder);
 
     std::vector<std::unique_ptr<TOutputFile>> files_;
     QStringList earlierCompanions_;  // to be deleted with the commit, unless a file of files_ replaces them

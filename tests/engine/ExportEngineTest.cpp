@@ -268,18 +268,25 @@ TEST_F(TEngineTest, ALaterPartOfASplitObjectDoesNotReplaceTheFileOfAnEarlierOne)
     EXPECT_FALSE(QFile::exists(Folder / "part.csv"));
 }
 
-TEST_F(TEngineTest, ALaterPartOfASplitObjectWaitsForTheWorkerThatWritesItsFile) {
+// Waiting for the other worker could wait for ever, where that one waits in turn for a file of this one's.
+TEST_F(TEngineTest, ALaterPartOfASplitObjectFailsAtOnceWhereAnotherWorkerWritesItsFile) {
     UseThreads(2);
     TExportedObjectInfo& query = AddQuery("Q", "select i from BIG");
     query.FileName = "part.csv";
     query.UseMultipleFiles = true;
     query.RecordsPerFile = 15000;
-    AddTable("BIG").FileName = "part_2.csv";
-    // Whichever comes first keeps the file; the other is refused, however the two workers meet.
+    // Long enough to be under way when the other comes to the file.
+    AddQuery("SLOW", "select a.i from BIG a, BIG b where b.i <= 50").FileName = "part_2.csv";
+    // Whichever comes first keeps the file; the other is refused before that one has ended.
     EXPECT_FALSE(Run());
-    EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "part_2.csv" +
+    EXPECT_EQ(Errors(), "Another object of this export writes the file '" + Folder / "part_2.csv" +
                             "'. Give the objects different file names.");
-    EXPECT_EQ(Read("part_2.csv").count('\n'), KindsOf(0).back() == 7 ? 5000 : 20000);
+    const auto ended = std::ranges::find_if(Messages, [](const TProgressMessage& message) {
+        return message.Status == TExportStatus::Completed || message.Status == TExportStatus::Failed;
+    });
+    ASSERT_NE(ended, Messages.end());
+    EXPECT_EQ(ended->Status, TExportStatus::Failed);
+    EXPECT_EQ(Read("part_2.csv").count('\n'), KindsOf(0).back() == int(TExportStatus::Completed) ? 5000 : 1000000);
 }
 
 TEST_F(TEngineTest, AbortLeavesNoPartialFileAndStartsNothingMore) {
@@ -594,7 +601,9 @@ TEST(SharedFolder, TheExportWritesAndDeletesOnlyInTheFolderWhereItBegan) {
             if (run.Run())
                 ++exported;
             else
-                EXPECT_THAT(run.Errors(), HasText("' on the way is in a folder that others can write")) << i;
+                EXPECT_THAT(run.Errors(), testing::AnyOf(HasText("' on the way is in a folder that others can write"),
+                                                         HasText("was moved or replaced while the export wrote")))
+                    << i;
         }
         kill(swapping, SIGKILL);
         waitpid(swapping, nullptr, 0);

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/FolderAsOpened.h"
 #include "platform/system/NamedLock.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/StringFunx.h"
@@ -174,12 +175,17 @@ void TBlob2FileDataWriter::Commit() {
         }
         std::bitset<kFolderGroups> reached;
         for (const QString& folder : ClaimEarlierFiles())
-            reached.set(FolderGroup(IncludeTrailingPathDelimiter(CanonicalFileName(folder + u'.'))));
+            reached.set(FolderGroup(folder));
         if ((reached & ~groups).none())
             break;
         held.clear();
         groups |= reached;
     }
+    // Files put in place through a folder that has been moved away meanwhile would not be where the run says.
+    if (outputFolder_)
+        CheckStillInPlace(*outputFolder_);
+    for (const auto& [path, folder] : registered_)
+        CheckStillInPlace(*folder);
     std::unique_ptr<TNamedLock> file;
     const auto takeFile = [&](const TPendingFile& pending) {
         file.reset();
@@ -199,19 +205,21 @@ void TBlob2FileDataWriter::Commit() {
 // The files from before that the template names for any row, the rows that are NULL now and those past the last one,
 // would be read as values of this object. They go with its files, unless it writes them again or another object of the
 // run has; where files may not be deleted, the first one fails the object. They are found by reading the folders where
-// the number of a row would be, whatever numbers are missing. Returns the folders that it looked into.
+// the number of a row would be, whatever numbers are missing, as the object opened them. Returns the folders that it
+// looked into, as the register names them.
 std::set<QString> TBlob2FileDataWriter::ClaimEarlierFiles() {
     std::set<QString> reached;
     const auto claim = [&](const QString& fileName) {
-        reached.insert(ExtractFilePath(fileName));
         // Not when another object of the run writes it, or has.
         const std::shared_ptr<const TOpenFolder> folder = FolderOf(fileName, false);
+        if (!folder)
+            return;
+        reached.insert(IncludeTrailingPathDelimiter(folder->Path()));
         struct stat status {};
-        if (!folder ||
-            fstatat(folder->Descriptor(), QFile::encodeName(ExtractFileName(fileName)), &status, AT_SYMLINK_NOFOLLOW) !=
+        if (fstatat(folder->Descriptor(), QFile::encodeName(ExtractFileName(fileName)), &status, AT_SYMLINK_NOFOLLOW) !=
                 0 ||
-            S_ISDIR(status.st_mode) || (IsAnotherObjectsName && IsAnotherObjectsName(fileName)) ||
-            !files_->Claim(owner_, {fileName, {}, folder}) || (OnEarlierFile && !OnEarlierFile(fileName)))
+            S_ISDIR(status.st_mode) || (IsAnotherObjectsName && IsAnotherObjectsName(fileName, *folder)) ||
+            !files_->Claim(owner_, {fileName, {}, folder}) || (OnEarlierFile && !OnEarlierFile(fileName, *folder)))
             return;
         if (!properties_.DeleteExistingFiles)
             RefuseExistingFile(fileName);
@@ -228,9 +236,12 @@ std::set<QString> TBlob2FileDataWriter::ClaimEarlierFiles() {
         else
             numbered[ExtractFilePath(parts.front())].emplace_back(column, NumberedPart(parts));
     }
-    for (const auto& [folder, columns] : numbered) {
-        reached.insert(folder);
-        ReadFolder(folder, [&](const QString& name) {
+    for (const auto& [folderName, columns] : numbered) {
+        const std::shared_ptr<const TOpenFolder> folder = FolderOf(folderName, false);
+        if (!folder)
+            continue;
+        reached.insert(IncludeTrailingPathDelimiter(folder->Path()));
+        ReadOpenFolder(*folder, [&](const QString& name) {
             // A folder may hold millions of files.
             if (Stop.stop_requested())
                 throw EAbort();
@@ -334,7 +345,7 @@ void TBlob2FileDataWriter::WriteFile(size_t column, const TValue& value) {
     if (!properties_.DeleteExistingFiles && fstatat(folder->Descriptor(), QFile::encodeName(ExtractFileName(fileName)),
                                                     &existing, AT_SYMLINK_NOFOLLOW) == 0)
         RefuseExistingFile(fileName);
-    ReportFile(fileName);
+    ReportFile(fileName, *folder);
 
     if (value.Kind == TValueKind::Bytes && properties_.ExtractPicturesFromOleObjects)
         WritePictureOrBytes(file, value);
