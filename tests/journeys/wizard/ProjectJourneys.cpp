@@ -136,6 +136,34 @@ TEST_F(Projects, BrokenFileIsReportedAndNeverOfferedForSaving) {
     }
 }
 
+// A project file cannot hold an empty delimiter, which a load replaces by the default: such a project is not saved,
+// neither from the Summary page nor after a run.
+TEST_F(Projects, AnEmptyColumnDelimiterIsNotSaved) {
+    Start();
+    EnterDatabase();
+    ChooseTables({"SHOP.ORDERS"});
+    GoTo("Data Export Options");
+    Type(Wizard(), "cbCSVFieldDelimiter", "");
+    GoTo("Summary");
+    Dialogs.Expect([](QDialog& dialog) {
+        EXPECT_THAT(AllTextOf(dialog), HasText("The column delimiter is empty.\r\nThe project is not saved."));
+        Screenshot(dialog, "empty-delimiter-not-saved");
+        ClickButton(dialog, "OK");
+    });
+    Click(Wizard(), "bSaveProject");
+
+    Export("completed with error(s)");
+    Dialogs.Expect([&](QDialog& dialog) {
+        Type(dialog, "edProjectFile", Home / "after.xml");
+        Dialogs.ExpectMessage("The column delimiter is empty.");
+        ClickButton(dialog, "Save");
+        EXPECT_TRUE(dialog.isVisible());
+        Click(dialog, "bCancel");
+    });
+    Click(Wizard(), "bSaveProjectAfterDone");
+    EXPECT_EQ(QDir(Home.Path()).entryList({"*.xml"}, QDir::Files), QStringList());
+}
+
 TEST_F(Projects, AValueThatIsReplacedWhenLoadingIsWarnedOf) {
     const auto project = NewProject(TExportType::CSV, {"ORDERS"});
     project->PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = -5};
