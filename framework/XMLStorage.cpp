@@ -137,6 +137,7 @@ void TBaseStorage::Load(const TStorageNode& root) {
     TLoadReport report;
     TPropertyList list = TPropertyList::Loading(root, report);
     Publish(list);
+    AfterLoad(report);
     loadWarnings_ = report.Warnings;
     if (!report.Errors.isEmpty())
         throw EXMLReaderException(report.Errors.join("\r\n"));

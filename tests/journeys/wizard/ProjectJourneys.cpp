@@ -172,7 +172,7 @@ TEST_F(Projects, AValueThatIsReplacedWhenLoadingIsWarnedOf) {
     Dialogs.Expect([](QDialog& dialog) {
         EXPECT_THAT(AllTextOf(dialog),
                     testing::AllOf(HasText(R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is not )"
-                                           "a whole number from 0 to 2147483647; 1 is taken instead."),
+                                           "a whole number from 0 to 2147483647; \"1\" is taken instead."),
                                    HasText(R"(The element "PerformanceOptions/ExportTimeout" holds "", which is not a )"
                                            R"(whole number; "60" is kept.)")));
         Screenshot(dialog, "load-warning");
