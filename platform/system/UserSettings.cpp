@@ -16,6 +16,7 @@
 
 #include "platform/system/Exception.h"
 #include "platform/system/StringFunx.h"
+#include "platform/system/SystemFunx.h"
 
 namespace {
 
@@ -228,11 +229,8 @@ void TUserSettings::WriteString(const QString& name, const QString& value) const
     CheckRead(QSettings(company_, product_));
     QFile file(fileName);
     const bool existed = file.exists();
-    if (existed && !file.open(QIODevice::ReadOnly))
-        throw Exception(Format("Cannot open the file '%s'. %s", fileName, file.errorString()));
-    const QByteArray before = existed ? file.readAll() : QByteArray();
+    const QByteArray before = existed ? ReadWholeFile(fileName) : QByteArray();
     const QDateTime modified = QFileInfo(fileName).lastModified();
-    file.close();
 
     QSaveFile out(fileName);
     if (!QDir().mkpath(QFileInfo(fileName).path()) || !out.open(QIODevice::WriteOnly) ||

@@ -283,7 +283,7 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
         Format("In the settings file \"%s\":\r\nCannot open the file '%s'. ", settings, settings);
     std::vector<TCase> cases = {
         {.Name = "a settings file that is a folder",
-         .Warnings = {cannotOpen + "file to open is a directory"},
+         .Warnings = {cannotOpen + "It is a folder."},
          .Settings = settings},
         {.Name = "a file of the connection's settings that is a folder",
          .Warnings = {Format("In the settings file \"%s\":\r\nThe file cannot be read.", connection)},
