@@ -348,6 +348,39 @@ TEST(RunProject, TellsOfAWarningAtTheLogOn) {
     EXPECT_THAT(result.Output, HasText("Q: Failed"));
 }
 
+// A client that is too old, found first, does not hide one that serves, which is looked for on; when none serves, each
+// that was refused is named.
+TEST(RunProject, LooksOnPastAClientThatIsTooOld) {
+    const TTempFolder folder;
+    TProjectInfo project;
+    project.SetExportTypeCode(TExportType::CSV);
+    project.RecreateExportOptions();
+    project.DatabaseConnection.DBName = "ORCL";
+    project.ExportDir = folder / "out";
+    project.ExportTables = {{.ObjType = TExportObjectType::eotQuery, .TableName = "Q", .QuerySQL = {"select 1"}}};
+    project.SaveToFile(folder / "project.xml");
+    const QString old = QFileInfo(STAND_IN_11_LIBRARY).absoluteFilePath();
+    ASSERT_TRUE(QDir().mkpath(folder / "old-home/lib") && QFile::copy(old, folder / "old-home/lib/libclntsh.so.11.1"));
+
+    qputenv("LD_LIBRARY_PATH", QFileInfo(old).path().toUtf8());
+    const auto unset = qScopeGuard([] {
+        qunsetenv("LD_LIBRARY_PATH");
+        qunsetenv("ORACLE_HOME");
+    });
+    qputenv("ORACLE_HOME", STAND_IN_HOME);
+    const TProgramResult served = RunProgram(ProgramPath("run_project"), {folder / "project.xml"});
+    EXPECT_THAT(served.Output, HasText("Q: Failed")) << served.Errors.constData();
+    EXPECT_THAT(served.Errors, testing::Not(HasText("has no function")));
+
+    qputenv("ORACLE_HOME", (folder / "old-home").toUtf8());
+    const TProgramResult refused = RunProgram(ProgramPath("run_project"), {folder / "project.xml"});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_THAT(QString::fromUtf8(refused.Errors),
+                HasText(Format("The Oracle client library %s has no function OCIDefineByPos2, and the library %s has "
+                               "no function OCIDefineByPos2. The clients of release 12.1",
+                               old, folder / "old-home/lib/libclntsh.so.11.1")));
+}
+
 TEST(RunProject, RefusesAProjectWithoutObjectsOrWithAnItemThatIsNotRead) {
     const TTempFolder folder;
     TProjectInfo sample;
