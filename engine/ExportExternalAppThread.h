@@ -11,8 +11,9 @@ class TExportEngine;
 class TExportExternalAppThread {
 public:
     static constexpr int kAbortedExitCode = 200;
-    // The utility could not be started, or stayed silent for too long.
-    static constexpr int kFailedExitCode = 201;
+    // The utility could not be started, stayed silent for too long or left no dump: no exit code of a process, which
+    // the summary would take for the utility's own.
+    static constexpr int kFailedExitCode = -1;
 
     explicit TExportExternalAppThread(TExportEngine& engine) : engine_(engine) {}
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ExportEngine.h"
+#include "engine/ExportExternalAppThread.h"
 #include "framework/Texts.h"
 #include "platform/system/SystemFunx.h"
 
@@ -19,6 +20,9 @@ QString ResultLine(const TExportEngine& engine, bool timedOut, bool isDump) {
         return GetLocalizedText("sExportCompletedSuccessfully", "Data export process completed successfully!");
     if (!isDump)
         return GetLocalizedText("sExportCompletedWithErrors", "Data export process completed with error(s)!");
+    if (engine.ToolExitCode() == TExportExternalAppThread::kFailedExitCode)
+        return GetLocalizedText("sExportUtilityFailed",
+                                "The export failed: the export utility could not be run, or it wrote no dump.");
     return GetLocalizedTextFmt("sFinishedAppExitCode", "Export finished with errors or warnings.\r\nExit code: %d",
                                engine.ToolExitCode());
 }

@@ -10,8 +10,8 @@ void TDefaultExcelOptions::Publish(TPropertyList& list) {
 void TDefaultHtmlOptions::Publish(TPropertyList& list) {
     list("EnableCaptions", EnableCaptions);
     list("Font", Font);
-    list("BgColor", BgColor);
-    list("BgCaptionColor", BgCaptionColor);
+    list("BgColor", BgColor, TColorValue());
+    list("BgCaptionColor", BgCaptionColor, TColorValue());
     list("CaptionFont", CaptionFont);
 }
 

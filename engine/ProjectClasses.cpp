@@ -101,6 +101,20 @@ void TProjectInfo::ReadTree(const TStorageNode& root) {
     }
 }
 
+void TProjectInfo::AfterLoad(TLoadReport& report) const {
+    const TExportType type = GetExportTypeCode();
+    if (!ExportOptions || SupportsMultipleFiles(type))
+        return;
+    for (size_t index = 0; index < ExportTables.size(); ++index) {
+        if (ExportTables[index].UseMultipleFiles) {
+            report.Warnings << Format(
+                R"(The element "ExportTables/item%d/UseMultipleFiles" asks to split the rows of the object into )"
+                R"(several files, which an export of the type "%s" does not do; it is not used.)",
+                index, GetExportTypeName(type));
+        }
+    }
+}
+
 void TProjectInfo::BeforeSave() {
     ApplicationInfo = {AppConsts().GetShortTitle(), GetAppVersionText()};
 }

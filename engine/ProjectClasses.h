@@ -88,6 +88,7 @@ public:
 protected:
     void Publish(TPropertyList& list) override;
     void ReadTree(const TStorageNode& root) override;
+    void AfterLoad(TLoadReport& report) const override;
     void BeforeSave() override;
     bool DoStoreProperty(QStringView propertyName) const override;
 };

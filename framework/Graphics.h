@@ -30,9 +30,9 @@ struct TFont {
 
     void Publish(TPropertyList& list) {
         list("Name", Name);
-        list("Size", Size);
+        list("Size", Size, {.Min = 1});
         list("Style", Style);
-        list("Color", Color);
+        list("Color", Color, TColorValue());
     }
     bool operator==(const TFont&) const = default;
 };

@@ -21,6 +21,12 @@ QString Excerpt(const QString& text) {
     return text.size() <= kShown ? text : text.first(kShown - 3) + "...";
 }
 
+// A text of the file or a value, between quotation marks; one that holds a double one between single ones.
+QString Quoted(const QString& text) {
+    const QString mark = text.contains(u'"') && !text.contains(u'\'') ? "'" : "\"";
+    return mark + Excerpt(text) + mark;
+}
+
 // item0, item1, ...: the names that a list reads its items from.
 bool IsItemName(const QString& name) {
     static const QRegularExpression kItem(R"(\Aitem[0-9]+\z)");
@@ -76,8 +82,8 @@ void TPropertyList::operator()(const QString& name, int& value, const TIntRange&
     if (!range.Fallback)
         return NotRead(PathOf(name), node->Text, fault, ToText(value), range.Unreadable);
     value = *range.Fallback;
-    report_->Warnings << Format("The element \"%s\" holds \"%s\", which %s; %d is taken instead.", PathOf(name),
-                                Excerpt(node->Text), fault, value);
+    report_->Warnings << Format("The element \"%s\" holds %s, which %s; %s is taken instead.", PathOf(name),
+                                Quoted(node->Text), fault, Quoted(ToText(value)));
 }
 
 void TPropertyList::operator()(const QString& name, QString& value, std::span<const char* const> knownNames) {
@@ -87,8 +93,8 @@ void TPropertyList::operator()(const QString& name, QString& value, std::span<co
         std::ranges::any_of(knownNames, [&](const QString& known) { return SameText(value, known); })) {
         return;
     }
-    report_->Warnings << Format("The element \"%s\" holds \"%s\", which is none of %s; it is taken as %s.",
-                                PathOf(name), Excerpt(value), NameList(knownNames), knownNames.front());
+    report_->Warnings << Format("The element \"%s\" holds %s, which is none of %s; it is taken as %s.", PathOf(name),
+                                Quoted(value), NameList(knownNames), knownNames.front());
 }
 
 void TPropertyList::operator()(const QString& name, QString& value, TNonEmptyText) {
@@ -101,12 +107,25 @@ void TPropertyList::operator()(const QString& name, QString& value, TNonEmptyTex
     NotRead(PathOf(name), node->Text, "is empty", Visible(kept), TUnreadable::Kept);
 }
 
+void TPropertyList::operator()(const QString& name, int& value, TColorValue) {
+    const int kept = value;
+    operator()(name, value);
+    const auto bits = static_cast<quint32>(value);
+    if (value == kept || bits <= 0xFFFFFF || (bits & 0xFFFFFF00) == 0xFF000000 || bits == 0x1FFFFFFF ||
+        bits == 0x20000000) {
+        return;
+    }
+    value = kept;
+    NotRead(PathOf(name), source_->Find(name)->Text, "is neither a colour from 0 to 16777215 nor one of the system's",
+            ToText(kept), TUnreadable::Kept);
+}
+
 const TStorageNode* TPropertyList::Element(const QString& name) const {
     const TStorageNode* first = source_->Find(name);
     if (!first)
         return nullptr;
     if (const auto copies = std::ranges::count(source_->Children, name, &TStorageNode::Name); copies > 1) {
-        const QString taken = first->Children.empty() ? Format(", \"%s\",", Excerpt(first->Text)) : QString();
+        const QString taken = first->Children.empty() ? Format(", %s,", Quoted(first->Text)) : QString();
         report_->Warnings << Format("The element \"%s\" is written %d times; the first%s is taken.", PathOf(name),
                                     copies, taken);
     }
@@ -116,25 +135,25 @@ const TStorageNode* TPropertyList::Element(const QString& name) const {
 void TPropertyList::NotRead(const QString& path, const QString& text, const QString& fault, const QString& kept,
                             TUnreadable unreadable) const {
     if (unreadable == TUnreadable::Refused)
-        report_->Errors << Format("The element \"%s\" holds \"%s\", which %s.", path, Excerpt(text), fault);
+        report_->Errors << Format("The element \"%s\" holds %s, which %s.", path, Quoted(text), fault);
     else
-        report_->Warnings << Format("The element \"%s\" holds \"%s\", which %s; \"%s\" is kept.", path, Excerpt(text),
-                                    fault, Excerpt(kept));
+        report_->Warnings << Format("The element \"%s\" holds %s, which %s; %s is kept.", path, Quoted(text), fault,
+                                    Quoted(kept));
 }
 
 void TPropertyList::HoldsElements(const QString& path, const QString& kept, TUnreadable unreadable) const {
     if (unreadable == TUnreadable::Refused)
         report_->Errors << Format("The element \"%s\" holds elements, where a value is expected.", path);
     else
-        report_->Warnings << Format("The element \"%s\" holds elements, where a value is expected; \"%s\" is kept.",
-                                    path, Excerpt(kept));
+        report_->Warnings << Format("The element \"%s\" holds elements, where a value is expected; %s is kept.", path,
+                                    Quoted(kept));
 }
 
 bool TPropertyList::HoldsText(const TStorageNode& node, const QString& path, const char* expected) const {
     if (!HasNonBlankText(node.Text))
         return false;
-    report_->Warnings << Format("The element \"%s\" holds \"%s\", a text where %s is expected; the text is not read.",
-                                path, Excerpt(node.Text.trimmed()), expected);
+    report_->Warnings << Format("The element \"%s\" holds %s, a text where %s is expected; the text is not read.", path,
+                                Quoted(node.Text.trimmed()), expected);
     return node.Children.empty();
 }
 

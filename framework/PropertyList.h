@@ -44,6 +44,10 @@ struct TIntRange {
 // A text that a property cannot do without, such as a delimiter: an empty one is a value that cannot be read.
 struct TNonEmptyText {};
 
+// A colour: 0xBBGGRR, one of the system's (0xFF000000 with its index, which reads as a negative number), none
+// (0x1FFFFFFF) or the default (0x20000000). Another number is a value that cannot be read.
+struct TColorValue {};
+
 // What a settings class lists its stored properties to, once for both directions:
 //
 //     void Publish(TPropertyList& list) { list("ThreadCount", ThreadCount); }
@@ -80,17 +84,21 @@ public:
     // that it is taken as the first.
     void operator()(const QString& name, QString& value, std::span<const char* const> knownNames);
     void operator()(const QString& name, QString& value, TNonEmptyText);
+    void operator()(const QString& name, int& value, TColorValue);
 
 private:
     TPropertyList(const TStorageNode* source, TStorageNode* target, TFilter stores, TLoadReport* report, QString path)
         : source_(source), target_(target), stores_(std::move(stores)), report_(report), path_(std::move(path)) {}
 
     template <typename T>
-    static constexpr bool kIsList = requires(T list) { list.push_back(list.front()); } && !std::is_same_v<T, QString>;
+    static constexpr bool kIsList = requires(T list) {
+        list.push_back(list.front());
+    }
+    &&!std::is_same_v<T, QString>;
 
     template <typename T>
     void Load(const TStorageNode& node, const QString& path, T& value, TUnreadable unreadable = TUnreadable::Kept) {
-        if constexpr (requires(TPropertyList& list) { value.Publish(list); }) {
+        if constexpr (requires(TPropertyList & list) { value.Publish(list); }) {
             if (HoldsText(node, path, "a section of elements"))
                 return;
             TPropertyList section(&node, nullptr, {}, report_, path);
@@ -115,7 +123,7 @@ private:
 
     template <typename T>
     void Save(TStorageNode& node, T& value) const {
-        if constexpr (requires(TPropertyList& list) { value.Publish(list); }) {
+        if constexpr (requires(TPropertyList & list) { value.Publish(list); }) {
             TPropertyList section = Saving(node, stores_);
             value.Publish(section);
         } else if constexpr (kIsList<T>) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include "platform/system/OutputFile.h"
@@ -90,6 +91,19 @@ std::optional<std::pair<qsizetype, qsizetype>> FirstUtf8Fault(const QByteArray& 
     return std::nullopt;
 }
 
+// The encoding that a document begun by the byte-order mark of UTF-8 declares, where that is another. The reader takes
+// the mark, and then fails at the declaration with a message that does not say why.
+std::optional<QString> EncodingBesideUtf8Mark(const QByteArray& xml) {
+    static const QRegularExpression kDeclaration(R"(\A<\?xml\s[^>]*?encoding\s*=\s*["']([^"']*)["'])");
+    if (!xml.startsWith("\xEF\xBB\xBF"))
+        return std::nullopt;
+    const QRegularExpressionMatch declared =
+        kDeclaration.match(QString::fromUtf8(xml.sliced(3, std::min<qsizetype>(xml.size() - 3, 200))));
+    if (!declared.hasMatch() || SameText(declared.captured(1), u"utf-8"))
+        return std::nullopt;
+    return declared.captured(1);
+}
+
 TStorageNode ReadDocument(const QByteArray& xml) {
     QXmlStreamReader reader(xml);
     TStorageNode root;
@@ -102,6 +116,12 @@ TStorageNode ReadDocument(const QByteArray& xml) {
             root = ReadElement(reader, 0);
     }
     if (reader.hasError()) {
+        if (const std::optional<QString> encoding = EncodingBesideUtf8Mark(xml)) {
+            throw EXMLReaderException(Format(
+                "Invalid XML in line 1, position 1: The file begins with the byte-order mark of UTF-8, and declares "
+                "the encoding \"%s\".",
+                *encoding));
+        }
         qsizetype line = reader.lineNumber();
         qsizetype position = reader.columnNumber();
         const bool isUtf8 = reader.documentEncoding().isEmpty() || SameText(reader.documentEncoding(), u"utf-8");
@@ -137,6 +157,7 @@ void TBaseStorage::Load(const TStorageNode& root) {
     TLoadReport report;
     TPropertyList list = TPropertyList::Loading(root, report);
     Publish(list);
+    AfterLoad(report);
     loadWarnings_ = report.Warnings;
     if (!report.Errors.isEmpty())
         throw EXMLReaderException(report.Errors.join("\r\n"));

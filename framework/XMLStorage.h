@@ -24,6 +24,8 @@ protected:
     virtual void Publish(TPropertyList& list) = 0;
     // Sees the whole tree before any property is read.
     virtual void ReadTree(const TStorageNode& /*root*/) {}
+    // Once every property is read: what the values say together.
+    virtual void AfterLoad(TLoadReport& /*report*/) const {}
     virtual void BeforeSave() {}
     // Asked for every property, at any depth, before it is written.
     virtual bool DoStoreProperty(QStringView /*propertyName*/) const { return true; }

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -84,9 +85,11 @@ void ForceDirectories(const QString& folder) {
 QByteArray ReadWholeFile(const QString& fileName) {
     QFile file(fileName);
     const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (!file.isOpen() || file.error() != QFile::NoError)
-        throw EFileError(Format("Cannot open the file '%s'. %s", fileName, file.errorString()));
-    return content;
+    if (file.isOpen() && file.error() == QFile::NoError)
+        return content;
+    // The toolkit's own text for a folder is in lower case and without a full stop, unlike the system's.
+    const QString cause = QFileInfo(fileName).isDir() ? "It is a folder." : file.errorString();
+    throw EFileError(Format("Cannot open the file '%s'. %s%s", fileName, cause, cause.endsWith(u'.') ? "" : "."));
 }
 
 QString TryDeleteFile(const QString& fileName) {

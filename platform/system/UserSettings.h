@@ -14,7 +14,7 @@ public:
     // Both raise, naming the file, when it is there but cannot be read or is not one of settings; it is then never
     // written.
     std::optional<QString> ReadString(const QString& name) const;
-    // Raises also when the file cannot be written.
+    // Raises also when the file cannot be written. Every other line of the file, comments included, stays as it was.
     void WriteString(const QString& name, const QString& value) const;
 
 private:

@@ -12,6 +12,7 @@
 #include "engine/ExportFunx.h"
 #include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
+#include "writers/flat/TextFileWriterProperties.h"
 #include "writers/flat/mdb/AccessWriterProperties.h"
 #include "xbase/DBFWriterProperties.h"
 
@@ -48,6 +49,62 @@ TEST(Project, TheExportTypeDecidesTheClassOfItsOptions) {
     EXPECT_FALSE(project.ExportOptions);
 }
 
+// A spacing, a margin or a size below 0, a page or a font of no size and a number that is no colour mean nothing: the
+// value is kept, with a warning. Every colour of the system, none and the default are colours.
+TEST(Project, AValueThatCannotMeanAnythingIsKeptWithAWarning) {
+    const auto holds = [](const char* element, const char* text, const char* range, const char* kept) {
+        return Format(R"(The element "ExportOptions/%s" holds "%s", which is %s; "%s" is kept.)", element, text, range,
+                      kept);
+    };
+    constexpr const char* kZeroOn = "not a whole number from 0 to 2147483647";
+    constexpr const char* kOneOn = "not a whole number from 1 to 2147483647";
+    constexpr const char* kNoColour = "neither a colour from 0 to 16777215 nor one of the system's";
+    const struct {
+        const char* Type;
+        const char* Options;
+        QStringList Warnings;
+    } cases[] = {
+        {"Text", "<ColumnSpacing>-5</ColumnSpacing>", {holds("ColumnSpacing", "-5", kZeroOn, "1")}},
+        {"Text", "<ColumnSpacing>0</ColumnSpacing>", {}},
+        {"MS Excel",
+         "<Font><FontSize>0</FontSize></Font><CaptionFont><FontSize>-3</FontSize></CaptionFont>",
+         {holds("Font/FontSize", "0", kOneOn, "10"), holds("CaptionFont/FontSize", "-3", kOneOn, "10")}},
+        {"MS Word 2007",
+         "<DataStyle><BackgroundColor>-1</BackgroundColor></DataStyle>"
+         "<CaptionStyle><BackgroundColor>16777216</BackgroundColor></CaptionStyle>",
+         {holds("CaptionStyle/BackgroundColor", "16777216", kNoColour, "8421504"),
+          holds("DataStyle/BackgroundColor", "-1", kNoColour, "16777215")}},
+        {"OpenDocument Spreadsheet",
+         "<DataStyle><BackgroundColor>-16777201</BackgroundColor><Font><Color>536870912</Color><Size>0</Size></Font>"
+         "</DataStyle><CaptionStyle><BackgroundColor>536870911</BackgroundColor></CaptionStyle>",
+         {holds("DataStyle/Font/Size", "0", kOneOn, "12")}},
+        {"Rich Text Format (RTF)",
+         "<BgColor>-16777217</BgColor><PageProp><LeftMargin>-99999</LeftMargin><TopMargin>0</TopMargin>"
+         "<PageWidth>0</PageWidth></PageProp>",
+         {holds("BgColor", "-16777217", kNoColour, "16777215"), holds("PageProp/LeftMargin", "-99999", kZeroOn, "30"),
+          holds("PageProp/PageWidth", "0", kOneOn, "210")}},
+        {"HTML", "<Font><Color>-16777216</Color></Font><BgCaptionColor>16777215</BgCaptionColor>", {}},
+        // A kept quotation mark is shown between the other kind.
+        {"CSV",
+         "<TextProp><QuoteChar>ab</QuoteChar></TextProp>",
+         {R"(The element "ExportOptions/TextProp/QuoteChar" holds "ab", which is more than one character; '"' is )"
+          "kept."}},
+    };
+    for (const auto& [type, options, warnings] : cases) {
+        SCOPED_TRACE(options);
+        TProjectInfo project;
+        project.LoadFromXML(
+            Format("<Root><ExportOptions>%s</ExportOptions><ExportType>%s</ExportType></Root>", options, type)
+                .toUtf8());
+        EXPECT_EQ(project.LoadWarnings(), warnings);
+    }
+    TProjectInfo text;
+    text.LoadFromXML(
+        "<Root><ExportOptions><ColumnSpacing>-5</ColumnSpacing></ExportOptions><ExportType>Text"
+        "</ExportType></Root>");
+    EXPECT_EQ(text.ExportOptionsAs<TTextFileWriterProperties>().ColumnSpacing, 1);
+}
+
 TEST(Project, ACountOutOfItsRangeIsAnErrorWhereItIsUsedOrWhereTheEngineHasAFallbackAWarning) {
     TProjectInfo project;
     const auto load = [&](const QString& threads, const QString& recordsPerFile, const QString& split = "False") {
@@ -64,7 +121,7 @@ TEST(Project, ACountOutOfItsRangeIsAnErrorWhereItIsUsedOrWhereTheEngineHasAFallb
         EXPECT_EQ(project.ExportTables.at(0).RecordsPerFile, 1);
         EXPECT_EQ(project.LoadWarnings(),
                   QStringList{Format(R"(The element "PerformanceOptions/ThreadCount" holds "%s", which is not a whole )"
-                                     "number from 0 to 2147483647; 1 is taken instead.",
+                                     "number from 0 to 2147483647; \"1\" is taken instead.",
                                      threads)});
     }
     project.LoadFromXML(
@@ -291,6 +348,39 @@ TEST(RunProject, TellsOfAWarningAtTheLogOn) {
     EXPECT_THAT(result.Output, HasText("Q: Failed"));
 }
 
+// A client that is too old, found first, does not hide one that serves, which is looked for on; when none serves, each
+// that was refused is named.
+TEST(RunProject, LooksOnPastAClientThatIsTooOld) {
+    const TTempFolder folder;
+    TProjectInfo project;
+    project.SetExportTypeCode(TExportType::CSV);
+    project.RecreateExportOptions();
+    project.DatabaseConnection.DBName = "ORCL";
+    project.ExportDir = folder / "out";
+    project.ExportTables = {{.ObjType = TExportObjectType::eotQuery, .TableName = "Q", .QuerySQL = {"select 1"}}};
+    project.SaveToFile(folder / "project.xml");
+    const QString old = QFileInfo(STAND_IN_11_LIBRARY).absoluteFilePath();
+    ASSERT_TRUE(QDir().mkpath(folder / "old-home/lib") && QFile::copy(old, folder / "old-home/lib/libclntsh.so.11.1"));
+
+    qputenv("LD_LIBRARY_PATH", QFileInfo(old).path().toUtf8());
+    const auto unset = qScopeGuard([] {
+        qunsetenv("LD_LIBRARY_PATH");
+        qunsetenv("ORACLE_HOME");
+    });
+    qputenv("ORACLE_HOME", STAND_IN_HOME);
+    const TProgramResult served = RunProgram(ProgramPath("run_project"), {folder / "project.xml"});
+    EXPECT_THAT(served.Output, HasText("Q: Failed")) << served.Errors.constData();
+    EXPECT_THAT(served.Errors, testing::Not(HasText("has no function")));
+
+    qputenv("ORACLE_HOME", (folder / "old-home").toUtf8());
+    const TProgramResult refused = RunProgram(ProgramPath("run_project"), {folder / "project.xml"});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_THAT(QString::fromUtf8(refused.Errors),
+                HasText(Format("The Oracle client library %s has no function OCIDefineByPos2, and the library %s has "
+                               "no function OCIDefineByPos2. The clients of release 12.1",
+                               old, folder / "old-home/lib/libclntsh.so.11.1")));
+}
+
 TEST(RunProject, RefusesAProjectWithoutObjectsOrWithAnItemThatIsNotRead) {
     const TTempFolder folder;
     TProjectInfo sample;
@@ -334,7 +424,7 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
          {{"<ThreadCount>2<", "<ThreadCount>-5<"}},
          0,
          {R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is not a whole number from 0 to )"
-          "2147483647; 1 is taken instead."}},
+          R"(2147483647; "1" is taken instead.)"}},
         {"a count of records per file that is not used",
          {{"<RecordsPerFile>10000<", "<RecordsPerFile>0<"}},
          0,
@@ -388,6 +478,17 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
          0,
          {R"(The element "PerformanceOptions/ExportTimeout" holds "-1", which is not a whole number from 0 to )"
           R"(2147483647; "60" is kept.)"}},
+        {"a spacing of text columns below 0",
+         {{"<ExportType>CSV<", "<ExportType>Text<"},
+          {"<ExportOptions>", "<ExportOptions><ColumnSpacing>-5</ColumnSpacing>"}},
+         0,
+         {R"(The element "ExportOptions/ColumnSpacing" holds "-5", which is not a whole number from 0 to 2147483647; )"
+          R"("1" is kept.)"}},
+        {"files split where the type cannot",
+         {{"<ExportType>CSV<", "<ExportType>MS Excel 2007<"}, {"<UseMultipleFiles>False<", "<UseMultipleFiles>True<"}},
+         0,
+         {R"(The element "ExportTables/item0/UseMultipleFiles" asks to split the rows of the object into several )"
+          R"(files, which an export of the type "MS Excel 2007" does not do; it is not used.)"}},
         {"a mode to connect as that is none",
          {{"<ConnectAs>Normal<", "<ConnectAs>ROOT<"}},
          0,

@@ -301,7 +301,13 @@ TEST(Utility, NoFailureCountsAsSuccess) {
     dump.Options<TOraExportOptions>().UtilityLocation = dump.Folder / "missing";
     EXPECT_FALSE(dump.Run());
     EXPECT_THAT(dump.Texts(TExportStatus::ToolError), HasText("Cannot start"));
-    EXPECT_THAT(dump.Summary, HasText("Exit code: 201"));
+    // The exit code is the utility's only where it gave one.
+    constexpr const char* kFailed = "The export failed: the export utility could not be run, or it wrote no dump.\r\n";
+    EXPECT_TRUE(dump.Summary.startsWith(kFailed)) << dump.Summary.toStdString();
+
+    TDumpExport silent(TExportType::OraExport, "exit 0");
+    EXPECT_FALSE(silent.Run());
+    EXPECT_TRUE(silent.Summary.startsWith(kFailed)) << silent.Summary.toStdString();
 }
 
 TEST(Utility, AbortEndsIt) {

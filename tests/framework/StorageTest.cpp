@@ -183,6 +183,31 @@ TEST(Storage, ABytePastUtf8IsPlacedWhereItIs) {
     }
 }
 
+// Each fault of a file is said in the program's own words, as a sentence.
+TEST(Storage, AFileThatCannotBeReadIsSaidWhy) {
+    const TTempFolder folder;
+    const std::pair<QByteArray, QString> cases[] = {
+        {"", Format("Cannot open the file '%s'. It is a folder.", folder / "project.xml")},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Root/>",
+         R"(Invalid XML in line 1, position 1: The file begins with the byte-order mark of UTF-8, and declares the )"
+         R"(encoding "ISO-8859-1".)"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding='UTF-8'?><Root><Text>\xc3\xa4</Text></Root>", ""},
+        {"\xEF\xBB\xBF<Root><Text>\xc3\xa4</Text></Root>", ""},
+    };
+    for (const auto& [content, error] : cases) {
+        SCOPED_TRACE(content.toStdString());
+        QFile::remove(folder / "project.xml");
+        if (content.isEmpty())
+            ASSERT_TRUE(QDir().mkpath(folder / "project.xml"));
+        else
+            WriteFile(folder / "project.xml", content);
+        TSettings settings;
+        EXPECT_EQ(ErrorOf([&] { settings.LoadFromFile(folder / "project.xml"); }), error);
+        EXPECT_EQ(settings.Text, error.isEmpty() ? "ä" : "text");
+        QDir().rmdir(folder / "project.xml");
+    }
+}
+
 TEST(Storage, PasswordsAreEncodedBehindAPrefix) {
     EXPECT_EQ(EncodeProjectPassword("Cat"), "{XX}Eq3o");  // the XX coding's usual example
     for (const QString password : {"", "a", "ab", "{XX}", "pä\"ss 😀"})

@@ -37,6 +37,14 @@ public:
         properties.TextProp.WriteCaptions = cbCSVExportColumnNames->isChecked();
     }
 
+protected:
+    void CheckStoredOptions() const override {
+        if (DelimiterIn(cbCSVFieldDelimiter, kCsvColumnDelimiters).isEmpty())
+            throw Exception("The column delimiter is empty.");
+        if (DelimiterIn(cbCSVLineDelimiter, kRowDelimiterTable).isEmpty())
+            throw Exception("The row delimiter is empty.");
+    }
+
 private:
     CONTROL(TComboEdit, cbCSVFieldDelimiter, CaptionsOf(kCsvColumnDelimiters));
     CONTROL(TComboList, cbCSVLineDelimiter, CaptionsOf(kRowDelimiterTable));

@@ -42,6 +42,10 @@ bool TExportTypeOptionsFrame::ValidateOptions() {
     return !current_ || current_->ValidateOptions();
 }
 
+bool TExportTypeOptionsFrame::ValidateStoredOptions() {
+    return !current_ || current_->ValidateStoredOptions();
+}
+
 void TExportTypeOptionsFrame::SaveToProject(TProjectInfo& project) const {
     if (current_)
         current_->SaveToProject(project);

@@ -24,6 +24,8 @@ public:
     void SetDefaultFileName(const QString& basePath);
     // Warns and returns false when the type's single output file has no name.
     bool ValidateOptions();
+    // Warns and returns false when an option of the type is one that a project file cannot hold.
+    bool ValidateStoredOptions();
     // Raises unless the project's ExportOptions are those of the current type.
     void SaveToProject(TProjectInfo& project) const;
     // Fills the sheet of the project's ExportOptions, whichever sheet is shown.

@@ -45,6 +45,16 @@ bool TOptionsSheet::ValidateOptions() {
     return false;
 }
 
+bool TOptionsSheet::ValidateStoredOptions() {
+    try {
+        CheckStoredOptions();
+        return true;
+    } catch (const Exception& error) {
+        ShowWarning(MessageOf(error) + "\r\n" + GetLocalizedText("sProjectNotSaved", "The project is not saved."));
+    }
+    return false;
+}
+
 void TOptionsSheet::Arrange(std::initializer_list<TLayoutItem> groups) {
     Column{Column(groups), Stretch}.Margins(0).AttachTo(this);
 }

@@ -23,11 +23,16 @@ public:
     void SetDefaultFileName(const QString& basePath);
     // Warns and returns false when the export file is needed and has no name, or one that cannot be written.
     bool ValidateOptions();
+    // Warns and returns false when an option is one that a project file cannot hold, such as an empty delimiter,
+    // which a load would not give back.
+    bool ValidateStoredOptions();
 
 protected:
     virtual bool NeedsExportFile() const { return exportFile_ != nullptr; }
     // Raises for a name that the format refuses.
     virtual void CheckExportFile(const QString& /*fileName*/) const {}
+    // Raises for an option that a project file cannot hold.
+    virtual void CheckStoredOptions() const {}
     virtual void ShowDefaults(const TExportOptions& /*options*/) {}
     virtual void SaveDefaults(TExportOptions& /*options*/) const {}
 

@@ -62,6 +62,9 @@ protected:
 
     // False when the user gave up; the project is filled all the same.
     virtual bool SaveToProject(TBaseProject& project) = 0;
+    // Warns and returns false where the pages hold a value that a project file cannot, so that the saved project
+    // would run otherwise than the pages ask.
+    virtual bool CanSaveProject() { return true; }
     virtual TProjectTaken LoadFromProject(const TBaseProject& project) = 0;
     // The places to which the user may jump after a project is loaded.
     virtual std::vector<TPage> GetPageList() const = 0;

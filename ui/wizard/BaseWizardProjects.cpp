@@ -100,6 +100,8 @@ void TfmBaseWizard::BuildSummary() {
 }
 
 void TfmBaseWizard::ChooseAndSaveProject() {
+    if (!CanSaveProject())
+        return;
     if (loadedProject_)
         odSaveProject.FileName = loadedProjectFile_;
     if (const std::optional<QString> fileName = odSaveProject.Save(this)) {
@@ -116,7 +118,7 @@ void TfmBaseWizard::OfferSaveProject() {
 
 bool TfmBaseWizard::SaveProject(const QString& fileName) {
     const std::unique_ptr<TBaseProject> project = classFactory_->CreateProjectStorage();
-    if (!SaveToProject(*project))
+    if (!CanSaveProject() || !SaveToProject(*project))
         return false;
     project->SaveToFile(fileName);
     RememberProject(fileName);

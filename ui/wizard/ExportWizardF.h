@@ -44,6 +44,7 @@ protected:
     bool IsRunning() const override { return run_ != nullptr; }
     void UpdateActions() override;
     bool SaveToProject(TBaseProject& project) override;
+    bool CanSaveProject() override;
     TProjectTaken LoadFromProject(const TBaseProject& project) override;
     std::vector<TPage> GetPageList() const override;
     bool CloseQuery(DialogCode result) override;

@@ -95,6 +95,10 @@ bool TfmExportWizard::SaveToProject(TBaseProject& storage) {
     return isComplete;
 }
 
+bool TfmExportWizard::CanSaveProject() {
+    return ExportTypeOptionsFrame->ValidateStoredOptions();
+}
+
 void TfmExportWizard::SaveWriterOptions(TProjectInfo& project) const {
     project.RecreateExportOptions();
     ExportTypeOptionsFrame->SaveToProject(project);

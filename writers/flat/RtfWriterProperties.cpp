@@ -31,12 +31,12 @@ TEnumNames EnumNames(TPageOrientation) {
 void TRTFPageProperties::Publish(TPropertyList& list) {
     list("PageSize", PageSize);
     list("PageOrientation", PageOrientation);
-    list("LeftMargin", LeftMargin);
-    list("RightMargin", RightMargin);
-    list("TopMargin", TopMargin);
-    list("BottomMargin", BottomMargin);
-    list("PageWidth", PageWidth);
-    list("PageHeight", PageHeight);
+    list("LeftMargin", LeftMargin, {.Min = 0});
+    list("RightMargin", RightMargin, {.Min = 0});
+    list("TopMargin", TopMargin, {.Min = 0});
+    list("BottomMargin", BottomMargin, {.Min = 0});
+    list("PageWidth", PageWidth, {.Min = 1});
+    list("PageHeight", PageHeight, {.Min = 1});
     list("HeaderText", HeaderText);
     list("FooterText", FooterText);
 }

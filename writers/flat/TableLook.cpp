@@ -4,6 +4,6 @@ void TTableLook::PublishLook(TPropertyList& list) {
     list("CaptionProp", CaptionProp);
     list("Font", Font);
     list("CaptionFont", CaptionFont);
-    list("BgColor", BgColor);
-    list("BgCaptionColor", BgCaptionColor);
+    list("BgColor", BgColor, TColorValue());
+    list("BgCaptionColor", BgCaptionColor, TColorValue());
 }

@@ -4,5 +4,5 @@ void TTextFileWriterProperties::Publish(TPropertyList& list) {
     TDataWriterProperties::Publish(list);
     list("TextProp", TextProp);
     list("RowDelimiter", RowDelimiter, TNonEmptyText());
-    list("ColumnSpacing", ColumnSpacing);
+    list("ColumnSpacing", ColumnSpacing, {.Min = 0});
 }

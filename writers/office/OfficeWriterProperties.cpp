@@ -2,7 +2,7 @@
 
 void TDocumentParagraphStyle::Publish(TPropertyList& list) {
     list("Font", Font);
-    list("BackgroundColor", BackgroundColor);
+    list("BackgroundColor", BackgroundColor, TColorValue());
 }
 
 TCaptionParagraphStyle::TCaptionParagraphStyle() {

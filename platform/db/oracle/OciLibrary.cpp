@@ -30,29 +30,6 @@ void* TryLibrary(const QString& fileName, QStringList& faults) {
     return library;
 }
 
-// Null when there is none, and then the failure says so.
-void* FindLibrary(QString& failure) {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString home = qEnvironmentVariable("ORACLE_HOME");
-    QStringList prefixes = {programFolder + u'/', ""};
-    if (!home.isEmpty())
-        prefixes << home + "/lib/";
-
-    QStringList faults;
-    for (const QString& prefix : prefixes) {
-        for (const char* suffix : kSuffixes) {
-            if (void* library = TryLibrary(prefix + kLibraryName + suffix, faults))
-                return library;
-        }
-    }
-    faults.prepend(
-        Format("Unable to load the Oracle client library. %s, with and without a version suffix, was "
-               "looked for in '%s', on the system's library path and in $ORACLE_HOME/lib (%s).",
-               kLibraryName, programFolder, home.isEmpty() ? "ORACLE_HOME is not set" : home + "/lib"));
-    failure = faults.join(u'\n');
-    return nullptr;
-}
-
 QString LoadedFileName(void* library) {
     link_map* loaded = nullptr;
     if (dlinfo(library, RTLD_DI_LINKMAP, &loaded) != 0 || !loaded)
@@ -60,64 +37,109 @@ QString LoadedFileName(void* library) {
     return QFileInfo(QFile::decodeName(loaded->l_name)).absoluteFilePath();
 }
 
+// Every client from release 12.1 on has each of these; OCIDefineByPos2, the newest, came with it. Null when the
+// client has them all, else the first that it lacks.
+const char* Resolve(void* library, oci::Library& client) {
+    const char* missing = nullptr;
+    const auto take = [&]<typename Function>(Function*& function, const char* name) {
+        function = reinterpret_cast<Function*>(dlsym(library, name));
+        if (!function && !missing)
+            missing = name;
+    };
+    take(client.EnvNlsCreate, "OCIEnvNlsCreate");
+    take(client.HandleAlloc, "OCIHandleAlloc");
+    take(client.HandleFree, "OCIHandleFree");
+    take(client.DescriptorAlloc, "OCIDescriptorAlloc");
+    take(client.DescriptorFree, "OCIDescriptorFree");
+    take(client.AttrGet, "OCIAttrGet");
+    take(client.AttrSet, "OCIAttrSet");
+    take(client.ErrorGet, "OCIErrorGet");
+    take(client.ServerAttach, "OCIServerAttach");
+    take(client.ServerDetach, "OCIServerDetach");
+    take(client.ServerRelease, "OCIServerRelease");
+    take(client.Break, "OCIBreak");
+    take(client.SessionBegin, "OCISessionBegin");
+    take(client.SessionEnd, "OCISessionEnd");
+    take(client.StmtPrepare2, "OCIStmtPrepare2");
+    take(client.StmtExecute, "OCIStmtExecute");
+    take(client.StmtFetch2, "OCIStmtFetch2");
+    take(client.StmtRelease, "OCIStmtRelease");
+    take(client.ParamGet, "OCIParamGet");
+    take(client.DefineByPos2, "OCIDefineByPos2");
+    take(client.DefineDynamic, "OCIDefineDynamic");
+    take(client.LobRead2, "OCILobRead2");
+    take(client.LobIsTemporary, "OCILobIsTemporary");
+    take(client.LobFreeTemporary, "OCILobFreeTemporary");
+    take(client.LobFileOpen, "OCILobFileOpen");
+    take(client.LobFileClose, "OCILobFileClose");
+    take(client.DateTimeGetDate, "OCIDateTimeGetDate");
+    take(client.DateTimeGetTime, "OCIDateTimeGetTime");
+    take(client.DateTimeGetTimeZoneOffset, "OCIDateTimeGetTimeZoneOffset");
+    take(client.IntervalGetYearMonth, "OCIIntervalGetYearMonth");
+    take(client.IntervalGetDaySecond, "OCIIntervalGetDaySecond");
+    return missing;
+}
+
+struct TClient {
+    void* Handle;
+    oci::Library Functions;
+};
+
+// The first client in the places to look that has every function: one that is too old may come before a newer one,
+// such as an old client on the library path before the one in the Oracle home. Raises when there is none, naming
+// every client that was refused.
+TClient FindClient() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString home = qEnvironmentVariable("ORACLE_HOME");
+    QStringList prefixes = {programFolder + u'/', ""};
+    if (!home.isEmpty())
+        prefixes << home + "/lib/";
+
+    QStringList faults;
+    QStringList tooOld;
+    for (const QString& prefix : prefixes) {
+        for (const char* suffix : kSuffixes) {
+            void* library = TryLibrary(prefix + kLibraryName + suffix, faults);
+            if (!library)
+                continue;
+            TClient client{library, {}};
+            const char* missing = Resolve(library, client.Functions);
+            if (!missing)
+                return client;
+            // Under its other names the same file is the same client.
+            const QString refused = Format("%s has no function %s", LoadedFileName(library), missing);
+            if (!tooOld.contains(refused))
+                tooOld << refused;
+            dlclose(library);
+        }
+    }
+    if (!tooOld.isEmpty()) {
+        faults.prepend(
+            Format("The Oracle client library %s. The clients of release 12.1 and later have every "
+                   "function that is needed: install one of them.",
+                   tooOld.join(", and the library ")));
+    } else {
+        faults.prepend(
+            Format("Unable to load the Oracle client library. %s, with and without a version suffix, was "
+                   "looked for in '%s', on the system's library path and in $ORACLE_HOME/lib (%s).",
+                   kLibraryName, programFolder, home.isEmpty() ? "ORACLE_HOME is not set" : home + "/lib"));
+    }
+    throw EDatabaseError(faults.join(u'\n'));
+}
+
 }  // namespace
 
 oci::Library oci::LoadClient() {
-    QString failure;
-    void* library = FindLibrary(failure);
-    if (!library)
-        throw EDatabaseError(failure);
-
-    // Every client from release 12.1 on has each of these; OCIDefineByPos2, the newest, came with it.
-    const auto resolve = [&]<typename Function>(Function*& function, const char* name) {
-        function = reinterpret_cast<Function*>(dlsym(library, name));
-        if (!function) {
-            throw EDatabaseError(
-                Format("The Oracle client library %s has no function %s. The clients of release "
-                       "12.1 and later have every function that is needed: install one of them.",
-                       LoadedFileName(library), name));
-        }
-    };
-    Library client{};
-    resolve(client.EnvNlsCreate, "OCIEnvNlsCreate");
-    resolve(client.HandleAlloc, "OCIHandleAlloc");
-    resolve(client.HandleFree, "OCIHandleFree");
-    resolve(client.DescriptorAlloc, "OCIDescriptorAlloc");
-    resolve(client.DescriptorFree, "OCIDescriptorFree");
-    resolve(client.AttrGet, "OCIAttrGet");
-    resolve(client.AttrSet, "OCIAttrSet");
-    resolve(client.ErrorGet, "OCIErrorGet");
-    resolve(client.ServerAttach, "OCIServerAttach");
-    resolve(client.ServerDetach, "OCIServerDetach");
-    resolve(client.ServerRelease, "OCIServerRelease");
-    resolve(client.Break, "OCIBreak");
-    resolve(client.SessionBegin, "OCISessionBegin");
-    resolve(client.SessionEnd, "OCISessionEnd");
-    resolve(client.StmtPrepare2, "OCIStmtPrepare2");
-    resolve(client.StmtExecute, "OCIStmtExecute");
-    resolve(client.StmtFetch2, "OCIStmtFetch2");
-    resolve(client.StmtRelease, "OCIStmtRelease");
-    resolve(client.ParamGet, "OCIParamGet");
-    resolve(client.DefineByPos2, "OCIDefineByPos2");
-    resolve(client.DefineDynamic, "OCIDefineDynamic");
-    resolve(client.LobRead2, "OCILobRead2");
-    resolve(client.LobIsTemporary, "OCILobIsTemporary");
-    resolve(client.LobFreeTemporary, "OCILobFreeTemporary");
-    resolve(client.LobFileOpen, "OCILobFileOpen");
-    resolve(client.LobFileClose, "OCILobFileClose");
-    resolve(client.DateTimeGetDate, "OCIDateTimeGetDate");
-    resolve(client.DateTimeGetTime, "OCIDateTimeGetTime");
-    resolve(client.DateTimeGetTimeZoneOffset, "OCIDateTimeGetTimeZoneOffset");
-    resolve(client.IntervalGetYearMonth, "OCIIntervalGetYearMonth");
-    resolve(client.IntervalGetDaySecond, "OCIIntervalGetDaySecond");
-    return client;
+    return FindClient().Functions;
 }
 
 QString oci::ClientFolder() {
-    QString failure;
-    void* library = FindLibrary(failure);
     Dl_info origin{};
-    if (!library || !dladdr(dlsym(library, "OCIEnvNlsCreate"), &origin))
-        return {};
-    return QFileInfo(QFile::decodeName(origin.dli_fname)).absolutePath();
+    try {
+        if (const TClient client = FindClient();
+            dladdr(reinterpret_cast<void*>(client.Functions.EnvNlsCreate), &origin))
+            return QFileInfo(QFile::decodeName(origin.dli_fname)).absolutePath();
+    } catch (const EDatabaseError&) {
+    }
+    return {};
 }

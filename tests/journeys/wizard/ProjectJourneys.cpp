@@ -136,6 +136,34 @@ TEST_F(Projects, BrokenFileIsReportedAndNeverOfferedForSaving) {
     }
 }
 
+// A project file cannot hold an empty delimiter, which a load replaces by the default: such a project is not saved,
+// neither from the Summary page nor after a run.
+TEST_F(Projects, AnEmptyColumnDelimiterIsNotSaved) {
+    Start();
+    EnterDatabase();
+    ChooseTables({"SHOP.ORDERS"});
+    GoTo("Data Export Options");
+    Type(Wizard(), "cbCSVFieldDelimiter", "");
+    GoTo("Summary");
+    Dialogs.Expect([](QDialog& dialog) {
+        EXPECT_THAT(AllTextOf(dialog), HasText("The column delimiter is empty.\r\nThe project is not saved."));
+        Screenshot(dialog, "empty-delimiter-not-saved");
+        ClickButton(dialog, "OK");
+    });
+    Click(Wizard(), "bSaveProject");
+
+    Export("completed with error(s)");
+    Dialogs.Expect([&](QDialog& dialog) {
+        Type(dialog, "edProjectFile", Home / "after.xml");
+        Dialogs.ExpectMessage("The column delimiter is empty.");
+        ClickButton(dialog, "Save");
+        EXPECT_TRUE(dialog.isVisible());
+        Click(dialog, "bCancel");
+    });
+    Click(Wizard(), "bSaveProjectAfterDone");
+    EXPECT_EQ(QDir(Home.Path()).entryList({"*.xml"}, QDir::Files), QStringList());
+}
+
 TEST_F(Projects, AValueThatIsReplacedWhenLoadingIsWarnedOf) {
     const auto project = NewProject(TExportType::CSV, {"ORDERS"});
     project->PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = -5};
@@ -144,7 +172,7 @@ TEST_F(Projects, AValueThatIsReplacedWhenLoadingIsWarnedOf) {
     Dialogs.Expect([](QDialog& dialog) {
         EXPECT_THAT(AllTextOf(dialog),
                     testing::AllOf(HasText(R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is not )"
-                                           "a whole number from 0 to 2147483647; 1 is taken instead."),
+                                           "a whole number from 0 to 2147483647; \"1\" is taken instead."),
                                    HasText(R"(The element "PerformanceOptions/ExportTimeout" holds "", which is not a )"
                                            R"(whole number; "60" is kept.)")));
         Screenshot(dialog, "load-warning");
@@ -255,7 +283,7 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
         Format("In the settings file \"%s\":\r\nCannot open the file '%s'. ", settings, settings);
     std::vector<TCase> cases = {
         {.Name = "a settings file that is a folder",
-         .Warnings = {cannotOpen + "file to open is a directory"},
+         .Warnings = {cannotOpen + "It is a folder."},
          .Settings = settings},
         {.Name = "a file of the connection's settings that is a folder",
          .Warnings = {Format("In the settings file \"%s\":\r\nThe file cannot be read.", connection)},

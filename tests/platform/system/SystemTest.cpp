@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <pthread.h>
 #include <sys/wait.h>
@@ -113,6 +114,44 @@ TEST(UserSettings, KeepTheirValuesAndLeaveAFileThatCannotBeReadAsItIs) {
     EXPECT_THAT(ErrorOf([&] { settings.WriteString("Login", "tiger"); }), HasText(inFile + "cannot be read."));
     EXPECT_TRUE(QFileInfo(fileName).isDir() && QDir(fileName).isEmpty());
     QDir().rmdir(fileName);
+}
+
+// What a hand wrote into the file stays, line for line, beside the values written; the toolkit reads them back.
+TEST(UserSettings, AreWrittenBesideEveryLineOfTheFile) {
+    const TUserSettings settings("\\Software\\Quenmoor\\Settings Test\\Section");
+    const QString fileName = settings.FileName();
+    const struct {
+        QByteArray Before;
+        QByteArray After;  // once Login and then Host are written
+    } cases[] = {
+        {"# my note about the db\n", "# my note about the db\n\n[Section]\nLogin=tiger\nHost=db\n"},
+        {"; only a comment", "; only a comment\n\n[Section]\nLogin=tiger\nHost=db\n"},
+        {"[Other]\n", "[Other]\n\n[Section]\nLogin=tiger\nHost=db\n"},
+        {"\xEF\xBB\xBF[Section]\r\n; mine\r\n  Login = scott\r\n\r\n[Other]\r\nLogin=x\r\n",
+         "\xEF\xBB\xBF[Section]\r\n; mine\r\n  Login =tiger\r\nHost=db\r\n\r\n[Other]\r\nLogin=x\r\n"},
+        {"Login=top\n[Section]\nHost=a\\\nb\n# end\n", "Login=top\n[Section]\nHost=db\nLogin=tiger\n# end\n"},
+    };
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(before.toStdString());
+        WriteFile(fileName, before);
+        settings.WriteString("Login", "tiger");
+        settings.WriteString("Host", "db");
+        EXPECT_EQ(ReadFile(fileName), after);
+        EXPECT_EQ(settings.ReadString("Login"), "tiger");
+    }
+    for (const QString& value : {QString(" a, b; c=d \"\\\" "), QString("@x"),
+                                 QString("\t\x01"
+                                         "1\n\r\v\a\b\f"),
+                                 QString::fromUtf8("ü😀\x7f"), QString(),
+                                 QString::fromUtf16(u"a\0"
+                                                    "1b",
+                                                    4)}) {
+        SCOPED_TRACE(value.toStdString());
+        settings.WriteString("Login", value);
+        EXPECT_EQ(settings.ReadString("Login"), value);
+        EXPECT_EQ(QSettings(fileName, QSettings::IniFormat).value("Section/Login"), value);
+    }
+    QFile::remove(fileName);
 }
 
 TEST(ExecProcess, RelaysWholeLinesAndTheExitCode) {

@@ -106,7 +106,7 @@ void TExcelDataFormats::Publish(TPropertyList& list) {
 
 void TExcelFont::Publish(TPropertyList& list) {
     list("FontName", FontName);
-    list("FontSize", FontSize);
+    list("FontSize", FontSize, {.Min = 1});
     list("FontStyle", FontStyle);
 }
 
