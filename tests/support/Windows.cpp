@@ -243,8 +243,9 @@ QString AllTextOf(const QWidget& window) {
             texts << label->text();
     }
     for (const QTextEdit* text : window.findChildren<QTextEdit*>()) {
+        // With the line ends that the program's messages have, which the text keeps as paragraphs.
         if (text->isVisible() && text->isReadOnly())
-            texts << text->toPlainText();
+            texts << text->toPlainText().replace(u'\n', "\r\n");
     }
     return texts.join('\n');
 }
