@@ -3,16 +3,25 @@
 #include <algorithm>
 #include <utility>
 
+#include <cmath>
+#include <memory>
+
 #include <QCheckBox>
-#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include "framework/widgets/BaseDialogF.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Keyboard.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/SvgIcon.h"
@@ -34,109 +43,142 @@ constexpr TMessageLook kLooks[] = {{"Warning", "message-warning"},
                                    {"Information", "message-information"},
                                    {"Confirm", "message-confirmation"}};
 
-QMessageBox::StandardButton StandardButtonOf(TModalResult result) {
+QDialogButtonBox::StandardButton StandardButtonOf(TModalResult result) {
     switch (result) {
-    case mrOk: return QMessageBox::Ok;
-    case mrYes: return QMessageBox::Yes;
-    case mrNo: return QMessageBox::No;
-    default: return QMessageBox::Cancel;
+    case mrOk: return QDialogButtonBox::Ok;
+    case mrYes: return QDialogButtonBox::Yes;
+    case mrNo: return QDialogButtonBox::No;
+    default: return QDialogButtonBox::Cancel;
     }
 }
 
-class TfmMessage : public QMessageBox {
+// The text of a message, as a label shows it, which breaks a word that is wider than the box where it must and
+// scrolls where the screen has no room for all of it. It asks for the room of its lines up to a readable width, and
+// for no more than it is given.
+class TMessageText : public QTextEdit {
 public:
-    TfmMessage(const QString& text, TMsgDlgType type) : QMessageBox(FrontWindow()) {
+    explicit TMessageText(const QString& text, QWidget* parent) : QTextEdit(parent) {
+        setObjectName("meMessage");
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setFrameShape(QFrame::NoFrame);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Reached with Tab, to scroll a text that the box cannot show whole.
+        setFocusPolicy(Qt::TabFocus);
+        viewport()->setAutoFillBackground(false);
+        document()->setDocumentMargin(0);
+        setPlainText(text);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void SetRoom(QSize room) {
+        room_ = room;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override {
+        const std::unique_ptr<QTextDocument> probe(document()->clone());
+        probe->setDefaultFont(font());
+        probe->setTextWidth(-1);
+        const int readable = 80 * fontMetrics().averageCharWidth();
+        int width = std::min({static_cast<int>(std::ceil(probe->idealWidth())), readable, room_.width()});
+        probe->setTextWidth(width);
+        int height = static_cast<int>(std::ceil(probe->size().height()));
+        if (height > room_.height()) {
+            height = room_.height();
+            width = std::min(width + verticalScrollBar()->sizeHint().width(), room_.width());
+        }
+        return QSize(width, height).expandedTo({1, 1});
+    }
+
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QSize room_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+};
+
+class TfmMessage : public QDialog {
+public:
+    TfmMessage(const QString& text, TMsgDlgType type) : QDialog(FrontWindow()) {
         FollowKeyboardRules();
         const TMessageLook& look = kLooks[static_cast<int>(type)];
         setObjectName("fmMessage");
         setWindowTitle(look.Caption);
-        setIconPixmap(SvgIcon(look.Icon).pixmap(QSize(36, 36), devicePixelRatio()));
-        setTextFormat(Qt::PlainText);
-        setText(text);
-        setContentsMargins(8, 8, 4, 2);
-        if (label_)
-            label_->installEventFilter(this);
+        text_ = new TMessageText(text, this);
+        auto* icon = NewControl<TImage>(this, look.Icon, SvgIcon(look.Icon), QSize(36, 36));
+        Column{Row{Column{icon, Stretch}, Column{text_, checks_}.Spacing(10)}.Spacing(16).Margins(16, 16, 16, 8),
+               Row{buttons_}.Margins(16, 8, 16, 12)}
+            .Spacing(0)
+            .Margins(0)
+            .AttachTo(this);
+        checks_->hide();
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        Connect(buttons_, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
+            done(static_cast<int>(results_.value(button, escape_)));
+        });
+    }
+
+    void AddCheckBox(QCheckBox* box) {
+        box->setParent(checks_);
+        Column{box}.Margins(0).AttachTo(checks_);
+        checks_->show();
     }
 
     TModalResult Execute(TMsgDlgButtons buttons) {
         for (const TModalResult result : buttons) {
-            QPushButton* added = addButton(StandardButtonOf(result));
-            if (result == mrYes || result == mrOk)
-                setDefaultButton(added);
+            QPushButton* added = buttons_->addButton(StandardButtonOf(result));
+            results_.insert(added, result);
+            if (result == mrYes || result == mrOk) {
+                added->setDefault(true);
+                added->setFocus();
+            }
         }
-        const int clicked = exec();
-        for (const TModalResult result : buttons) {
-            if (clicked == StandardButtonOf(result))
-                return result;
+        // Escape answers Cancel, else No, else what the one button says.
+        for (const TModalResult result : {mrCancel, mrNo, mrOk, mrYes}) {
+            if (std::ranges::find(buttons, result) != buttons.end()) {
+                escape_ = result;
+                break;
+            }
         }
-        return mrCancel;
+        return static_cast<TModalResult>(exec());
     }
+
+    void reject() override { done(static_cast<int>(escape_)); }
 
 protected:
     void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        FitToScreen();
+        QDialog::showEvent(event);
+        if (!event->spontaneous())
+            FitToScreen();
     }
 
     bool event(QEvent* event) override {
-        const bool handled = QMessageBox::event(event);
-        // The box sizes itself anew whenever its layout asks; only once it has been activated has it surely got its
-        // frame.
-        if (event->type() == QEvent::LayoutRequest ||
-            (event->type() == QEvent::WindowActivate && !std::exchange(framed_, true)))
+        const bool handled = QDialog::event(event);
+        // Only a window that has been activated has surely got its frame.
+        if (event->type() == QEvent::WindowActivate && !std::exchange(framed_, true))
             FitToScreen();
         return handled;
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == label_ && event->type() == QEvent::Paint)
-            BreakLongWords();
-        return QMessageBox::eventFilter(watched, event);
-    }
-
 private:
+    // The box grows with its text up to the room that the screen leaves it, frame and all; beyond that the text
+    // scrolls.
     void FitToScreen() {
-        if (!isVisible())
-            return;
-        FitWidthToScreen();
+        const QSize room = RoomOnScreen(*this);
+        if (room.isValid()) {
+            text_->SetRoom((room - (size() - text_->size())).expandedTo({1, 1}));
+            layout()->invalidate();
+            layout()->activate();
+        }
         KeepInsideScreen(*this);
     }
 
-    // The box sizes itself for the screen under the mouse and leaves out its frame, so that a name or a path wider
-    // than that would run off the screen.
-    void FitWidthToScreen() {
-        const int room = RoomOnScreen(*this).width();
-        if (room <= 0 || !BreakLongWords())
-            return;
-        const int fitting = std::min(width(), room);
-        // The layout keeps the heights that it measured, which may have been before the words broke.
-        QLayout& grid = *layout();
-        grid.invalidate();
-        grid.activate();
-        const QSize size(
-            fitting, grid.hasHeightForWidth() ? grid.totalHeightForWidth(fitting) : grid.totalMinimumSize().height());
-        if (size != this->size())
-            setFixedSize(size);
-        // As the box itself does, lest measuring and resizing ask for another round.
-        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
-    }
-
-    // A word breaks where it must, and only there; elsewhere that is the same as wrapping at words. The label goes
-    // back to wrapping at words whenever it lays its text out anew, which it does first when it is measured.
-    bool BreakLongWords() {
-        auto* text = label_ ? label_->findChild<QTextDocument*>() : nullptr;
-        if (!text)
-            return false;
-        label_->heightForWidth(label_->width());
-        QTextOption option = text->defaultTextOption();
-        if (option.wrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere) {
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            text->setDefaultTextOption(option);
-        }
-        return true;
-    }
-
-    QLabel* const label_ = findChild<QLabel*>("qt_msgbox_label");
+    TMessageText* text_ = nullptr;
+    QWidget* const checks_ = new QWidget(this);
+    QDialogButtonBox* const buttons_ = NewControl<QDialogButtonBox>(this, "bbButtons");
+    QHash<QAbstractButton*, TModalResult> results_;
+    TModalResult escape_ = mrCancel;
     bool framed_ = false;
 };
 
@@ -179,7 +221,7 @@ TModalResult MessageCheckDlg(const QString& text, TMsgDlgType type, TMsgDlgButto
     TfmMessage message(text, type);
     auto* box = NewControl<QCheckBox>(&message, "cbCheck", checkCaption);
     box->setChecked(checked);
-    message.setCheckBox(box);
+    message.AddCheckBox(box);
     const TModalResult result = message.Execute(buttons);
     checked = box->isChecked();
     return result;

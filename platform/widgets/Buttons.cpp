@@ -1,5 +1,7 @@
 #include "platform/widgets/Buttons.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QActionEvent>
 #include <QButtonGroup>
@@ -23,7 +25,11 @@ QAction* NewSeparator(QObject* owner) {
 
 TActionButton::TActionButton(QAction* action, QWidget* parent) : QPushButton(parent) {
     SetAction(action);
-    WhenClicked(this, [this] { actions().first()->trigger(); });
+    Connect(this, &QAbstractButton::pressed, this, [this] { pressed_ = actions().first(); });
+    WhenClicked(this, [this] {
+        if (QAction* carried = std::exchange(pressed_, nullptr); carried && carried == actions().first())
+            carried->trigger();
+    });
 }
 
 void TActionButton::SetAction(QAction* action) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QGroupBox>
+#include <QPointer>
 #include <QPushButton>
 
 class QButtonGroup;
@@ -14,7 +15,9 @@ void EnableWhileChecked(QAbstractButton* box, const QList<QWidget*>& controls);
 // A line between the actions of a menu.
 QAction* NewSeparator(QObject* owner);
 
-// A push button that shows an action's caption, icon and state, and triggers it.
+// A push button that shows an action's caption, icon and state, and triggers it. A click triggers the action that the
+// button carried when it went down, and none where it carries another by then: the click of its mnemonic comes a
+// moment after the key, and a Stop pressed as a run ends must not become the start of the next.
 class TActionButton : public QPushButton {
 public:
     explicit TActionButton(QAction* action, QWidget* parent = nullptr);
@@ -23,6 +26,9 @@ public:
 
 protected:
     void actionEvent(QActionEvent* event) override;
+
+private:
+    QPointer<QAction> pressed_;
 };
 
 // Radio buttons in a group box, filled column by column.

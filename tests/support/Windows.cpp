@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -240,6 +241,11 @@ QString AllTextOf(const QWidget& window) {
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         if (label->isVisible() && !label->text().isEmpty())
             texts << label->text();
+    }
+    for (const QTextEdit* text : window.findChildren<QTextEdit*>()) {
+        // With the line ends that the program's messages have, which the text keeps as paragraphs.
+        if (text->isVisible() && text->isReadOnly())
+            texts << text->toPlainText().replace(u'\n', "\r\n");
     }
     return texts.join('\n');
 }

@@ -52,7 +52,7 @@ QStringList RowsOf(const QAbstractItemView& view);
 
 // The text of a label, button, edit, combo box, spin box or memo.
 QString TextOf(const QObject& root, const QString& name);
-// The window's title and the texts of its visible labels, one a line.
+// The window's title and the texts of its visible labels and read-only texts, one a line.
 QString AllTextOf(const QWidget& window);
 
 // The part of the widget that was painted anew while the action ran, and the event loop after it.

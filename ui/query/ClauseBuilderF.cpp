@@ -17,8 +17,10 @@ TfmClauseBuilder::TfmClauseBuilder(const QString& caption, int helpContext, TCor
     Column{Tabs{pcPages, Tab{tsDesignView, "&Design View"}, Tab{tsSqlView, "&SQL View", Column{SQLEditFrame}}}}
         .AttachTo(paDialog);
     SetHelpContext(this, helpContext);
+    // Return in the editor is the editor's; on a button that has the keyboard it presses that button.
     bOk->setDefault(false);
-    bOk->setAutoDefault(false);
+    for (QPushButton* button : std::initializer_list<QPushButton*>{bOk, bCancel, bHelp})
+        button->setAutoDefault(true);
     bHelp->show();
     resize(733, 470);
     Connect(pcPages, &QTabWidget::currentChanged, this, [this] { PageChanged(); });

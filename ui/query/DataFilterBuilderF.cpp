@@ -59,8 +59,6 @@ void TfmDataFilterBuilder::PutButtonsOnTheRight() {
     paDialog->layout()->setContentsMargins(margins);
     delete paButtons->layout();
     Column{buCheck, buClear, Space{16}, bOk, bCancel, bHelp, Stretch}.Margins(10, 10, 10, 10).In(paButtons);
-    for (TActionButton* button : {buCheck, buClear})
-        button->setAutoDefault(false);
 }
 
 QString TfmDataFilterBuilder::DesignToText() const {

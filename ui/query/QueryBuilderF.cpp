@@ -79,8 +79,10 @@ public:
         // the room.
         resize(1000, 680);
         SetHelpContext(this, 1100);
+        // Return in the designer and the editor is theirs; on a button that has the keyboard it presses that button.
         bOk->setDefault(false);
-        bOk->setAutoDefault(false);
+        for (QPushButton* button : std::initializer_list<QPushButton*>{bOk, bCancel, bHelp})
+            button->setAutoDefault(true);
         bHelp->show();
 
         SetUpToolBar();

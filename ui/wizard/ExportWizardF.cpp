@@ -70,7 +70,10 @@ TfmExportWizard::TfmExportWizard(const QStringList& arguments)
       ExportFileOptionsFrame(NewControl<TExportFileOptionsFrame>(this, "ExportFileOptionsFrame")),
       ExportProgressFrame(NewControl<TExportProgressFrame>(this, "ExportProgressFrame")) {
     aFinish->setText("&Start Export");
-    WhenTriggered(aStopExport, [this] { run_->Engine.Abort(); });
+    WhenTriggered(aStopExport, [this] {
+        if (IsRunning() && run_->Engine.IsRunning())
+            run_->Engine.Abort();
+    });
     WhenTriggered(ExportProgressFrame->aSaveProjectAfterDone, [this] { OfferSaveProject(); });
     Connect(EngineTimer, &QTimer::timeout, this, [this] { PollEngine(); });
     resize(960, 620);
@@ -146,7 +149,7 @@ void TfmExportWizard::EditPreferences() {
 void TfmExportWizard::UpdateActions() {
     TfmBaseWizard::UpdateActions();
     aSaveProject->setEnabled(ActivePage() == pcExportOptions || ActivePage() == tsSummary || ActivePage() == tsFinish);
-    aStopExport->setEnabled(IsRunning());
+    aStopExport->setEnabled(IsRunning() && run_->Engine.IsRunning());
     if (IsRunning())
         bNext->SetAction(aStopExport);
     // What is typed while the wizard connects would not belong to the connection.

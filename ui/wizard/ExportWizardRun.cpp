@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "engine/ExportFunx.h"
 #include "framework/widgets/MessageDialogs.h"
@@ -55,17 +56,24 @@ void TfmExportWizard::PollEngine() {
     EngineTimer->start(kPollInterval);
 }
 
+// Stop and Start Export are one button with one key, so the run lasts until its end has been told: a Stop that comes
+// while the boxes that tell it have not got the keyboard yet finds the Stop that has nothing left to stop, and not
+// the start of another run.
 void TfmExportWizard::EndRun() {
     EngineTimer->stop();
-    const std::unique_ptr<TExportRun> run = std::move(run_);
-    run->Engine.WaitFor();
+    run_->Engine.WaitFor();
     // The engine's last messages may still be on their way.
     QCoreApplication::sendPostedEvents(ExportProgressFrame, QEvent::MetaCall);
-    SetRunning(false);
-
-    ShowCompletion(*run);
-    if (Options().AskSaveProject)
-        OfferSaveProject();
+    UpdateActions();
+    {
+        const QScopeGuard ended([this] {
+            run_.reset();
+            SetRunning(false);
+        });
+        ShowCompletion(*run_);
+        if (Options().AskSaveProject)
+            OfferSaveProject();
+    }
     if (closeAfterStop_)
         close();
 }

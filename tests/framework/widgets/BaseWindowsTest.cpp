@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QScreen>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -140,31 +142,39 @@ TEST_F(BaseWindows, MessagesAnswerEnterAndEscape) {
     EXPECT_EQ(InputQueryDlg("Rename", "Name:", "old"), "n");
 }
 
-// A name or a path longer than the screen is wide breaks where it must, so that the message shows all of it.
-TEST_F(BaseWindows, MessageWrapsAWordWiderThanItsScreen) {
-    const QString name = "COLUMN_" + QString("OF_A_TABLE_").repeated(10) + "END";
-    const QString path = "/home/user" + QString("/exports_of_the_shop").repeated(12) + "/customers.csv";
+// A message is read whole on every screen: a name or a path wider than the box breaks where it must, and a text
+// taller than the screen scrolls, in a box that fits the screen with its frame.
+TEST_F(BaseWindows, MessageShowsItsWholeTextOnEveryScreen) {
+    const QString name = "F" + QString("x").repeated(295) + ".csv";
+    const QString wide = "SHOP.T:\r\nError: Cannot create the file '/home/user/exports/p1/" + name + "'. File name too long";
+    const QString tall = QStringList(40, "A line of the summary of a run.").join("\r\n") + "\r\nThe last line";
     for (QScreen* screen : QApplication::screens()) {
-        SCOPED_TRACE(screen->name().toStdString());
-        TfmSample owner;
-        owner.move(screen->availableGeometry().topLeft() + QPoint(40, 40));
-        ShowWindow(owner);
-        Dialogs.Expect([&](QDialog& dialog) {
-            ShowWindow(dialog);
-            Screenshot(dialog, "message-long-word-" + screen->name());
-            const auto& label = Find<QLabel>(dialog, "qt_msgbox_label");
-            // As the window system frames it.
-            EXPECT_TRUE(screen->availableGeometry().contains(dialog.windowHandle()->frameGeometry()));
-            EXPECT_TRUE(dialog.rect().contains(QRect(label.mapTo(&dialog, QPoint()), label.size())));
-            // What the label paints: no line of it is wider than the label, and all of its lines are in it.
-            auto& shown = *label.findChild<QTextDocument*>();
-            shown.setTextWidth(label.contentsRect().width());
-            EXPECT_LE(shown.size().width(), label.contentsRect().width());
-            EXPECT_LE(shown.size().height(), label.contentsRect().height());
-            EXPECT_EQ(label.text(), name + ":\r\n" + path);
-            ClickButton(dialog, "OK");
-        });
-        ShowInformation(name + ":\r\n" + path);
+        for (const QString& text : {wide, tall}) {
+            SCOPED_TRACE(screen->name().toStdString() + (text == wide ? " wide" : " tall"));
+            TfmSample owner;
+            owner.move(screen->availableGeometry().topLeft() + QPoint(40, 40));
+            ShowWindow(owner);
+            Dialogs.Expect([&](QDialog& dialog) {
+                ShowWindow(dialog);
+                Screenshot(dialog, "message-" + QString(text == wide ? "wide-" : "tall-") + screen->name());
+                // As the window system frames it.
+                EXPECT_TRUE(screen->availableGeometry().contains(dialog.windowHandle()->frameGeometry()));
+                auto& shown = Find<QTextEdit>(dialog, "meMessage");
+                EXPECT_TRUE(dialog.rect().contains(QRect(shown.mapTo(&dialog, QPoint()), shown.size())));
+                EXPECT_EQ(shown.toPlainText(), QString(text).replace("\r\n", "\n"));
+                // No line is wider than the text, and its last words come into sight, at once or by scrolling.
+                EXPECT_LE(shown.document()->idealWidth(), shown.viewport()->width());
+                EXPECT_TRUE(text == tall || !shown.verticalScrollBar()->isVisible());
+                shown.verticalScrollBar()->setValue(shown.verticalScrollBar()->maximum());
+                QTextCursor end(shown.document());
+                end.movePosition(QTextCursor::End);
+                const QRect last = shown.cursorRect(end);
+                EXPECT_TRUE(shown.viewport()->rect().contains(last)) << last.y() << " in " << shown.viewport()->height();
+                EXPECT_FALSE(QTextCursor(shown.cursorForPosition(last.center())).atStart());
+                ClickButton(dialog, "OK");
+            });
+            ShowInformation(text);
+        }
     }
 }
 
@@ -193,3 +203,4 @@ TEST_F(BaseWindows, EverySharedImageDrawsSomething) {
 }
 
 }  // namespace
+

@@ -372,6 +372,30 @@ TEST_F(Querying, AFilterOrSortingThatIsNoClauseIsCaughtWhereItIsTyped) {
 
 namespace {
 
+// OK is no default button where Return is the editor's or the designer's, but on a button that has the keyboard
+// Return presses that button, as Space does.
+TEST_F(Querying, ReturnPressesTheButtonThatHasTheKeyboard) {
+    const auto pressOn = [](const QString& button) {
+        return [=](QDialog& dialog) {
+            ShowWindow(dialog);
+            Find(dialog, button).setFocus();
+            Press(Qt::Key_Return);
+            EXPECT_FALSE(dialog.isVisible()) << button.toStdString();
+            if (dialog.isVisible())
+                dialog.reject();
+        };
+    };
+    ChooseObjects();
+    ChooseTables({"SHOP.CUSTOMERS"});
+    Next();
+    for (const char* button : {"bOk", "bCancel"})
+        OpenRowDialog("Filter", pressOn(button));
+    OpenRowDialog("Sorting", pressOn("bOk"));
+    GoTo("Objects to export data");
+    NewQuery(pressOn("bCancel"));
+    WaitForDialogs();
+}
+
 TEST_F(Querying, EscapeAsksBeforeAChangedQueryIsLost) {
     ChooseObjects();
     QAbstractItemView& queries = Find<QAbstractItemView>(Wizard(), "tlExportedQueries");

@@ -229,6 +229,58 @@ TEST_F(Exporting, StopDuringALongExport) {
     EXPECT_EQ(TextOf(Wizard(), "bNext"), "&Start Export");
 }
 
+// Stop and Start Export are one button with one key. A Stop that comes as a run ends, once the engine is done but
+// before the wizard has seen it, or while the boxes that tell the end come up and do not have the keyboard yet, stops
+// nothing and starts no other run.
+TEST_F(Exporting, AStopAsTheRunEndsStartsNoOtherRun) {
+    const auto pressStop = [&] { QTest::keyClick(&Wizard(), Qt::Key_S, Qt::AltModifier); };
+    QString pressOn;  // the box at whose showing Stop is pressed, or nothing
+    struct TAtShow : QObject {
+        std::function<void(QWidget&)> Shown;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->isWindow())
+                Shown(*static_cast<QWidget*>(watched));
+            return false;
+        }
+    } atShow;
+    atShow.Shown = [&](QWidget& window) {
+        if (!pressOn.isEmpty() && window.isModal() && AllTextOf(window).contains(pressOn))
+            pressStop();
+    };
+    const auto project = NewProject(TExportType::CSV, {"CUSTOMERS"});
+    project->DeleteExistingExportFiles = true;
+    StartWith(*project, "Fields to Export");
+    GoTo("Summary");
+    qApp->installEventFilter(&atShow);
+    auto& poll = Find<QTimer>(Wizard(), "EngineTimer");
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& moment : QStringList{"", "completed successfully", "Save Current Project"}) {
+            SCOPED_TRACE(("round " + QString::number(round) + " at " + moment).toStdString());
+            pressOn = moment;
+            ExpectResult("1 of 1 object(s) has been exported successfully.");
+            ClickButton(Wizard(), "Start Export");
+            if (moment.isEmpty()) {
+                // The engine ends while the wizard does not look.
+                poll.stop();
+                ASSERT_TRUE(WaitUntil([&] { return Statuses() == QStringList{"SHOP.CUSTOMERS|Completed"}; }));
+                pressStop();
+                // The click of a mnemonic comes a moment after its key.
+                ASSERT_TRUE(WaitUntil([&] { return !Find<QAbstractButton>(Wizard(), "bNext").isDown(); }));
+                poll.start();
+            }
+            WaitForDialogs();
+            ASSERT_TRUE(WaitUntil([&] {
+                return TextOf(Wizard(), "bNext") == "&Start Export" && !Find<QAbstractButton>(Wizard(), "bNext").isDown();
+            }));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(Dialogs.Done());
+            EXPECT_THAT(Statuses(), ElementsAre("SHOP.CUSTOMERS|Completed"));
+        }
+    }
+    qApp->removeEventFilter(&atShow);
+}
+
 TEST_F(Exporting, ClosingWaitsForTheStoppedExport) {
     StartLongExport();
     Dialogs.ExpectMessage("Do you wish to stop the process and exit?", "Yes");
