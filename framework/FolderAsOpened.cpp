@@ -1,18 +1,11 @@
 #include "framework/FolderAsOpened.h"
 
-#include <cerrno>
-#include <string_view>
-
 #include <QFile>
-#include <QScopeGuard>
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/system/FileError.h"
 #include "platform/system/OpenFolder.h"
-#include "platform/system/OutputFile.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
@@ -21,29 +14,7 @@ QString NameAsOpened(const TOpenFolder& folder, const QString& fileName) {
 }
 
 void ReadOpenFolder(const TOpenFolder& folder, const std::function<void(const QString& name)>& onName) {
-    const auto fail = [&](int code) {
-        throw EFileError(Format("Cannot read the folder '%s'. %s", folder.Path(), SysErrorMessage(code)));
-    };
-    const int listed = openat(folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
-    if (!entries) {
-        const int code = errno;
-        if (listed >= 0)
-            close(listed);
-        fail(code);
-    }
-    const auto close = qScopeGuard([entries] { closedir(entries); });
-    for (;;) {
-        errno = 0;
-        const dirent* const entry = readdir(entries);
-        if (!entry)
-            break;
-        const std::string_view entryName = entry->d_name;
-        if (entryName != "." && entryName != "..")
-            onName(QFile::decodeName(entry->d_name));
-    }
-    if (errno != 0)
-        fail(errno);
+    ReadFolderAt(folder.Descriptor(), folder.Path(), onName);
 }
 
 bool IsFileIn(const TOpenFolder& folder, const QString& fileName) {

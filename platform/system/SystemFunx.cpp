@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/system/FileError.h"
@@ -98,14 +99,10 @@ QString TryDeleteFile(const QString& fileName) {
     return unlink(name) == 0 || errno == ENOENT || errno == ENOTDIR ? QString() : SysErrorMessage(errno);
 }
 
-void ReadFolder(const QString& folder, const std::function<void(const QString& name)>& onName) {
-    const QString name = folder.isEmpty() ? QString(u'.') : folder;
-    DIR* const entries = opendir(QFile::encodeName(name));
-    if (!entries) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return;
-        throw EFileError(Format("Cannot read the folder '%s'. %s", name, SysErrorMessage(errno)));
-    }
+namespace {
+
+// Every name of the listing but "." and "..", which it closes.
+void ReadEntries(DIR* entries, const QString& shown, const std::function<void(const QString& name)>& onName) {
     const auto close = qScopeGuard([entries] { closedir(entries); });
     for (;;) {
         errno = 0;
@@ -117,7 +114,33 @@ void ReadFolder(const QString& folder, const std::function<void(const QString& n
             onName(QFile::decodeName(entry->d_name));
     }
     if (errno != 0)
+        throw EFileError(Format("Cannot read the folder '%s'. %s", shown, SysErrorMessage(errno)));
+}
+
+}  // namespace
+
+void ReadFolder(const QString& folder, const std::function<void(const QString& name)>& onName) {
+    const QString name = folder.isEmpty() ? QString(u'.') : folder;
+    DIR* const entries = opendir(QFile::encodeName(name));
+    if (!entries) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return;
         throw EFileError(Format("Cannot read the folder '%s'. %s", name, SysErrorMessage(errno)));
+    }
+    ReadEntries(entries, name, onName);
+}
+
+void ReadFolderAt(int descriptor, const QString& shown, const std::function<void(const QString& name)>& onName) {
+    // A listing of its own, so that the descriptor's position stays where it was.
+    const int listed = openat(descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
+    if (!entries) {
+        const int code = errno;
+        if (listed >= 0)
+            close(listed);
+        throw EFileError(Format("Cannot read the folder '%s'. %s", shown, SysErrorMessage(code)));
+    }
+    ReadEntries(entries, shown, onName);
 }
 
 QString GetAppFolder() {

@@ -27,6 +27,8 @@ QByteArray ReadWholeFile(const QString& fileName);
 QString TryDeleteFile(const QString& fileName);
 // Calls onName for each name in a folder, hidden ones too, in no order; for none where there is no such folder.
 void ReadFolder(const QString& folder, const std::function<void(const QString& name)>& onName);
+// The same for the folder open under the descriptor, which the message calls shown.
+void ReadFolderAt(int descriptor, const QString& shown, const std::function<void(const QString& name)>& onName);
 
 // With a trailing delimiter.
 QString GetAppFolder();
