@@ -17,9 +17,8 @@ TfmBaseDialog::TfmBaseDialog(const QString& caption, QWidget* owner) : TfmBase(o
         .AttachTo(this);
     paDialog->setContentsMargins(2, 2, 2, 2);
     bHelp->hide();
+    // The others take Return where they have the keyboard, as buttons of a dialog do.
     bOk->setDefault(true);
-    bCancel->setAutoDefault(false);
-    bHelp->setAutoDefault(false);
     WhenTriggered(aOK, [this] { accept(); });
     WhenClicked(bCancel, [this] { reject(); });
 }

@@ -194,7 +194,6 @@ QTreeView* TDualList::NewView(const char* name, TDualListModel* model) {
 
 QPushButton* TDualList::NewButton(const char* name, const QString& caption, const QString& hint) {
     auto* button = NewControl<QPushButton>(this, name, caption);
-    button->setAutoDefault(false);
     button->setMaximumWidth(kSignButtonWidth);
     button->setToolTip(hint);
     button->setAccessibleName(hint);
@@ -278,7 +277,6 @@ void TOrderedDualList::UpdateButtons() {
 QPushButton* TOrderedDualList::NewShiftButton(const char* name, const QString& caption, const QString& icon,
                                               Qt::Key key, int step) {
     auto* button = NewControl<QPushButton>(this, name, SvgIcon(icon), QString());
-    button->setAutoDefault(false);
     button->setToolTip(caption);
     button->setAccessibleName(caption);
     WhenClicked(button, [=, this] {

@@ -61,7 +61,6 @@ void TOptionsSheet::Arrange(std::initializer_list<TLayoutItem> groups) {
 
 TLayoutItem TOptionsSheet::DefaultsButton(const QString& name) {
     auto* button = NewControl<QPushButton>(this, name, "&Set as Default");
-    button->setAutoDefault(false);
     WhenClicked(button, [this] {
         if (options_)
             SaveDefaults(*options_);

@@ -19,8 +19,6 @@ TfmClauseBuilder::TfmClauseBuilder(const QString& caption, int helpContext, TCor
     SetHelpContext(this, helpContext);
     // Return in the editor is the editor's; on a button that has the keyboard it presses that button.
     bOk->setDefault(false);
-    for (QPushButton* button : std::initializer_list<QPushButton*>{bOk, bCancel, bHelp})
-        button->setAutoDefault(true);
     bHelp->show();
     resize(733, 470);
     Connect(pcPages, &QTabWidget::currentChanged, this, [this] { PageChanged(); });

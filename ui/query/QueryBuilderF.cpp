@@ -81,8 +81,6 @@ public:
         SetHelpContext(this, 1100);
         // Return in the designer and the editor is theirs; on a button that has the keyboard it presses that button.
         bOk->setDefault(false);
-        for (QPushButton* button : std::initializer_list<QPushButton*>{bOk, bCancel, bHelp})
-            button->setAutoDefault(true);
         bHelp->show();
 
         SetUpToolBar();

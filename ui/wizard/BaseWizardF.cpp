@@ -103,8 +103,7 @@ void TfmBaseWizard::BuildLayout() {
     QSizePolicy policy = paPages->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     paPages->setSizePolicy(policy);
-    for (QPushButton* button : std::initializer_list<QPushButton*>{bOptions, bHelp, bBack, bCancel})
-        button->setAutoDefault(false);
+    // Return goes to Next, but to the button that has the keyboard where one has it, as in a dialog.
     bNext->setDefault(true);
     bNext->setMinimumWidth(110);  // for each of its captions
     paButtons->installEventFilter(this);

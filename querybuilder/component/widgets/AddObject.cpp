@@ -84,7 +84,6 @@ TvqAddObjectForm::TvqAddObjectForm(TvqQueryBuilder& builder, QWidget* parent)
     setWindowTitle("Add new object");
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     lInstruction->setWordWrap(true);
-    bAdd->setAutoDefault(false);
     bAdd->setMinimumWidth(120);
     bClose->setDefault(true);
     const auto page = [](QListWidget* list) { return Column{list}.Margins(0, 8, 0, 0); };

@@ -92,6 +92,23 @@ TEST_F(BaseWindows, ReturnOnABoxPressesTheDefaultButtonWhichADialogOpensOn) {
     }
 }
 
+// Return in an editor presses the default button, and on a button that has the keyboard that button.
+TEST_F(BaseWindows, ReturnPressesTheButtonThatHasTheKeyboard) {
+    for (const char* button : {"edName", "bCancel"}) {
+        SCOPED_TRACE(button);
+        TfmSample form;
+        Dialogs.Expect([&](QDialog& dialog) {
+            Type(dialog, "edName", "x");
+            Find(dialog, button).setFocus();
+            Press(Qt::Key_Return);
+            EXPECT_FALSE(dialog.isVisible());
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        EXPECT_EQ(form.ShowModal(), button == std::string_view("edName"));
+    }
+}
+
 TEST_F(BaseWindows, HelpTakesTheNearestContextAndSaysWhenItsFileIsMissing) {
     TfmSample form;
     ShowWindow(form);

@@ -54,6 +54,16 @@ TEST_F(Keyboard, EveryWayOfTickingShowsAtOnce) {
     shows({"Delete file if exists"}, [&] { QTest::keyClick(&Grid(), Qt::Key_Space); });
 }
 
+// Return on a button that has the keyboard presses that button, and not Next, the default.
+TEST_F(Keyboard, ReturnPressesTheButtonThatHasTheKeyboard) {
+    StartWith(*NewProject(TExportType::CSV, {"CUSTOMERS"}), "Fields to Export");
+    ShowWindow(Wizard());
+    Find(Wizard(), "bBack").setFocus();
+    Screenshot(Wizard(), "back-has-the-keyboard");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Page(), "Objects to export data");
+}
+
 // Tab from a value goes on to the next value that takes typing, never into a check box as text, and past the last one
 // out of the grid, so that the keyboard is not kept in it.
 TEST_F(Keyboard, TabFromAValueGoesToTheNextOneAndOutOfTheGrid) {
