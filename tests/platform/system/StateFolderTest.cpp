@@ -76,6 +76,12 @@ void FillUp(const QString& folder) {
     close(fill);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // As many descriptors as the process holds now, so that it can open no other.
 std::unique_ptr<TDescriptorLimit> NoMoreDescriptors() {
     const int next = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -202,6 +208,7 @@ TEST(StateFolder, FaultsNameTheFileOfTheStateFolderAndWhatIsWrongWithIt) {
         std::function<void(const QString& home)> Prepare;  // after a first run, which made the state folder
         std::function<void(const QString& home, const QString& out)> Work;
         QStringList Expected;  // with the state folder for %1
+        bool TakesEveryDescriptor = false;
     } cases[] = {
         {"full once the files are written",
          TOn::Tmpfs,
@@ -240,7 +247,8 @@ TEST(StateFolder, FaultsNameTheFileOfTheStateFolderAndWhatIsWrongWithIt) {
              const auto few = NoMoreDescriptors();
              TNamedLock::TryAcquire("export folders 21");
          },
-         {"Cannot open the file '%1/locks' in the state folder", "Too many open files"}},
+         {"Cannot open the file '%1/locks' in the state folder", "Too many open files"},
+         true},
         {"without descriptors before it is opened",
          TOn::Disk,
          {},
@@ -249,7 +257,8 @@ TEST(StateFolder, FaultsNameTheFileOfTheStateFolderAndWhatIsWrongWithIt) {
              TNamedLock::TryAcquire("export folders 21");
          },
          {"The folder '%1', where the exports of this user keep what they must remember, cannot be used: '/': Too "
-          "many open files."}},
+          "many open files."},
+         true},
         {"with its locks a link",
          TOn::Disk,
          [](const QString& home) {
@@ -265,6 +274,10 @@ TEST(StateFolder, FaultsNameTheFileOfTheStateFolderAndWhatIsWrongWithIt) {
     const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", saved); });
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Name);
+        if (test.TakesEveryDescriptor && kSanitized) {
+            RecordProperty(test.Name, "skipped: the sanitizers check a thrown object's type through descriptors");
+            continue;
+        }
         if (test.On != TOn::Disk && geteuid() != 0) {
             RecordProperty(test.Name, "skipped: only root can mount a file system of its own for the state folder");
             continue;
