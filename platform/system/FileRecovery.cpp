@@ -215,8 +215,15 @@ public:
                                 unfinished.Reason, JoinPath(runs_->Path(), run_ + kRecordExt));
             return;
         }
-        for (const QString& name : names)
+        // Its journals go before its record, which must no longer name them then: a kill in between would leave a
+        // record whose journals look deleted by hand, which keeps the record with a warning for good.
+        if (!NoteJournalsGone(record, names))
+            return;
+        for (const QString& name : names) {
+            if (InjectedFault() != 0)
+                return;
             unlinkat(runs_->Descriptor(), Native(name).constData(), 0);
+        }
     }
 
     // This run's own commits that hold but whose copies of the earlier targets could not all be deleted.
@@ -238,6 +245,19 @@ public:
     }
 
 private:
+    // Adds "journal STEM gone" to the record for each journal among the names; false where it cannot.
+    static bool NoteJournalsGone(int record, const QStringList& names) {
+        QByteArray lines;
+        for (const QString& name : names) {
+            for (const QString& ext : {kJournalExt, kDoneExt}) {
+                if (name.endsWith(ext))
+                    lines += "journal " + Native(name.chopped(ext.size())) + " gone\n";
+            }
+        }
+        return lines.isEmpty() || (lseek(record, 0, SEEK_END) >= 0 &&
+                                   write(record, lines.constData(), size_t(lines.size())) == lines.size());
+    }
+
     // A journal whose files are all in place only has its copies of the earlier targets to delete; any other is
     // undone. What a file there is now is done only where it is the very file that the journal names.
     void FollowJournal(const QString& name, bool done) {
@@ -485,7 +505,7 @@ QStringList RecoverFolders(const QStringList& folders) {
                 continue;
             // A live run holds its record locked; a run that dies lets go of it.
             const int record =
-                openat(runs->Descriptor(), Native(run + ext).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                openat(runs->Descriptor(), Native(run + ext).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
             if (record < 0)
                 continue;
             if (flock(record, LOCK_EX | LOCK_NB) == 0 &&

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/system/FileCommit.h"
+#include "platform/system/HiddenFiles.h"
 #include "platform/system/OutputFile.h"
 #include "platform/system/PrivateFolder.h"
 #include "platform/system/StateFolder.h"
@@ -158,6 +160,37 @@ TEST(FileCommit, AJournalDeletedAfterAKillKeepsTheRecordAndTheFilesWithAWarning)
         ASSERT_TRUE(QFile::remove(runs + u'/' + deleted.front().left(13) + ".run"));
     }
     EXPECT_GT(missed, 3);
+}
+
+// The run that puts a killed one right may be killed too, at any of its steps: the run after it finds the object all
+// earlier or all new, with nothing to warn of and no record left.
+TEST(FileCommit, ARunKilledAsItPutsRightWhatAKilledOneLeftLeavesTheNextNothingToWarnOf) {
+    const QString runs = state_folder::Path() + "/runs";
+    const std::map<QString, QByteArray> earlier{{"a", "a"}, {"c", "c"}};
+    const std::map<QString, QByteArray> made{{"a", "new a"}, {"b", "new b"}};
+    int killedTwice = 0;
+    bool killed = true;
+    for (int step = 1; killed; ++step) {
+        for (int again = 1;; ++again) {
+            SCOPED_TRACE("killed at step " + std::to_string(step) + ", and again at step " + std::to_string(again));
+            const TTempFolder folder;
+            WriteFile(folder / "a", "a");
+            WriteFile(folder / "c", "c");
+            if (!(killed = KilledAt(step, [&] { CommitThree(folder); })))
+                break;
+            const bool killedAgain = KilledAt(again, [&] { RecoverFolders({folder.Path()}); });
+            EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
+            const auto content = ContentOf(folder);
+            EXPECT_TRUE(content == earlier || content == made) << folder.Files().join(", ");
+            const QStringList left = QDir(runs).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(
+                "^(?!" + QRegularExpression::escape(hidden_files::ThisRunId()) + "[.-])"));
+            EXPECT_EQ(left, QStringList());
+            if (!killedAgain)
+                break;
+            ++killedTwice;
+        }
+    }
+    EXPECT_GT(killedTwice, 3);
 }
 
 // The folder of a dump utility is the run's only as the folder that it made, with the file that it named there.
