@@ -123,9 +123,19 @@ public:
                      Native(stem_ + kDoneExt).constData()) != 0)
             FailToWrite(FileName(), errno);
     }
+    // Noted as gone first, so that a kill in between leaves no record that names a journal that is missing. One that
+    // cannot be deleted is named again, so that the record stays with it and the next run deletes it.
     void Remove(const QString& ext) const noexcept {
         NoteJournalGone(stem_);
-        unlinkat(runs_->Descriptor(), Native(stem_ + ext).constData(), 0);
+        if (unlinkat(runs_->Descriptor(), Native(stem_ + ext).constData(), 0) == 0 || errno == ENOENT)
+            return;
+        const int code = errno;
+        try {
+            NoteJournal(stem_);
+            AddCommitWarning(Format("The journal '%s' was left, because it cannot be deleted. %s",
+                                    JoinPath(runs_->Path(), stem_ + ext), SysErrorMessage(code)));
+        } catch (...) {
+        }
     }
 
 private:

@@ -233,8 +233,18 @@ public:
                 continue;
             try {
                 FollowJournal(name, true);
-                NoteJournalGone(name.chopped(kDoneExt.size()));
-                unlinkat(runs_->Descriptor(), Native(name).constData(), 0);
+                const QString stem = name.chopped(kDoneExt.size());
+                NoteJournalGone(stem);
+                // Named again where it stays, so that the record stays with it for the next run.
+                if (unlinkat(runs_->Descriptor(), Native(name).constData(), 0) != 0 && errno != ENOENT) {
+                    const int code = errno;
+                    try {
+                        NoteJournal(stem);
+                    } catch (const EFileError&) {
+                    }
+                    throw EUnfinished{Format("Cannot delete the file '%s'. %s", JoinPath(runs_->Path(), name),
+                                             SysErrorMessage(code))};
+                }
             } catch (const EUnfinished& unfinished) {
                 warnings_ << Format(
                     "Not all that an earlier export left could be deleted, and the next export tries "

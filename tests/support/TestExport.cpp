@@ -4,10 +4,12 @@
 #include <map>
 #include <mutex>
 
+#include <QDir>
 #include <QScopeGuard>
 
 #include "engine/ExportFunx.h"
 #include "platform/system/OutputFile.h"
+#include "platform/system/StateFolder.h"
 
 QString AwkwardScript() {
     return QString::fromUtf8(ReadFile(SourcePath("tests/support/awkward.sql")));
@@ -97,5 +99,7 @@ void TTestExport::ExpectEveryFailingWriteToLeaveNoTrace() {
         ASSERT_THAT(Errors(), HasText("No space left on device"));
         ASSERT_THAT(Errors(), testing::Not(HasText("/.trallex-")));
         ASSERT_TRUE(ContentOf(Folder) == before) << Folder.Files().join(", ");
+        // Nor is anything left for a later run to look for: the record of the run goes with its hidden files.
+        ASSERT_EQ(QDir(state_folder::Path() + "/runs").entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 }

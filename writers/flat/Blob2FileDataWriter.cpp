@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cerrno>
 #include <map>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "framework/FolderAsOpened.h"
+#include "platform/system/HiddenFiles.h"
 #include "platform/system/NamedLock.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/StringFunx.h"
@@ -261,9 +263,13 @@ void TBlob2FileDataWriter::Rollback() noexcept {
         files_->ForEachFile(owner_, [this](const TPendingFile& file) {
             // A file in a folder that cannot be reached again is left to the next run into the output folder.
             try {
-                if (!file.PendingName.isEmpty())
-                    unlinkat(RegisteredFolder(file.FileName)->Descriptor(),
-                             QFile::encodeName(ExtractFileName(file.PendingName)), 0);
+                if (file.PendingName.isEmpty())
+                    return;
+                // Noted as gone, so that the record of the run does not send a later run to look for it.
+                const std::shared_ptr<const TOpenFolder> folder = RegisteredFolder(file.FileName);
+                const QByteArray pending = QFile::encodeName(ExtractFileName(file.PendingName));
+                if (unlinkat(folder->Descriptor(), pending.constData(), 0) == 0 || errno == ENOENT)
+                    hidden_files::NoteGone(*folder, pending);
             } catch (const EFileError&) {
             }
         });
