@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -271,6 +272,8 @@ private:
     // A journal whose files are all in place only has its copies of the earlier targets to delete; any other is
     // undone. What a file there is now is done only where it is the very file that the journal names.
     void FollowJournal(const QString& name, bool done) {
+        followed_ = JoinPath(runs_->Path(), name);
+        const auto followed = qScopeGuard([this] { followed_.clear(); });
         const QString fileName = JoinPath(runs_->Path(), name);
         const int descriptor = openat(runs_->Descriptor(), Native(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (descriptor < 0) {
@@ -349,11 +352,14 @@ private:
     }
 
     void WarnUnproven(const QString& fileName) {
-        const QString warning = Format(
-            "The hidden file or folder '%s' was left as it is: the file system gives it neither a handle nor a birth "
-            "time, so it cannot be told from another that took its name and its inode number since an export was cut "
-            "short.",
-            fileName);
+        // A target of a commit that is left may keep the object's files mixed.
+        const QString warning =
+            Format("The file or folder '%s' was left as it is: the file system gives it neither a handle nor a birth "
+                   "time, so it cannot be told from another that took its name and its inode number since an export "
+                   "was cut short.",
+                   fileName) +
+            (followed_.isEmpty() ? QString()
+                                 : Format(" The files of the commit of the journal '%s' may be mixed.", followed_));
         if (!warnings_.contains(warning))
             warnings_ << warning;
     }
@@ -453,6 +459,7 @@ private:
     std::shared_ptr<const TOpenFolder> runs_;
     QString run_;
     QStringList& warnings_;
+    QString followed_;  // the journal that is followed, if any
 };
 
 // The run whose record or journal lies under that name in the folder of runs; empty for any other name.

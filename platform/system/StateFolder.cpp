@@ -47,7 +47,7 @@ public:
     int Run() {
         TDescriptor root(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (root.Get() < 0)
-            Fail(Format("'/': %s", SysErrorMessage(errno)));
+            Fail(Reason("/", errno));
         CheckFolder(root.Get(), "/", false);
         TDescriptor reached(Walk(root.Get(), "/", Native(folder_)));
         CheckFolder(reached.Get(), folder_, true);
@@ -64,7 +64,7 @@ private:
             currentName = "/";
         }
         if (current.Get() < 0)
-            Fail(Format("'%s': %s", currentName, SysErrorMessage(errno)));
+            Fail(Reason(currentName, errno));
         for (const QByteArray& part : path.split('/')) {
             if (part.isEmpty() || part == ".")
                 continue;
@@ -85,10 +85,10 @@ private:
                 Fail(Format("'%s' cannot be made: %s", name, SysErrorMessage(errno)));
             }
             if (next.Get() < 0)
-                Fail(Format("'%s': %s", name, SysErrorMessage(errno)));
+                Fail(Reason(name, errno));
             struct stat status {};
             if (fstat(next.Get(), &status) != 0)
-                Fail(Format("'%s': %s", name, SysErrorMessage(errno)));
+                Fail(Reason(name, errno));
             if (S_ISDIR(status.st_mode)) {
                 CheckFolder(next.Get(), name, false);
                 return next.Release();
@@ -114,11 +114,19 @@ private:
         struct stat status {};
         if (fstat(descriptor, &status) != 0)
             Fail(Format("'%s': %s", name, SysErrorMessage(errno)));
-        if (!OwnedByThisUserOrRoot(status) || (last && status.st_uid != geteuid()))
+        if (!OwnedByThisUserOrRoot(status))
             Distrust(Format("the folder '%s' belongs to another user", name));
+        if (last && status.st_uid != geteuid())
+            Distrust(Format("the folder '%s' belongs to root, not to this user", name));
         const bool sticky = (status.st_mode & S_ISVTX) != 0 && status.st_uid == 0 && !last;
         if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !sticky)
             Distrust(Format("others can write the folder '%s'", name));
+    }
+
+    // What the system says of the name; a lack of descriptors is the run's, not the name's.
+    static QString Reason(const QString& name, int code) {
+        return code == EMFILE || code == ENFILE ? SysErrorMessage(code)
+                                                : Format("'%s': %s", name, SysErrorMessage(code));
     }
 
     // Anything that stands in the way: a file in a folder's place, a read-only disk, too many open files.
@@ -132,8 +140,8 @@ private:
     // Only where another user could have put something on the way is the rule worth telling.
     [[noreturn]] void Distrust(const QString& reason) const {
         Fail(reason +
-             ". It and every folder above it must belong to this user or root, and no other user may write "
-             "any of them");
+             ". It must belong to this user and every folder above it to this user or root, and no other user may "
+             "write any of them");
     }
 
     QString shown_;   // the state folder

@@ -256,8 +256,8 @@ TEST(StateFolder, FaultsNameTheFileOfTheStateFolderAndWhatIsWrongWithIt) {
              const auto few = NoMoreDescriptors();
              TNamedLock::TryAcquire("export folders 21");
          },
-         {"The folder '%1', where the exports of this user keep what they must remember, cannot be used: '/': Too "
-          "many open files."},
+         {"The folder '%1', where the exports of this user keep what they must remember, cannot be used: Too many "
+          "open files."},
          true},
         {"with its locks a link",
          TOn::Disk,
@@ -305,7 +305,7 @@ TEST(StateFolder, FaultsNameTheFileOfTheStateFolderAndWhatIsWrongWithIt) {
         for (const QString& expected : test.Expected)
             EXPECT_THAT(message, HasText(QString(expected).replace("%1", home + "/Quenmoor")));
         EXPECT_THAT(message, testing::Not(HasText(out.Path())));
-        EXPECT_THAT(message, testing::Not(HasText("must belong to this user or root")));
+        EXPECT_THAT(message, testing::Not(HasText("must belong to this user")));
     }
 }
 
