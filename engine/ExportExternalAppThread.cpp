@@ -99,6 +99,7 @@ int TExportExternalAppThread::Run(const TUtilityCall& call, int folder, const st
     process.OnErrorText = [this](const QString& text) { PostText(text, TExportStatus::ToolError); };
     const std::stop_callback stopProcess(stop, [&] { process.Terminate(kAbortedExitCode); });
     process.RunProcess();
+    engine_.toolSignal_ = process.Signal;
     return process.ExitCode;
 }
 

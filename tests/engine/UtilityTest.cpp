@@ -308,6 +308,12 @@ TEST(Utility, NoFailureCountsAsSuccess) {
     TDumpExport silent(TExportType::OraExport, "exit 0");
     EXPECT_FALSE(silent.Run());
     EXPECT_TRUE(silent.Summary.startsWith(kFailed)) << silent.Summary.toStdString();
+
+    // A signal is no exit code of the utility's.
+    TDumpExport killed(TExportType::OraExport, "kill -9 $$");
+    EXPECT_FALSE(killed.Run());
+    EXPECT_EQ(killed.Summary,
+              "The export failed: the export utility was ended by signal 9 (Killed).\r\nExport time: 0msec");
 }
 
 TEST(Utility, AbortEndsIt) {
