@@ -207,7 +207,7 @@ TEST(OraExport, PutsTheDumpInPlaceOnlyWhenItSucceeded) {
             // A utility that ends well without a dump has not made one.
             if (leavesNoDump) {
                 EXPECT_EQ(dump.Texts(TExportStatus::ToolError),
-                          "The export utility ended without writing " + dump.Folder / "all.dmp" + ".");
+                          "The export utility ended without writing '" + dump.Folder / "all.dmp" + "'.");
             }
         } else {
             EXPECT_EQ(ErrorOf([&] { dump.Run(); }), "The file '" + dump.Folder / "all.dmp" +
