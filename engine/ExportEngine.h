@@ -43,6 +43,8 @@ public:
     size_t SucceededCount() const { return succeededCount_; }
     bool Aborted() const { return stop_.stop_requested(); }
     int ToolExitCode() const { return toolExitCode_; }
+    // The signal that ended the external utility, or 0.
+    int ToolSignal() const { return toolSignal_; }
     // Nothing was stopped and nothing failed, and there was something to export.
     bool Succeeded() const;
 
@@ -110,6 +112,7 @@ private:
     std::atomic<size_t> startedCount_ = 0;
     std::atomic<size_t> succeededCount_ = 0;
     std::atomic<int> toolExitCode_ = 0;
+    std::atomic<int> toolSignal_ = 0;
 };
 
 // Fills a date and time pattern that may also hold "{file_name}" (with its folder) and "{file_ext}". Where the locale

@@ -58,7 +58,8 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
         if (!logFile.isEmpty() && !stop.stop_requested())
             folder.CommitCopy(kLogSuffix, logFile);
         if (engine_.toolExitCode_ == 0 && !stop.stop_requested() && !folder.Commit())
-            throw EExportEngineError(Format("The export utility ended without writing %s.", engine_.SingleFileName()));
+            throw EExportEngineError(
+                Format("The export utility ended without writing '%s'.", engine_.SingleFileName()));
     } catch (const std::exception& error) {
         engine_.toolExitCode_ = kFailedExitCode;
         PostText(MessageOf(error), TExportStatus::ToolError);
@@ -99,6 +100,7 @@ int TExportExternalAppThread::Run(const TUtilityCall& call, int folder, const st
     process.OnErrorText = [this](const QString& text) { PostText(text, TExportStatus::ToolError); };
     const std::stop_callback stopProcess(stop, [&] { process.Terminate(kAbortedExitCode); });
     process.RunProcess();
+    engine_.toolSignal_ = process.Signal;
     return process.ExitCode;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ExportEngine.h"
 #include "engine/ExportExternalAppThread.h"
 #include "framework/Texts.h"
+#include "platform/system/ExecProcess.h"
 #include "platform/system/SystemFunx.h"
 
 namespace {
@@ -20,6 +21,11 @@ QString ResultLine(const TExportEngine& engine, bool timedOut, bool isDump) {
         return GetLocalizedText("sExportCompletedSuccessfully", "Data export process completed successfully!");
     if (!isDump)
         return GetLocalizedText("sExportCompletedWithErrors", "Data export process completed with error(s)!");
+    if (const int signal = engine.ToolSignal()) {
+        return GetLocalizedTextFmt("sExportUtilityEndedBySignal",
+                                   "The export failed: the export utility was ended by signal %d (%s).", signal,
+                                   SignalName(signal));
+    }
     if (engine.ToolExitCode() == TExportExternalAppThread::kFailedExitCode)
         return GetLocalizedText("sExportUtilityFailed",
                                 "The export failed: the export utility could not be run, or it wrote no dump.");

@@ -5,14 +5,7 @@
 #include "framework/BaseAppConsts.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
-
-namespace {
-
-QString InFile(const QString& fileName, const QString& faults) {
-    return Format("In the settings file \"%s\":\r\n%s", fileName, faults);
-}
-
-}  // namespace
+#include "platform/system/UserSettings.h"
 
 TBaseOptions::TBaseOptions()
     : WorkDirectory(JoinPath(GetPersonalFolder(), AppConsts().GetTitle())),
@@ -32,16 +25,13 @@ bool TBaseOptions::Load() {
         // Whatever the user kept there is still theirs to mend, also when it cannot even be opened; a save would put
         // the defaults in its place.
         unreadable_ = true;
-        throw EXMLReaderException(
-            InFile(fileName, error.Message()) +
-            "\r\nThe file is left as it is, and no setting is saved into it until it is mended or "
-            "deleted.");
+        throw EXMLReaderException(SettingsFileLeftAsItIs(fileName, error.Message()));
     }
     return true;
 }
 
 QString TBaseOptions::LoadWarningText() const {
-    return LoadWarnings().isEmpty() ? QString() : InFile(FileName(), LoadWarnings().join("\r\n"));
+    return LoadWarnings().isEmpty() ? QString() : InSettingsFile(FileName(), LoadWarnings().join("\r\n"));
 }
 
 void TBaseOptions::Save() {

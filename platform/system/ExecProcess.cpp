@@ -184,6 +184,19 @@ void EndGroup(pid_t program) {
     }
 }
 
+// Ends the watcher by the signal that ended the program, so that its parent learns which one it was, and without a
+// core of the watcher's own.
+[[noreturn]] void EndBySignal(int number) {
+    prctl(PR_SET_DUMPABLE, 0);
+    signal(number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(number);
+    _exit(128 + number);
+}
+
 // The first child: it starts the program in a group of its own, and ends that group and every other process that the
 // program started when the program ends, when it is told to, and when the thread that started it dies, also by a kill
 // that no handler sees. As their reaper it is the parent of each of them whose own parent has ended.
@@ -225,7 +238,9 @@ void EndGroup(pid_t program) {
             break;
     }
     EndGroup(program);
-    _exit(ended.si_code == CLD_EXITED ? ended.si_status : 128 + ended.si_status);
+    if (ended.si_code != CLD_EXITED)
+        EndBySignal(ended.si_status);
+    _exit(ended.si_status);
 }
 
 QByteArray FindProgram(const QString& program) {
@@ -296,11 +311,17 @@ public:
         pid_ = 0;
         if (ended < 0)
             throw Exception(SysErrorMessage(errno));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (WIFEXITED(status))
+            return WEXITSTATUS(status);
+        signal_ = WTERMSIG(status);
+        return 128 + signal_;
     }
+    // The signal that ended the program, or 0.
+    int Signal() const { return signal_; }
 
 private:
     pid_t pid_ = 0;
+    int signal_ = 0;
 };
 
 // Takes the whole lines off the front of the text.
@@ -316,6 +337,11 @@ std::optional<QString> TakeLines(QString& pending) {
 }
 
 }  // namespace
+
+QString SignalName(int number) {
+    const char* description = sigdescr_np(number);
+    return description ? QString::fromLatin1(description) : QStringLiteral("Unknown signal");
+}
 
 bool TExecProcess::RunProcess() {
     TPipe output;
@@ -346,5 +372,6 @@ bool TExecProcess::RunProcess() {
     if (!pendingOutput.isEmpty() && OnOutputLine)
         OnOutputLine(pendingOutput);
     ExitCode = *exitCode;
+    Signal = child.Signal();
     return ExitCode == 0;
 }

@@ -13,6 +13,9 @@ public:
     ETimeoutError() : Exception("Timeout error!") {}
 };
 
+// The system's description of a signal, such as "Killed" for 9.
+QString SignalName(int number);
+
 // Runs a program, without a shell and without input, and relays what it prints.
 class TExecProcess {
 public:
@@ -36,6 +39,7 @@ public:
     TTextHandler OnErrorText;    // piece by piece, as it comes
     std::chrono::milliseconds IdleTimeout = std::chrono::minutes(5);
     int ExitCode = 0;  // 128 plus the signal when one ended the program
+    int Signal = 0;    // the signal that ended the program, or 0
 
     // True when the program ended with 0. Raises when it cannot be started, and ETimeoutError when it stays silent
     // for too long. Neither the program nor what it starts outlives the call, or the thread that made it, or this

@@ -15,6 +15,7 @@
 #include <QSettings>
 
 #include "platform/system/Exception.h"
+#include "platform/system/FileError.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
@@ -196,14 +197,29 @@ void CheckRead(const QSettings& settings) {
     const auto fault = faults.constFind(file.filePath());
     if (fault == faults.cend())
         return;
-    throw Exception(
-        Format("In the settings file \"%s\":\r\n%s", file.filePath(),
-               fault->Status == QSettings::AccessError
-                   ? "The file cannot be read. It is left as it is, and nothing is saved into it."
-                   : "The file is not one of settings. It is left as it is, and nothing is saved into it."));
+    if (fault->Status != QSettings::AccessError)
+        throw Exception(SettingsFileLeftAsItIs(file.filePath(), "The file is not one of settings."));
+    // Said as for any other file that cannot be opened, such as a folder.
+    QString cause = "The file cannot be read.";
+    try {
+        ReadWholeFile(file.filePath());
+    } catch (const EFileError& error) {
+        cause = error.Message();
+    }
+    throw Exception(SettingsFileLeftAsItIs(file.filePath(), cause));
 }
 
 }  // namespace
+
+QString InSettingsFile(const QString& fileName, const QString& text) {
+    return Format("In the settings file '%s':\r\n%s", fileName, text);
+}
+
+QString SettingsFileLeftAsItIs(const QString& fileName, const QString& fault) {
+    return InSettingsFile(fileName, fault +
+                                        "\r\nThe file is left as it is, and no setting is saved into it until it is "
+                                        "mended or deleted.");
+}
 
 TUserSettings::TUserSettings(const QString& key) {
     const QStringList parts = key.split(u'\\', Qt::SkipEmptyParts);

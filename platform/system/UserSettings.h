@@ -4,6 +4,11 @@
 
 #include <QString>
 
+// Names a settings file before what was found in it.
+QString InSettingsFile(const QString& fileName, const QString& text);
+// What is said of a settings file that cannot be taken: what is wrong with it, and that it is left as it is.
+QString SettingsFileLeftAsItIs(const QString& fileName, const QString& fault);
+
 // The values under one key of the user's settings file. A key is a path such as "\Software\Company\Product\Section";
 // the company and the product name the file.
 class TUserSettings {

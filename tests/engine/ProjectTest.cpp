@@ -376,9 +376,31 @@ TEST(RunProject, LooksOnPastAClientThatIsTooOld) {
     const TProgramResult refused = RunProgram(ProgramPath("run_project"), {folder / "project.xml"});
     EXPECT_EQ(refused.ExitCode, 1);
     EXPECT_THAT(QString::fromUtf8(refused.Errors),
-                HasText(Format("The Oracle client library %s has no function OCIDefineByPos2, and the library %s has "
-                               "no function OCIDefineByPos2. The clients of release 12.1",
+                HasText(Format("The Oracle client library '%s' has no function OCIDefineByPos2, and the library '%s' "
+                               "has no function OCIDefineByPos2. The clients of release 12.1",
                                old, folder / "old-home/lib/libclntsh.so.11.1")));
+
+    // Each folder of the library path is a place of its own, where the loader would look for a name only in the first
+    // that holds it.
+    for (const char* copy : {"old/libclntsh.so", "old2/libclntsh.so"})
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(folder / copy).path()) && QFile::copy(old, folder / copy));
+    ASSERT_TRUE(QDir().mkpath(folder / "new") && QFile::copy(STAND_IN_LIBRARY, folder / "new/libclntsh.so"));
+    qunsetenv("ORACLE_HOME");
+    qputenv("LD_LIBRARY_PATH", (folder / "old:" + folder / "new").toUtf8());
+    const TProgramResult later = RunProgram(ProgramPath("run_project"), {folder / "project.xml"});
+    EXPECT_THAT(later.Output, HasText("Q: Failed")) << later.Errors.constData();
+    EXPECT_THAT(later.Errors, testing::Not(HasText("has no function")));
+
+    qputenv("LD_LIBRARY_PATH", (folder / "old:" + folder / "old2").toUtf8());
+    qputenv("ORACLE_HOME", (folder / "old-home").toUtf8());
+    const TProgramResult none = RunProgram(ProgramPath("run_project"), {folder / "project.xml"});
+    EXPECT_EQ(none.ExitCode, 1);
+    EXPECT_THAT(QString::fromUtf8(none.Errors),
+                HasText(Format("The Oracle client library '%s' has no function OCIDefineByPos2, and the library '%s' "
+                               "has no function OCIDefineByPos2, and the library '%s' has no function "
+                               "OCIDefineByPos2. The clients of release 12.1",
+                               folder / "old/libclntsh.so", folder / "old2/libclntsh.so",
+                               folder / "old-home/lib/libclntsh.so.11.1")));
 }
 
 TEST(RunProject, RefusesAProjectWithoutObjectsOrWithAnItemThatIsNotRead) {

@@ -207,7 +207,7 @@ TEST(OraExport, PutsTheDumpInPlaceOnlyWhenItSucceeded) {
             // A utility that ends well without a dump has not made one.
             if (leavesNoDump) {
                 EXPECT_EQ(dump.Texts(TExportStatus::ToolError),
-                          "The export utility ended without writing " + dump.Folder / "all.dmp" + ".");
+                          "The export utility ended without writing '" + dump.Folder / "all.dmp" + "'.");
             }
         } else {
             EXPECT_EQ(ErrorOf([&] { dump.Run(); }), "The file '" + dump.Folder / "all.dmp" +
@@ -308,6 +308,12 @@ TEST(Utility, NoFailureCountsAsSuccess) {
     TDumpExport silent(TExportType::OraExport, "exit 0");
     EXPECT_FALSE(silent.Run());
     EXPECT_TRUE(silent.Summary.startsWith(kFailed)) << silent.Summary.toStdString();
+
+    // A signal is no exit code of the utility's.
+    TDumpExport killed(TExportType::OraExport, "kill -9 $$");
+    EXPECT_FALSE(killed.Run());
+    EXPECT_EQ(killed.Summary,
+              "The export failed: the export utility was ended by signal 9 (Killed).\r\nExport time: 0msec");
 }
 
 TEST(Utility, AbortEndsIt) {

@@ -235,13 +235,13 @@ TEST(Options, NameTheirFileInEachFault) {
     TBaseOptions options;
     EXPECT_TRUE(options.Load());
     EXPECT_TRUE(options.ConfirmExit);
-    EXPECT_THAT(options.LoadWarningText(), testing::AllOf(HasText(Format("In the settings file \"%s\":\r\n", fileName)),
+    EXPECT_THAT(options.LoadWarningText(), testing::AllOf(HasText(Format("In the settings file '%s':\r\n", fileName)),
                                                           HasText(R"(The element "ConfirmExit" holds "yes")"),
                                                           HasText("\r\nThe element \"ProjectCounter\"")));
 
     WriteFile(fileName, "<Root>");
     EXPECT_THAT(ErrorOf([&] { options.Load(); }),
-                HasText(Format("In the settings file \"%s\":\r\nInvalid XML", fileName)));
+                HasText(Format("In the settings file '%s':\r\nInvalid XML", fileName)));
 }
 
 // Loads and saves the options as the user nobody, to whom the settings file and its folder then belong; what the two
@@ -285,7 +285,7 @@ TEST(Options, ThatCannotBeReadAreNamedAndNeverSavedOver) {
         QFile::remove(fileName);
         QDir(fileName).removeRecursively();
     });
-    const QString inFile = Format("In the settings file \"%s\":\r\nCannot open the file '%s'. ", fileName, fileName);
+    const QString inFile = Format("In the settings file '%s':\r\nCannot open the file '%s'. ", fileName, fileName);
     const QByteArray content = "<Root><WorkDirectory>/mine</WorkDirectory></Root>";
 
     ASSERT_TRUE(QDir().mkpath(fileName));

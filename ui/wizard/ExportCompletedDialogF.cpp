@@ -35,7 +35,7 @@ public:
 private:
     CONTROL(QLabel, laExportStatus);
     CONTROL(QCheckBox, cbOpenFolder, "Open export &folder");
-    CONTROL(QCheckBox, cbOpenFiles, "Open &saved file(s)");
+    CONTROL(QCheckBox, cbOpenFiles, "Open sa&ved file(s)");
 };
 
 }  // namespace

@@ -61,7 +61,7 @@ QStringList LeaveOutRepeatedObjects(TExportObjectList& objects) {
         auto entry = std::ranges::find(repeated, first, &std::pair<size_t, QStringList>::first);
         if (entry == repeated.end())
             entry = repeated.insert(entry, {first, {}});
-        entry->second << pathOf(index) + (object.FileName.isEmpty() ? "" : Format(" (into \"%s\")", object.FileName));
+        entry->second << pathOf(index) + (object.FileName.isEmpty() ? "" : Format(" (into '%s')", object.FileName));
     }
     QStringList warnings;
     for (const auto& [first, leftOut] : repeated) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <dlfcn.h>
@@ -25,7 +26,7 @@ void* TryLibrary(const QString& fileName, QStringList& faults) {
     if (!library) {
         const QString reason = QString::fromLocal8Bit(dlerror());
         if (!reason.startsWith(fileName) || !reason.endsWith(SysErrorMessage(ENOENT)))
-            faults << Format("%s could not be loaded: %s", fileName, reason);
+            faults << Format("'%s' could not be loaded: %s", fileName, reason);
     }
     return library;
 }
@@ -85,15 +86,30 @@ struct TClient {
     oci::Library Functions;
 };
 
+// The places to look, each a folder with its slash or nothing for wherever the loader finds the name: the program's
+// folder, each folder of the library path, which the loader would look in only up to the first that holds a name,
+// the loader's own places and the Oracle home. A folder of the library path that only the loader can read, being
+// empty or holding one of its variables, is left to it.
+QStringList PlacesToLook(const QString& programFolder, const QString& home) {
+    QStringList prefixes = {programFolder + u'/'};
+    for (const QString& folder : qEnvironmentVariable("LD_LIBRARY_PATH").split(QRegularExpression("[:;]"))) {
+        if (!folder.isEmpty() && !folder.contains(u'$'))
+            prefixes << (folder.endsWith(u'/') ? folder : folder + u'/');
+    }
+    prefixes << "";
+    if (!home.isEmpty())
+        prefixes << home + "/lib/";
+    prefixes.removeDuplicates();
+    return prefixes;
+}
+
 // The first client in the places to look that has every function: one that is too old may come before a newer one,
-// such as an old client on the library path before the one in the Oracle home. Raises when there is none, naming
-// every client that was refused.
+// such as an old client early on the library path before one later on it or in the Oracle home. Raises when there is
+// none, naming every client that was refused.
 TClient FindClient() {
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString home = qEnvironmentVariable("ORACLE_HOME");
-    QStringList prefixes = {programFolder + u'/', ""};
-    if (!home.isEmpty())
-        prefixes << home + "/lib/";
+    const QStringList prefixes = PlacesToLook(programFolder, home);
 
     QStringList faults;
     QStringList tooOld;
@@ -107,7 +123,7 @@ TClient FindClient() {
             if (!missing)
                 return client;
             // Under its other names the same file is the same client.
-            const QString refused = Format("%s has no function %s", LoadedFileName(library), missing);
+            const QString refused = Format("'%s' has no function %s", LoadedFileName(library), missing);
             if (!tooOld.contains(refused))
                 tooOld << refused;
             dlclose(library);
@@ -122,7 +138,8 @@ TClient FindClient() {
         faults.prepend(
             Format("Unable to load the Oracle client library. %s, with and without a version suffix, was "
                    "looked for in '%s', on the system's library path and in $ORACLE_HOME/lib (%s).",
-                   kLibraryName, programFolder, home.isEmpty() ? "ORACLE_HOME is not set" : home + "/lib"));
+                   kLibraryName, programFolder,
+                   home.isEmpty() ? QString("ORACLE_HOME is not set") : Format("'%s/lib'", home)));
     }
     throw EDatabaseError(faults.join(u'\n'));
 }

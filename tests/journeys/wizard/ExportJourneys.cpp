@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -279,6 +280,42 @@ TEST_F(Exporting, AStopAsTheRunEndsStartsNoOtherRun) {
         }
     }
     qApp->removeEventFilter(&atShow);
+}
+
+// A key of the wizard's buttons that lands on the end-of-run box, as a Stop pressed as the run ends does, is none of
+// the box's own: it ticks nothing there, and nothing is opened.
+TEST_F(Exporting, TheKeysOfTheWizardTickNothingOnTheEndOfRunBox) {
+    StartWith(*NewProject(TExportType::CSV, {"PRODUCTS"}), kStartNow, [&] {
+        Dialogs.Expect([&](QDialog& dialog) {
+            const auto keysOf = [](const QWidget& root) {
+                QList<QKeySequence> keys;
+                for (const QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
+                    if (const QKeySequence key = QKeySequence::mnemonic(button->text());
+                        button->isVisible() && !key.isEmpty())
+                        keys << key;
+                }
+                return keys;
+            };
+            const QList<QKeySequence> own = keysOf(dialog);
+            EXPECT_EQ(QSet(own.begin(), own.end()).size(), own.size());
+            QList<QKeySequence> wizard = keysOf(Find(Wizard(), "paButtons"));
+            wizard << QKeySequence::mnemonic(Find<QAction>(Wizard(), "aStopExport").text());
+            for (const QKeySequence& key : wizard) {
+                SCOPED_TRACE(key.toString().toStdString());
+                EXPECT_FALSE(own.contains(key));
+                Press(key);
+                // A mnemonic holds its button down for a moment before it clicks it.
+                for (const char* box : {"cbOpenFiles", "cbOpenFolder"}) {
+                    const auto& button = Find<QAbstractButton>(dialog, box);
+                    EXPECT_FALSE(button.isDown() || button.isChecked()) << box;
+                }
+            }
+            Click(dialog, "bOk");
+        });
+        Dialogs.ExpectMessage("Save Current Project", "Cancel");
+    });
+    WaitForDialogs();
+    EXPECT_THAT(Statuses(), ElementsAre("SHOP.PRODUCTS|Completed"));
 }
 
 TEST_F(Exporting, ClosingWaitsForTheStoppedExport) {

@@ -233,7 +233,7 @@ TEST_F(Projects, LoadingLeavesPreferencesOff) {
 }
 
 TEST_F(Projects, BrokenOptionsFileIsReportedByNameAndTheWizardWorks) {
-    const QString inFile = Format("In the settings file \"%s\":", TBaseOptions::FileName());
+    const QString inFile = Format("In the settings file '%s':", TBaseOptions::FileName());
     WriteFile(TBaseOptions::FileName(), "<Root><");
     Dialogs.Expect([&](QDialog& dialog) {
         EXPECT_THAT(AllTextOf(dialog), testing::AllOf(HasText(inFile), HasText("no setting is saved into it")));
@@ -279,17 +279,21 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
     };
     const QString settings = TBaseOptions::FileName();
     const QString connection = TUserSettings(GetAppRegistryKey(AppConsts())).FileName();
-    const QString cannotOpen =
-        Format("In the settings file \"%s\":\r\nCannot open the file '%s'. ", settings, settings);
+    const QString cannotOpen = Format("In the settings file '%s':\r\nCannot open the file '%s'. ", settings, settings);
+    // Either settings file, in the same words.
+    const auto isFolder = [](const QString& fileName) {
+        return Format(
+            "In the settings file '%s':\r\nCannot open the file '%s'. It is a folder.\r\nThe file is left as "
+            "it is, and no setting is saved into it until it is mended or deleted.",
+            fileName, fileName);
+    };
     std::vector<TCase> cases = {
-        {.Name = "a settings file that is a folder",
-         .Warnings = {cannotOpen + "It is a folder."},
-         .Settings = settings},
+        {.Name = "a settings file that is a folder", .Warnings = {isFolder(settings)}, .Settings = settings},
         {.Name = "a file of the connection's settings that is a folder",
-         .Warnings = {Format("In the settings file \"%s\":\r\nThe file cannot be read.", connection)},
+         .Warnings = {isFolder(connection)},
          .Settings = connection},
         {.Name = "a file of the connection's settings that holds none",
-         .Warnings = {Format("In the settings file \"%s\":\r\nThe file is not one of settings.", connection)},
+         .Warnings = {Format("In the settings file '%s':\r\nThe file is not one of settings.", connection)},
          .Settings = connection,
          .AsFolder = false,
          .Text = "a line of text\n"},
@@ -299,7 +303,7 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
                                      {.TableName = "SHOP.ORDERS", .FileName = "high.csv", .FilterSql = "ID > 1005"}};
          },
          {R"(The project names the table "SHOP.ORDERS" more than once, and the wizard keeps one entry a table: it )"
-          R"(takes "ExportTables/item0" and leaves out "ExportTables/item1" (into "high.csv").)"},
+          R"(takes "ExportTables/item0" and leaves out "ExportTables/item1" (into 'high.csv').)"},
          "completed successfully",
          {"SHOP.ORDERS|Completed"},
          {"low.csv"}},

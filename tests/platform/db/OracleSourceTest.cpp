@@ -94,16 +94,16 @@ TEST_F(OracleSource, SaysWhereItLookedForTheClient) {
     WriteFile(home / "lib/libclntsh.so.21.1", "not a library");
     qputenv("ORACLE_HOME", home.Path().toUtf8());
     const QString message = ErrorOf([&] { database.Clone()->Connect(); });
-    EXPECT_THAT(message, AllOf(HasText("libclntsh.so"), HasText("library path"), HasText(home / "lib)"),
-                               HasText("libclntsh.so.21.1 could not be loaded")));
+    EXPECT_THAT(message, AllOf(HasText("libclntsh.so"), HasText("library path"), HasText(home / "lib')"),
+                               HasText("libclntsh.so.21.1' could not be loaded")));
     EXPECT_EQ(message.count("could not be loaded"), 1);
 }
 
 TEST_F(OracleSource, SaysWhichClientsItWorksWith) {
     qputenv("ORACLE_HOME", STAND_IN_11_HOME);
     EXPECT_EQ(ErrorOf([&] { database.Clone()->Connect(); }),
-              "The Oracle client library " STAND_IN_11_HOME
-              "/lib/libclntsh.so.11.1 has no function OCIDefineByPos2. "
+              "The Oracle client library '" STAND_IN_11_HOME
+              "/lib/libclntsh.so.11.1' has no function OCIDefineByPos2. "
               "The clients of release 12.1 and later have every function that is needed: install one of them.");
 }
 

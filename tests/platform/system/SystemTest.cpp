@@ -12,6 +12,7 @@
 
 #include "platform/system/ExecProcess.h"
 #include "platform/system/OutputFile.h"
+#include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 #include "platform/system/UserSettings.h"
 #include "tests/support/TestSupport.h"
@@ -87,7 +88,7 @@ TEST(UserSettings, KeepTheirValuesAndLeaveAFileThatCannotBeReadAsItIs) {
     EXPECT_EQ(TUserSettings("\\Software\\Quenmoor\\Settings Test\\Section").ReadString("Login"), "scott");
     EXPECT_EQ(settings.ReadString("Password"), std::nullopt);
 
-    const QString inFile = "In the settings file \"" + fileName + "\":\r\nThe file ";
+    const QString inFile = "In the settings file '" + fileName + "':\r\nThe file ";
     // The toolkit reports only the first of these, and takes the others for files without settings.
     for (const QByteArray& notSettings :
          {QByteArray("[Section]\nLogin=scott\n[Other\nHost=db\n"), QByteArray("a line of text\n"),
@@ -110,8 +111,10 @@ TEST(UserSettings, KeepTheirValuesAndLeaveAFileThatCannotBeReadAsItIs) {
     EXPECT_EQ(TUserSettings("\\Software\\Quenmoor\\Settings Test\\Section").ReadString("Login"), "tiger");
 
     ASSERT_TRUE(QFile::remove(fileName) && QDir().mkdir(fileName));
-    EXPECT_THAT(ErrorOf([&] { settings.ReadString("Login"); }), HasText(inFile + "cannot be read."));
-    EXPECT_THAT(ErrorOf([&] { settings.WriteString("Login", "tiger"); }), HasText(inFile + "cannot be read."));
+    const QString isFolder =
+        Format("In the settings file '%s':\r\nCannot open the file '%s'. It is a folder.\r\n", fileName, fileName);
+    EXPECT_THAT(ErrorOf([&] { settings.ReadString("Login"); }), HasText(isFolder));
+    EXPECT_THAT(ErrorOf([&] { settings.WriteString("Login", "tiger"); }), HasText(isFolder));
     EXPECT_TRUE(QFileInfo(fileName).isDir() && QDir(fileName).isEmpty());
     QDir().rmdir(fileName);
 }
