@@ -91,14 +91,11 @@ private:
         : source_(source), target_(target), stores_(std::move(stores)), report_(report), path_(std::move(path)) {}
 
     template <typename T>
-    static constexpr bool kIsList = requires(T list) {
-        list.push_back(list.front());
-    }
-    &&!std::is_same_v<T, QString>;
+    static constexpr bool kIsList = requires(T list) { list.push_back(list.front()); } && !std::is_same_v<T, QString>;
 
     template <typename T>
     void Load(const TStorageNode& node, const QString& path, T& value, TUnreadable unreadable = TUnreadable::Kept) {
-        if constexpr (requires(TPropertyList & list) { value.Publish(list); }) {
+        if constexpr (requires(TPropertyList& list) { value.Publish(list); }) {
             if (HoldsText(node, path, "a section of elements"))
                 return;
             TPropertyList section(&node, nullptr, {}, report_, path);
@@ -123,7 +120,7 @@ private:
 
     template <typename T>
     void Save(TStorageNode& node, T& value) const {
-        if constexpr (requires(TPropertyList & list) { value.Publish(list); }) {
+        if constexpr (requires(TPropertyList& list) { value.Publish(list); }) {
             TPropertyList section = Saving(node, stores_);
             value.Publish(section);
         } else if constexpr (kIsList<T>) {

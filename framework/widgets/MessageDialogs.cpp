@@ -1,10 +1,9 @@
 #include "framework/widgets/MessageDialogs.h"
 
 #include <algorithm>
-#include <utility>
-
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -114,9 +113,8 @@ public:
             .AttachTo(this);
         checks_->hide();
         layout()->setSizeConstraint(QLayout::SetFixedSize);
-        Connect(buttons_, &QDialogButtonBox::clicked, this, [this](QAbstractButton* button) {
-            done(static_cast<int>(results_.value(button, escape_)));
-        });
+        Connect(buttons_, &QDialogButtonBox::clicked, this,
+                [this](QAbstractButton* button) { done(static_cast<int>(results_.value(button, escape_))); });
     }
 
     void AddCheckBox(QCheckBox* box) {

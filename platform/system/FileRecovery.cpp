@@ -354,10 +354,11 @@ private:
     void WarnUnproven(const QString& fileName) {
         // A target of a commit that is left may keep the object's files mixed.
         const QString warning =
-            Format("The file or folder '%s' was left as it is: the file system gives it neither a handle nor a birth "
-                   "time, so it cannot be told from another that took its name and its inode number since an export "
-                   "was cut short.",
-                   fileName) +
+            Format(
+                "The file or folder '%s' was left as it is: the file system gives it neither a handle nor a birth "
+                "time, so it cannot be told from another that took its name and its inode number since an export "
+                "was cut short.",
+                fileName) +
             (followed_.isEmpty() ? QString()
                                  : Format(" The files of the commit of the journal '%s' may be mixed.", followed_));
         if (!warnings_.contains(warning))

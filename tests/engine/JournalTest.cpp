@@ -224,8 +224,8 @@ TEST(PlantedFile, UnderANameOfARunUnderWayIsLeftAlone) {
     EXPECT_EQ(run.Folder.Files(), (QStringList{"out/" + ExtractFileName(planted), "values/1.dat"}));
 }
 
-// Whatever write a full disk fails, the error names a file of the object, or of the state folder where it is the journal
-// that fails, never a hidden one of the commit.
+// Whatever write a full disk fails, the error names a file of the object, or of the state folder where it is the
+// journal that fails, never a hidden one of the commit.
 TEST(FullDisk, NamesTheObjectsFileAndNoHiddenOne) {
     for (const TExportType type : {TExportType::CSV, TExportType::Blob}) {
         SCOPED_TRACE(GetExportTypeName(type));

@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
-#include <QTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -163,7 +163,8 @@ TEST_F(BaseWindows, MessagesAnswerEnterAndEscape) {
 // taller than the screen scrolls, in a box that fits the screen with its frame.
 TEST_F(BaseWindows, MessageShowsItsWholeTextOnEveryScreen) {
     const QString name = "F" + QString("x").repeated(295) + ".csv";
-    const QString wide = "SHOP.T:\r\nError: Cannot create the file '/home/user/exports/p1/" + name + "'. File name too long";
+    const QString wide =
+        "SHOP.T:\r\nError: Cannot create the file '/home/user/exports/p1/" + name + "'. File name too long";
     const QString tall = QStringList(40, "A line of the summary of a run.").join("\r\n") + "\r\nThe last line";
     for (QScreen* screen : QApplication::screens()) {
         for (const QString& text : {wide, tall}) {
@@ -186,7 +187,8 @@ TEST_F(BaseWindows, MessageShowsItsWholeTextOnEveryScreen) {
                 QTextCursor end(shown.document());
                 end.movePosition(QTextCursor::End);
                 const QRect last = shown.cursorRect(end);
-                EXPECT_TRUE(shown.viewport()->rect().contains(last)) << last.y() << " in " << shown.viewport()->height();
+                EXPECT_TRUE(shown.viewport()->rect().contains(last))
+                    << last.y() << " in " << shown.viewport()->height();
                 EXPECT_FALSE(QTextCursor(shown.cursorForPosition(last.center())).atStart());
                 ClickButton(dialog, "OK");
             });
@@ -220,4 +222,3 @@ TEST_F(BaseWindows, EverySharedImageDrawsSomething) {
 }
 
 }  // namespace
-

@@ -272,7 +272,8 @@ TEST_F(Exporting, AStopAsTheRunEndsStartsNoOtherRun) {
             }
             WaitForDialogs();
             ASSERT_TRUE(WaitUntil([&] {
-                return TextOf(Wizard(), "bNext") == "&Start Export" && !Find<QAbstractButton>(Wizard(), "bNext").isDown();
+                return TextOf(Wizard(), "bNext") == "&Start Export" &&
+                       !Find<QAbstractButton>(Wizard(), "bNext").isDown();
             }));
             QCoreApplication::processEvents();
             EXPECT_TRUE(Dialogs.Done());

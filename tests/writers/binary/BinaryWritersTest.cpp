@@ -74,8 +74,8 @@ QStringList DescribeWorkbook(const QString& fileName) {
 
 TEST(XLS, ReadersGetEveryValueAlsoFromSheetsThatWereCarriedOver) {
     // Texts that cross records, at every alignment of a surrogate pair.
-    const QString longTexts = "select " + Repeated("x", 32'767) + " as A, " + Repeated("😀", 16'383) + " as B, 'a' || " +
-                              Repeated("😀", 9'000) + " as C";
+    const QString longTexts = "select " + Repeated("x", 32'767) + " as A, " + Repeated("😀", 16'383) +
+                              " as B, 'a' || " + Repeated("😀", 9'000) + " as C";
     const QString manyRows = Numbers(70'000, "N, 'Größe ' || N || " + Repeated("-", 40) + " as T");
     TAddingExport xls(TExportType::Excel);
     ASSERT_EQ(xls.Export("Old", "select 'dropped' as X"), "");
