@@ -87,6 +87,45 @@ TEST(MovedFolder, ASwappedFolderNeverMakesTheWorkersOfARunWaitForEachOther) {
     }
 }
 
+// An object that names the file that an earlier one wrote fails, also where the folder is reached under another path
+// by then: here it takes the place of a link to itself, which the path now leads through.
+TEST(MovedFolder, AnObjectThatNamesTheFileThatAnotherWroteFailsUnderWhateverPathItsFolderHas) {
+    TTestExport run(TExportType::CSV,
+                    "create table T as with recursive n(i) as"
+                    " (select 1 union all select i + 1 from n where i < 5) select i from n;"
+                    "create table U as select i + 10 as i from T where i <= 3");
+    ASSERT_TRUE(QDir().mkpath(run.Folder / "e"));
+    ASSERT_EQ(symlink("other", QFile::encodeName(run.Folder / "other").constData()), 0);
+    run.Project.ExportDir = run.Folder / "e";
+    for (const char* table : {"T", "U"}) {
+        TExportedObjectInfo& object = run.AddTable(table);
+        object.FileName = "SAME.csv";
+        object.UseMultipleFiles = true;
+        object.RecordsPerFile = 1;
+    }
+    const auto filesIn = [](const QString& folder) {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            files[name] = ReadFile(folder + u'/' + name);
+        return files;
+    };
+    std::map<QString, QByteArray> written;
+    run.OnProgress = [&](const TProgressMessage& message, TExportEngine&) {
+        if (message.Status != TExportStatus::Started || message.ObjectIndex != 1)
+            return;
+        written = filesIn(run.Folder / "e");
+        EXPECT_EQ(renameat2(AT_FDCWD, QFile::encodeName(run.Folder / "e").constData(), AT_FDCWD,
+                            QFile::encodeName(run.Folder / "other").constData(), RENAME_EXCHANGE),
+                  0);
+    };
+
+    EXPECT_FALSE(run.Run());
+    EXPECT_EQ(run.Errors(), "Another object of this export has written the file '" + run.Folder / "e/SAME.csv" +
+                                "'. Give the objects different file names.");
+    EXPECT_EQ(written.size(), 5);
+    EXPECT_TRUE(filesIn(run.Folder / "other") == written);
+}
+
 // A folder that is moved away while an object writes into it takes that object's files with it, where its files from
 // before lie, too: the object either fails and leaves them all as they were, or replaces them all there.
 TEST(MovedFolder, AFolderMovedAwayWhileAnObjectWritesIntoItLeavesNoMixOfNewAndEarlierFiles) {
