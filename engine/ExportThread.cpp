@@ -305,8 +305,8 @@ void TExportThread::LockOutputFile() {
             throw EAbort();
         std::this_thread::sleep_for(100ms);
     }
-    // Between the runs of this user, whose names of one file need only be the same at the same moment.
-    while (!(fileLock_ = TNamedLock::TryAcquire(CanonicalFileName(file->FileName)))) {
+    // By the same key, which no other worker of the run holds then, so that it only waits for another run.
+    while (!(fileLock_ = TNamedLock::TryAcquire(name))) {
         if (stop_.stop_requested())
             throw EAbort();
         std::this_thread::sleep_for(100ms);

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <thread>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -176,5 +178,44 @@ TEST(MovedFolder, AFolderMovedAwayWhileAnObjectWritesIntoItLeavesNoMixOfNewAndEa
                 name.startsWith(test.Moved + u'/') ? test.Moved + ".away" + name.mid(test.Moved.size()) : name,
                 content);
         EXPECT_TRUE(ContentOf(run.Folder) == moved);
+    }
+}
+
+// Two objects that name one file, on two workers, while their folder is swapped with a link to the folder above it, over
+// and over: whichever folders they reach, each folder holds the whole of what one of them wrote, and no copy of it.
+TEST(MovedFolder, TwoObjectsThatNameOneFileNeverBothWriteIntoOneFolderThatIsSwappedMeanwhile) {
+    TTestExport run(TExportType::CSV,
+                    "create table T as with recursive n(i) as"
+                    " (select 1 union all select i + 1 from n where i < 5) select i from n;"
+                    "create table U as select i + 10 as i from T where i <= 3");
+    const QString place = run.Folder / "P";
+    ASSERT_TRUE(QDir().mkpath(place + "/e"));
+    ASSERT_EQ(symlink("..", QFile::encodeName(place + "/other").constData()), 0);
+    run.Project.ExportDir = place + "/e";
+    run.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = 2};
+    for (const char* table : {"T", "U"}) {
+        TExportedObjectInfo& object = run.AddTable(table);
+        object.FileName = "SAME.csv";
+        object.UseMultipleFiles = true;
+        object.RecordsPerFile = 1;
+    }
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        SCOPED_TRACE("run " + std::to_string(attempt));
+        {
+            const TExchanger exchanger(place + "/e", place + "/other");
+            run.Run();
+        }
+        const QString folderE = QFileInfo(place + "/e").isSymLink() ? place + "/other" : place + "/e";
+        for (const QString& folder : {folderE, run.Folder.Path()}) {
+            // The rows of T are 1 to 5, those of U 11 to 13, one a file.
+            QList<int> rows;
+            for (const QString& name : QDir(folder).entryList({"SAME*.csv"}, QDir::Files))
+                rows << ReadFile(folder + u'/' + name).trimmed().split('\n').back().toInt();
+            std::ranges::sort(rows);
+            ASSERT_THAT(rows, testing::AnyOf(testing::IsEmpty(), testing::ElementsAre(1, 2, 3, 4, 5),
+                                             testing::ElementsAre(11, 12, 13)))
+                << folder.toStdString();
+            ASSERT_THAT(QDir(folder).entryList({".trallex-*"}, QDir::Files | QDir::Hidden), testing::IsEmpty());
+        }
     }
 }
