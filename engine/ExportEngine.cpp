@@ -160,9 +160,9 @@ bool TExportEngine::IsNamedByAnotherObject(size_t objectIndex, const QString& na
             continue;
         if (!names.FileKey.isEmpty() && names.FileKey == fileKey)
             return true;
-        if (!completed_[other] &&
-            std::ranges::any_of(names.Patterns,
-                                [&](const auto& pattern) { return pattern.match(nameAsOpened).hasMatch(); }))
+        if (!completed_[other] && std::ranges::any_of(names.Patterns, [&](const auto& pattern) {
+                return pattern.match(nameAsOpened).hasMatch();
+            }))
             return true;
     }
     return false;

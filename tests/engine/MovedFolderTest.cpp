@@ -181,8 +181,8 @@ TEST(MovedFolder, AFolderMovedAwayWhileAnObjectWritesIntoItLeavesNoMixOfNewAndEa
     }
 }
 
-// Two objects that name one file, on two workers, while their folder is swapped with a link to the folder above it, over
-// and over: whichever folders they reach, each folder holds the whole of what one of them wrote, and no copy of it.
+// Two objects that name one file, on two workers, while their folder is swapped with a link to the one above, over and
+// over: whichever folders they reach, each holds the whole of what one of them wrote, and no copy of it.
 TEST(MovedFolder, TwoObjectsThatNameOneFileNeverBothWriteIntoOneFolderThatIsSwappedMeanwhile) {
     TTestExport run(TExportType::CSV,
                     "create table T as with recursive n(i) as"
