@@ -139,27 +139,30 @@ void TExportEngine::Post(const TProgressMessage& message) const {
         OnProgress(message);
 }
 
-bool TExportEngine::HasWritten(const QString& fileName) const {
+bool TExportEngine::HasWritten(const QString& fileKey) const {
     const std::scoped_lock lock(writtenMutex_);
-    return writtenFiles_.contains(fileName);
+    return writtenFiles_.contains(fileKey);
 }
 
-void TExportEngine::AddWritten(const QString& fileName) {
+void TExportEngine::AddWritten(const QString& fileKey) {
     const std::scoped_lock lock(writtenMutex_);
-    writtenFiles_.insert(fileName);
+    writtenFiles_.insert(fileKey);
 }
 
-bool TExportEngine::IsNamedByAnotherObject(size_t objectIndex, const QString& canonicalName,
+bool TExportEngine::IsNamedByAnotherObject(size_t objectIndex, const QString& nameAsOpened, const QString& fileKey,
                                            const std::function<std::vector<TObjectFileNames>()>& makeNames) {
     const std::scoped_lock lock(namesMutex_);
     if (!objectFileNames_)
         objectFileNames_ = makeNames();
     for (size_t other = 0; other < objectFileNames_->size(); ++other) {
         const TObjectFileNames& names = (*objectFileNames_)[other];
-        if (other == objectIndex || (completed_[other] && !names.Exact))
+        if (other == objectIndex)
             continue;
-        if (std::ranges::any_of(names.Patterns,
-                                [&](const auto& pattern) { return pattern.match(canonicalName).hasMatch(); }))
+        if (!names.FileKey.isEmpty() && names.FileKey == fileKey)
+            return true;
+        if (!completed_[other] && std::ranges::any_of(names.Patterns, [&](const auto& pattern) {
+                return pattern.match(nameAsOpened).hasMatch();
+            }))
             return true;
     }
     return false;
@@ -170,15 +173,15 @@ void TExportEngine::NoteCompleted(size_t objectIndex) {
     completed_[objectIndex] = true;
 }
 
-bool TExportEngine::TryTake(const QString& fileName) {
+bool TExportEngine::TryTake(const QString& fileKey) {
     const std::scoped_lock lock(writtenMutex_);
-    return takenFiles_.insert(fileName).second;
+    return takenFiles_.insert(fileKey).second;
 }
 
-void TExportEngine::Release(const std::vector<QString>& fileNames) {
+void TExportEngine::Release(const std::vector<QString>& fileKeys) {
     const std::scoped_lock lock(writtenMutex_);
-    for (const QString& name : fileNames)
-        takenFiles_.erase(name);
+    for (const QString& key : fileKeys)
+        takenFiles_.erase(key);
 }
 
 void TExportEngine::PrepareSingleFile() {

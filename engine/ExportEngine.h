@@ -67,24 +67,24 @@ private:
     void IncSucceeded() { ++succeededCount_; }
     void DecSucceeded() { --succeededCount_; }
     void Post(const TProgressMessage& message) const;
-    // The files that objects of this run have completed, by canonical name.
-    bool HasWritten(const QString& fileName) const;
-    void AddWritten(const QString& fileName);
-    // The patterns of the canonical names that each object of the run gives its files, by object. Exact ones name the
-    // files themselves; the others every file that the object may write.
+    // The files that objects of this run have completed, by the key that the run knows them by (FolderAsOpened.h).
+    bool HasWritten(const QString& fileKey) const;
+    void AddWritten(const QString& fileKey);
+    // The names that each object of the run gives its files, by object: the key of its one file, where it names that,
+    // or else the patterns of every file that it may write, under the paths that their folders had when opened.
     struct TObjectFileNames {
         std::vector<QRegularExpression> Patterns;
-        bool Exact = false;
+        QString FileKey;
     };
     // Whether a file from before that an object would take for one of its own bears a name that another object of the
-    // run writes: the exact name of its file, or one that its names may take while it has not completed. The names are
-    // made once a run, by the first worker that asks.
-    bool IsNamedByAnotherObject(size_t objectIndex, const QString& canonicalName,
+    // run writes: that of its one file, or one that its names may take while it has not completed. The names are made
+    // once a run, by the first worker that asks.
+    bool IsNamedByAnotherObject(size_t objectIndex, const QString& nameAsOpened, const QString& fileKey,
                                 const std::function<std::vector<TObjectFileNames>()>& makeNames);
     void NoteCompleted(size_t objectIndex);
     // A file that an object at hand writes is that worker's until the object ends: false while another worker has it.
-    bool TryTake(const QString& fileName);
-    void Release(const std::vector<QString>& fileNames);
+    bool TryTake(const QString& fileKey);
+    void Release(const std::vector<QString>& fileKeys);
 
     void RecoverFolders();
     void PrepareSingleFile();

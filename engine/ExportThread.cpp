@@ -258,14 +258,14 @@ void TExportThread::ConfigureWriter() {
         writer_->Properties().Assign(*project.ExportOptions);
         writer_->Stop = stop_;
         writer_->OnFile = [this](const QString& fileName, const TOpenFolder& folder) {
-            TakeFile(fileName, NameAsOpened(folder, fileName));
+            TakeFile(fileName, FileKey(folder, fileName));
         };
         writer_->OnEarlierFile = [this](const QString& fileName, const TOpenFolder& folder) {
-            return TakeEarlierFile(NameAsOpened(folder, fileName));
+            return TakeEarlierFile(FileKey(folder, fileName));
         };
         writer_->IsAnotherObjectsName = [this](const QString& fileName, const TOpenFolder& folder) {
             return engine_.IsNamedByAnotherObject(objectIndex_, NameAsOpened(folder, fileName),
-                                                  [this] { return NameObjectFiles(); });
+                                                  FileKey(folder, fileName), [this] { return NameObjectFiles(); });
         };
         if (auto* blob = dynamic_cast<TBlob2FileDataWriter*>(writer_.get()))
             blob->SetFileRegister(engine_.blobFiles_);
@@ -290,12 +290,12 @@ void TExportThread::LockOutputFile() {
     auto* file = dynamic_cast<IFileWritable*>(&writer_->Properties());
     if (!file || fileLock_)
         return;
-    // The folder is not open yet, so its name is found once, here; the writer's files are known by the folder that it
-    // opens, which is the same one unless it has been moved or swapped meanwhile.
-    const QString name = CanonicalFileName(file->FileName);
+    // The folder is not open yet, so it is looked up once, here; the writer's files are known by the folder that it
+    // opens, which is the same one unless it has been moved or swapped meanwhile, and then are checked again.
+    const QString name = FileKey(file->FileName);
+    lockedFile_ = file->FileName;
     lockedFileName_ = name;
-    const auto* fileWriter = dynamic_cast<const TFileDataWriter*>(writer_.get());
-    const bool adds = fileWriter && fileWriter->AddsToExistingFile();
+    const bool adds = AddsToFile();
     // Taken within the run first, so that only another run of this user can hold the lock: one that ends. A format
     // that adds to the file waits for its turn, holding nothing of the run meanwhile, so that no worker waits for it.
     while (!TakeName(name)) {
@@ -305,6 +305,7 @@ void TExportThread::LockOutputFile() {
             throw EAbort();
         std::this_thread::sleep_for(100ms);
     }
+    // By the same key, which no other worker of the run holds then, so that it only waits for another run.
     while (!(fileLock_ = TNamedLock::TryAcquire(name))) {
         if (stop_.stop_requested())
             throw EAbort();
@@ -317,6 +318,11 @@ void TExportThread::LockOutputFile() {
             RefuseWrittenFile(file->FileName);
         file->DropExistingFile = false;
     }
+}
+
+bool TExportThread::AddsToFile() const {
+    const auto* fileWriter = dynamic_cast<const TFileDataWriter*>(writer_.get());
+    return fileWriter && fileWriter->AddsToExistingFile();
 }
 
 bool TExportThread::TakeName(const QString& name) {
@@ -336,7 +342,13 @@ void TExportThread::TakeFile(const QString& fileName, const QString& name) {
         return Post(TExportStatus::FileOpened, 0, fileName);
     if (!TakeName(name))
         RefuseTakenFile(fileName);
-    if (engine_.HasWritten(name))
+    // The locked file itself, in a folder that was moved or made since it was locked: the object that writes the key
+    // that it was locked by next takes it for this one, and one that adds to it here adds to what it found written.
+    const bool locked = fileName == lockedFile_;
+    if (locked)
+        writtenFiles_.push_back(lockedFileName_);
+    const bool adds = locked && AddsToFile() && !dynamic_cast<IFileWritable&>(writer_->Properties()).DropExistingFile;
+    if (engine_.HasWritten(name) && !adds)
         RefuseWrittenFile(fileName);
     Post(TExportStatus::FileOpened, 0, fileName);
 }
@@ -359,9 +371,7 @@ std::vector<TExportEngine::TObjectFileNames> TExportThread::NameObjectFiles() {
         const TExportedObjectInfo& object = project.ExportTables[index];
         if (!IsBlobExport(project.GetExportTypeCode())) {
             if (!object.FileName.isEmpty()) {
-                const QString name = CanonicalFileName(engine_.MakeExportFileName(object.FileName));
-                names[index] = {
-                    {QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(name)))}, true};
+                names[index].FileKey = FileKey(engine_.MakeExportFileName(object.FileName));
             }
             continue;
         }

@@ -34,6 +34,7 @@ private:
     void NoteWrittenFiles();
     void ConfigureWriter();
     void LockOutputFile();
+    bool AddsToFile() const;
     // Takes the file for the object at hand: false while another worker of the run has it, which is never waited for.
     bool TakeName(const QString& name);
     // Each file that the writer begins, by the name that the run knows it by, checked against what the other objects
@@ -63,8 +64,9 @@ private:
     std::unique_ptr<TCoreDatabase> countConnection_;  // where the count runs beside the rows
     std::unique_ptr<TCountBeside> count_;             // under way beside the rows
     std::unique_ptr<TNamedLock> fileLock_;
-    QString lockedFileName_;             // canonical when it was locked
-    std::vector<QString> objectFiles_;   // as the run knows them, taken for the object at hand
+    QString lockedFile_;                 // as the object names it
+    QString lockedFileName_;             // its key when it was locked
+    std::vector<QString> objectFiles_;   // by the keys that the run knows them by, taken for the object at hand
     std::vector<QString> writtenFiles_;  // of those the files that it writes
     std::unique_ptr<TCoreDataWriter> writer_;
     ISingleFileWritable* singleFile_ = nullptr;  // set once that file is begun

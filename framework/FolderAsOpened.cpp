@@ -1,5 +1,7 @@
 #include "framework/FolderAsOpened.h"
 
+#include <cerrno>
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -11,6 +13,30 @@
 
 QString NameAsOpened(const TOpenFolder& folder, const QString& fileName) {
     return JoinPath(folder.Path(), ExtractFileName(fileName));
+}
+
+namespace {
+
+// Begins with no '/', so that it is never the canonical name of a file.
+QString KeyOf(const struct stat& folder, const QString& fileName) {
+    return QString::number(folder.st_dev) + u':' + QString::number(folder.st_ino) + u'/' + ExtractFileName(fileName);
+}
+
+}  // namespace
+
+QString FileKey(const TOpenFolder& folder, const QString& fileName) {
+    struct stat status {};
+    if (fstat(folder.Descriptor(), &status) != 0)
+        throw EFileError(Format("Cannot open the folder '%s'. %s", folder.Path(), SysErrorMessage(errno)));
+    return KeyOf(status, fileName);
+}
+
+QString FileKey(const QString& fileName) {
+    struct stat status {};
+    // Only read, so that a link on the way may be followed.
+    if (stat(QFile::encodeName(ExtractFilePath(fileName) + u'.').constData(), &status) == 0 && S_ISDIR(status.st_mode))
+        return KeyOf(status, fileName);
+    return CanonicalFileName(fileName);
 }
 
 void ReadOpenFolder(const TOpenFolder& folder, const std::function<void(const QString& name)>& onName) {

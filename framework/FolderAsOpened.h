@@ -9,8 +9,13 @@ class TOpenFolder;
 // What an object finds in a folder, and the names that its files are known by in the run, come from the folder that it
 // opened and writes through, never from its path looked up again: that may name another folder by then.
 
-// The file's name in the folder as that was opened, which is how the run knows the file.
+// The file's name under the path that the folder had when it was opened, which is what the names of a template match.
 QString NameAsOpened(const TOpenFolder& folder, const QString& fileName);
+// How the run knows a file: by the device and inode of its folder as that was opened, and its name there, which stay
+// the same for one folder whatever path it has at any moment, and differ for another.
+QString FileKey(const TOpenFolder& folder, const QString& fileName);
+// The same of the folder that the file's path leads to now, and the canonical name where it leads to none yet.
+QString FileKey(const QString& fileName);
 // The name of every entry of the folder. Raises EFileError where it cannot be read.
 void ReadOpenFolder(const TOpenFolder& folder, const std::function<void(const QString& name)>& onName);
 // Whether the name in the folder is that of a regular file, or of a link to one.

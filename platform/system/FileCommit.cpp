@@ -116,6 +116,28 @@ public:
         }
     }
 
+    // The copy holds what the target held as it was made, which may be another file than the one that the journal
+    // recorded: one put there since. That is what an undo puts back and what goes once the commit holds, so the journal
+    // records it before the target changes. Where it cannot be identified now, the journal stays as it was, and the
+    // copy is named when it is left.
+    void NoteKept(int64_t index, const TOpenFolder& folder) {
+        TFile& file = files_[size_t(index)];
+        struct stat status {};
+        if (fstatat(folder.Descriptor(), Leaf(file.Kept), &status, AT_SYMLINK_NOFOLLOW) == 0 && file.Earlier &&
+            status.st_dev == file.Earlier->Device && status.st_ino == file.Earlier->Inode)
+            return;
+        std::optional<TFileIdentity> found = TFileIdentity::At(folder.Descriptor(), Leaf(file.Kept));
+        if (!found || found == file.Earlier)
+            return;
+        std::optional<TFileIdentity> recorded = std::exchange(file.Earlier, std::move(found));
+        try {
+            Save();
+        } catch (...) {
+            file.Earlier = std::move(recorded);
+            throw;
+        }
+    }
+
     // From here on the commit holds: what is left is to delete the copies of the earlier targets.
     void Done() const {
         CheckStep(FileName());
@@ -311,6 +333,8 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
                 beforeChange(file);
             kept.push_back(false);
             kept.back() = KeepPrevious(*inner, file.FileName, journal, index);
+            if (kept.back())
+                journal.NoteKept(index, *inner);
             ++index;
             if (file.PendingName.isEmpty())
                 Remove(*inner, file.FileName);
@@ -334,7 +358,8 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         throw;
     }
     // A copy that cannot be deleted holds the whole of an earlier file: the user is told, and the next run tries again.
-    // Under the name of a copy that the run did not make, or that is no longer its copy, is somebody else's file.
+    // Under the name of a copy that the run did not make is somebody else's file; one that is no longer its copy is
+    // left and named, since nothing tells whose it is, and no run looks for it again.
     bool left = false;
     int64_t index = 0;
     forEachFile([&](const TPendingFile& file) {
@@ -345,7 +370,14 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
             return;
         const std::optional<TFileIdentity> identity = TFileIdentity::At(descriptor, Leaf(copy));
         int code = identity || errno == ENOENT ? 0 : errno;
-        if (code == 0 && identity == journal.Earlier(each))
+        if (identity && identity != journal.Earlier(each)) {
+            commitWarnings << Format(
+                "The hidden file '%s', under the name of a copy of what '%s' held before the export, was left, "
+                "because it is no longer that copy.",
+                copy, file.FileName);
+            return;
+        }
+        if (code == 0 && identity)
             code = unlinkat(descriptor, Leaf(copy), 0) == 0 ? 0 : errno;
         if (code != 0 && code != ENOENT) {
             left = true;

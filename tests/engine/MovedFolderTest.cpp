@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <thread>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -87,6 +89,45 @@ TEST(MovedFolder, ASwappedFolderNeverMakesTheWorkersOfARunWaitForEachOther) {
     }
 }
 
+// An object that names the file that an earlier one wrote fails, also where the folder is reached under another path
+// by then: here it takes the place of a link to itself, which the path now leads through.
+TEST(MovedFolder, AnObjectThatNamesTheFileThatAnotherWroteFailsUnderWhateverPathItsFolderHas) {
+    TTestExport run(TExportType::CSV,
+                    "create table T as with recursive n(i) as"
+                    " (select 1 union all select i + 1 from n where i < 5) select i from n;"
+                    "create table U as select i + 10 as i from T where i <= 3");
+    ASSERT_TRUE(QDir().mkpath(run.Folder / "e"));
+    ASSERT_EQ(symlink("other", QFile::encodeName(run.Folder / "other").constData()), 0);
+    run.Project.ExportDir = run.Folder / "e";
+    for (const char* table : {"T", "U"}) {
+        TExportedObjectInfo& object = run.AddTable(table);
+        object.FileName = "SAME.csv";
+        object.UseMultipleFiles = true;
+        object.RecordsPerFile = 1;
+    }
+    const auto filesIn = [](const QString& folder) {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            files[name] = ReadFile(folder + u'/' + name);
+        return files;
+    };
+    std::map<QString, QByteArray> written;
+    run.OnProgress = [&](const TProgressMessage& message, TExportEngine&) {
+        if (message.Status != TExportStatus::Started || message.ObjectIndex != 1)
+            return;
+        written = filesIn(run.Folder / "e");
+        EXPECT_EQ(renameat2(AT_FDCWD, QFile::encodeName(run.Folder / "e").constData(), AT_FDCWD,
+                            QFile::encodeName(run.Folder / "other").constData(), RENAME_EXCHANGE),
+                  0);
+    };
+
+    EXPECT_FALSE(run.Run());
+    EXPECT_EQ(run.Errors(), "Another object of this export has written the file '" + run.Folder / "e/SAME.csv" +
+                                "'. Give the objects different file names.");
+    EXPECT_EQ(written.size(), 5);
+    EXPECT_TRUE(filesIn(run.Folder / "other") == written);
+}
+
 // A folder that is moved away while an object writes into it takes that object's files with it, where its files from
 // before lie, too: the object either fails and leaves them all as they were, or replaces them all there.
 TEST(MovedFolder, AFolderMovedAwayWhileAnObjectWritesIntoItLeavesNoMixOfNewAndEarlierFiles) {
@@ -137,5 +178,44 @@ TEST(MovedFolder, AFolderMovedAwayWhileAnObjectWritesIntoItLeavesNoMixOfNewAndEa
                 name.startsWith(test.Moved + u'/') ? test.Moved + ".away" + name.mid(test.Moved.size()) : name,
                 content);
         EXPECT_TRUE(ContentOf(run.Folder) == moved);
+    }
+}
+
+// Two objects that name one file, on two workers, while their folder is swapped with a link to the one above, over and
+// over: whichever folders they reach, each holds the whole of what one of them wrote, and no copy of it.
+TEST(MovedFolder, TwoObjectsThatNameOneFileNeverBothWriteIntoOneFolderThatIsSwappedMeanwhile) {
+    TTestExport run(TExportType::CSV,
+                    "create table T as with recursive n(i) as"
+                    " (select 1 union all select i + 1 from n where i < 5) select i from n;"
+                    "create table U as select i + 10 as i from T where i <= 3");
+    const QString place = run.Folder / "P";
+    ASSERT_TRUE(QDir().mkpath(place + "/e"));
+    ASSERT_EQ(symlink("..", QFile::encodeName(place + "/other").constData()), 0);
+    run.Project.ExportDir = place + "/e";
+    run.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = 2};
+    for (const char* table : {"T", "U"}) {
+        TExportedObjectInfo& object = run.AddTable(table);
+        object.FileName = "SAME.csv";
+        object.UseMultipleFiles = true;
+        object.RecordsPerFile = 1;
+    }
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        SCOPED_TRACE("run " + std::to_string(attempt));
+        {
+            const TExchanger exchanger(place + "/e", place + "/other");
+            run.Run();
+        }
+        const QString folderE = QFileInfo(place + "/e").isSymLink() ? place + "/other" : place + "/e";
+        for (const QString& folder : {folderE, run.Folder.Path()}) {
+            // The rows of T are 1 to 5, those of U 11 to 13, one a file.
+            QList<int> rows;
+            for (const QString& name : QDir(folder).entryList({"SAME*.csv"}, QDir::Files))
+                rows << ReadFile(folder + u'/' + name).trimmed().split('\n').back().toInt();
+            std::ranges::sort(rows);
+            ASSERT_THAT(rows, testing::AnyOf(testing::IsEmpty(), testing::ElementsAre(1, 2, 3, 4, 5),
+                                             testing::ElementsAre(11, 12, 13)))
+                << folder.toStdString();
+            ASSERT_THAT(QDir(folder).entryList({".trallex-*"}, QDir::Files | QDir::Hidden), testing::IsEmpty());
+        }
     }
 }

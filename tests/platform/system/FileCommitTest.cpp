@@ -453,4 +453,50 @@ TEST(FileCommit, ACopyTakesNoNameThatAnotherUserTookAndLeavesWhatTheyPutThere) {
     }
 }
 
+// A target may be replaced between the journal and its change, and then the copy that the commit made of it: the copy
+// of what the target held goes with the commit, and a copy that is no longer the one made is left and named.
+TEST(FileCommit, TheCopyOfATargetReplacedSinceTheJournalGoesAndACopyReplacedItselfIsNamed) {
+    for (const bool copyReplaced : {false, true}) {
+        SCOPED_TRACE(copyReplaced ? "the copy replaced" : "the target replaced");
+        const TTempFolder folder;
+        const QString out = folder / "out";
+        ASSERT_TRUE(QDir().mkpath(out));
+        for (const char* name : {"a", "b"}) {
+            WriteFile(out + u'/' + name, name);
+            WriteFile(out + "/new-" + name, QByteArray("new ") + name);
+        }
+        const auto replace = [&](const QString& name, const QByteArray& content) {
+            WriteFile(out + "/x", content);
+            ASSERT_EQ(rename(Native(out + "/x"), Native(name)), 0);
+        };
+        QString copy;
+        CommitFiles(
+            [&](const TPendingFileHandler& onFile) {
+                for (const char* name : {"a", "b"})
+                    onFile({out + u'/' + name, out + "/new-" + name});
+            },
+            [&](const TPendingFile& file) {
+                if (file.FileName.endsWith("/a")) {
+                    replace(file.FileName, "put there since");
+                } else if (copyReplaced) {
+                    copy = out + u'/' + KeptNamesOfTheCommitUnderWay().value(0);
+                    replace(copy, "theirs");
+                }
+            });
+        const QStringList warnings = TakeCommitWarnings();
+
+        EXPECT_EQ(ReadFile(out + "/a"), "new a");
+        EXPECT_EQ(ReadFile(out + "/b"), "new b");
+        if (!copyReplaced) {
+            EXPECT_EQ(folder.Files(), QStringList({"out/a", "out/b"}));
+            EXPECT_EQ(warnings, QStringList());
+            continue;
+        }
+        EXPECT_EQ(ReadFile(copy), "theirs");
+        EXPECT_EQ(folder.Files(), QStringList({"out/" + QFileInfo(copy).fileName(), "out/a", "out/b"}));
+        EXPECT_EQ(warnings, QStringList("The hidden file '" + copy + "', under the name of a copy of what '" + out +
+                                        "/a' held before the export, was left, because it is no longer that copy."));
+    }
+}
+
 }  // namespace
