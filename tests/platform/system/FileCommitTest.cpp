@@ -182,8 +182,10 @@ TEST(FileCommit, ARunKilledAsItPutsRightWhatAKilledOneLeftLeavesTheNextNothingTo
             EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
             const auto content = ContentOf(folder);
             EXPECT_TRUE(content == earlier || content == made) << folder.Files().join(", ");
-            const QStringList left = QDir(runs).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(
-                "^(?!" + QRegularExpression::escape(hidden_files::ThisRunId()) + "[.-])"));
+            const QStringList left = QDir(runs)
+                                         .entryList(QDir::Files | QDir::Hidden)
+                                         .filter(QRegularExpression(
+                                             "^(?!" + QRegularExpression::escape(hidden_files::ThisRunId()) + "[.-])"));
             EXPECT_EQ(left, QStringList());
             if (!killedAgain)
                 break;
