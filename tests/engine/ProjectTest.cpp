@@ -325,17 +325,23 @@ TEST(RunProject, NamesTheOneFileOfARunOnEachLineInTheOrderInWhichTheObjectsEnded
     }
 }
 
-TEST(RunProject, TellsOfAWarningAtTheLogOn) {
-    const TTempFolder folder;
+// A CSV export of the query Q from the net service ORCL into "out", saved as the folder's "project.xml".
+void SaveOneQueryProject(const TTempFolder& folder, const QString& login = {}, const QString& password = {}) {
     TProjectInfo project;
     project.SetExportTypeCode(TExportType::CSV);
     project.RecreateExportOptions();
     project.DatabaseConnection.DBName = "ORCL";
-    project.DatabaseConnection.Login = "scott";
-    project.DatabaseConnection.Password = EncodeProjectPassword("tiger");
+    project.DatabaseConnection.Login = login;
+    if (!password.isEmpty())
+        project.DatabaseConnection.Password = EncodeProjectPassword(password);
     project.ExportDir = folder / "out";
     project.ExportTables = {{.ObjType = TExportObjectType::eotQuery, .TableName = "Q", .QuerySQL = {"select 1"}}};
     project.SaveToFile(folder / "project.xml");
+}
+
+TEST(RunProject, TellsOfAWarningAtTheLogOn) {
+    const TTempFolder folder;
+    SaveOneQueryProject(folder, "scott", "tiger");
 
     qputenv("ORACLE_HOME", STAND_IN_HOME);
     qputenv("STAND_IN_LOGON_WARNING", "ORA-28002: the password will expire within 7 days");
@@ -352,13 +358,7 @@ TEST(RunProject, TellsOfAWarningAtTheLogOn) {
 // that was refused is named.
 TEST(RunProject, LooksOnPastAClientThatIsTooOld) {
     const TTempFolder folder;
-    TProjectInfo project;
-    project.SetExportTypeCode(TExportType::CSV);
-    project.RecreateExportOptions();
-    project.DatabaseConnection.DBName = "ORCL";
-    project.ExportDir = folder / "out";
-    project.ExportTables = {{.ObjType = TExportObjectType::eotQuery, .TableName = "Q", .QuerySQL = {"select 1"}}};
-    project.SaveToFile(folder / "project.xml");
+    SaveOneQueryProject(folder);
     const QString old = QFileInfo(STAND_IN_11_LIBRARY).absoluteFilePath();
     ASSERT_TRUE(QDir().mkpath(folder / "old-home/lib") && QFile::copy(old, folder / "old-home/lib/libclntsh.so.11.1"));
 

@@ -56,6 +56,14 @@ void CommitThree(const TTempFolder& folder) {
     CommitThree(folder.Path());
 }
 
+// Whether a commit of the three into the folder, which holds "a" and "c" before it, was killed at that step; false once
+// the commit has fewer steps.
+bool CommitThreeKilledAt(int step, const TTempFolder& folder) {
+    WriteFile(folder / "a", "a");
+    WriteFile(folder / "c", "c");
+    return KilledAt(step, [&] { CommitThree(folder); });
+}
+
 TEST(FileCommit, TheFilesOfARunThatStillGoesStay) {
     const TTempFolder folder;
     // Let go, the child ends as if killed: the file stays under its hidden name.
@@ -88,9 +96,7 @@ TEST(FileCommit, TheNextRunTouchesNoFileUnderTheNameOfOneThatAKilledRunRecordedT
         for (;; ++step) {
             SCOPED_TRACE("killed at step " + std::to_string(step));
             const TTempFolder folder;
-            WriteFile(folder / "a", "a");
-            WriteFile(folder / "c", "c");
-            if (!KilledAt(step, [&] { CommitThree(folder); }))
+            if (!CommitThreeKilledAt(step, folder))
                 break;
             // Each file, hidden or not, taken away and another put under its name.
             int reusedHere = 0;
@@ -132,9 +138,7 @@ TEST(FileCommit, AJournalDeletedAfterAKillKeepsTheRecordAndTheFilesWithAWarning)
     for (int step = 1;; ++step) {
         SCOPED_TRACE("killed at step " + std::to_string(step));
         const TTempFolder folder;
-        WriteFile(folder / "a", "a");
-        WriteFile(folder / "c", "c");
-        if (!KilledAt(step, [&] { CommitThree(folder); }))
+        if (!CommitThreeKilledAt(step, folder))
             break;
         const QStringList deleted = journals();
         if (deleted.isEmpty()) {
@@ -174,9 +178,7 @@ TEST(FileCommit, ARunKilledAsItPutsRightWhatAKilledOneLeftLeavesTheNextNothingTo
         for (int again = 1;; ++again) {
             SCOPED_TRACE("killed at step " + std::to_string(step) + ", and again at step " + std::to_string(again));
             const TTempFolder folder;
-            WriteFile(folder / "a", "a");
-            WriteFile(folder / "c", "c");
-            if (!(killed = KilledAt(step, [&] { CommitThree(folder); })))
+            if (!(killed = CommitThreeKilledAt(step, folder)))
                 break;
             const bool killedAgain = KilledAt(again, [&] { RecoverFolders({folder.Path()}); });
             EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
