@@ -41,6 +41,8 @@ public:
     const TProjectInfo& Project() const { return *project_; }
     size_t StartedCount() const { return startedCount_; }
     size_t SucceededCount() const { return succeededCount_; }
+    // Of the started objects, those that a stop or a time-out ended.
+    size_t StoppedCount() const { return stoppedCount_; }
     bool Aborted() const { return stop_.stop_requested(); }
     int ToolExitCode() const { return toolExitCode_; }
     // The signal that ended the external utility, or 0.
@@ -66,6 +68,7 @@ private:
     void IncStarted() { ++startedCount_; }
     void IncSucceeded() { ++succeededCount_; }
     void DecSucceeded() { --succeededCount_; }
+    void IncStopped() { ++stoppedCount_; }
     void Post(const TProgressMessage& message) const;
     // The files that objects of this run have completed, by the key that the run knows them by (FolderAsOpened.h).
     bool HasWritten(const QString& fileKey) const;
@@ -111,6 +114,7 @@ private:
     std::atomic<size_t> runningCount_ = 0;
     std::atomic<size_t> startedCount_ = 0;
     std::atomic<size_t> succeededCount_ = 0;
+    std::atomic<size_t> stoppedCount_ = 0;
     std::atomic<int> toolExitCode_ = 0;
     std::atomic<int> toolSignal_ = 0;
 };

@@ -38,12 +38,18 @@ QString ResultLine(const TExportEngine& engine, bool timedOut, bool isDump) {
 QString BuildExportSummary(const TExportEngine& engine, bool timedOut, int64_t elapsedMs) {
     const bool isDump = IsExternalToolExport(engine.Project().GetExportTypeCode());
     QStringList lines{ResultLine(engine, timedOut, isDump)};
+    // Each object is counted once, as exported, failed, aborted or not run.
     if (!isDump) {
+        const size_t objects = engine.Project().ExportTables.size();
         lines << GetLocalizedTextFmt("sTablesExportedSuccessfully",
                                      "%d of %d object(s) has been exported successfully.", engine.SucceededCount(),
-                                     engine.Project().ExportTables.size());
-        if (const size_t failed = engine.StartedCount() - engine.SucceededCount())
+                                     objects);
+        if (const size_t failed = engine.StartedCount() - engine.SucceededCount() - engine.StoppedCount())
             lines << GetLocalizedTextFmt("sTablesExportedFailed", "%d object(s) has been failed.", failed);
+        if (const size_t stopped = engine.StoppedCount())
+            lines << GetLocalizedTextFmt("sTablesAborted", "%d object(s) has been aborted.", stopped);
+        if (const size_t notRun = objects - engine.StartedCount())
+            lines << GetLocalizedTextFmt("sTablesNotRun", "%d object(s) has not been run.", notRun);
     }
     lines << GetLocalizedTextFmt("sExportTime", "Export time: %s", FormatDuration(elapsedMs));
     return lines.join("\r\n");

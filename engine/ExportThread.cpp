@@ -115,6 +115,8 @@ void TExportThread::Execute(std::stop_token stop) {
             outcome.Status = interrupted ? TExportStatus::Aborted : TExportStatus::Failed;
             outcome.Text = interrupted ? QString() : FailureText(error, CurrentObject());
         }
+        if (outcome.Status == TExportStatus::Aborted)
+            engine_.IncStopped();
         // The one file of a run stays locked until it is in place. The lock goes first, so that a worker that takes
         // the file next finds it free.
         if (!engine_.IsSingleFileMode())

@@ -307,6 +307,26 @@ TEST_F(TEngineTest, AbortLeavesNoPartialFileAndStartsNothingMore) {
     EXPECT_EQ(Read("A.csv"), "old");
 }
 
+// The stop ends the object at hand, which counts as neither exported nor failed, and the objects after it as not run.
+TEST_F(TEngineTest, AStoppedRunCountsTheFailedTheAbortedAndTheNotRunApart) {
+    AddTable("MISSING");
+    AddQuery("BAD", "select nonsense from");
+    AddTable("T").Fields = {{"GONE", true}};
+    AddQuery("LONG", "select a.i from BIG a, BIG b where b.i <= 5");
+    AddTable("T");
+    OnProgress = [](const TProgressMessage& message, TExportEngine& engine) {
+        if (message.ObjectIndex == 3 && message.Status == TExportStatus::Progress)
+            engine.Abort();
+    };
+    EXPECT_FALSE(Run());
+
+    EXPECT_EQ(KindsOf(3).back(), int(TExportStatus::Aborted));
+    EXPECT_TRUE(KindsOf(4).empty());
+    EXPECT_EQ(Summary,
+              "Interrupted by user!\r\n0 of 5 object(s) has been exported successfully.\r\n3 object(s) has been "
+              "failed.\r\n1 object(s) has been aborted.\r\n1 object(s) has not been run.\r\nExport time: 0msec");
+}
+
 TEST_F(TEngineTest, AbortEndsTheWaitForAFile) {
     AddTable("T");
     const auto lock = TNamedLock::TryAcquire(QFileInfo(Folder.Path()).canonicalFilePath() + "/T.csv");

@@ -292,10 +292,11 @@ TEST(RunProject, ASignalStopsTheRunAsStopDoesAndWhatWasPrintedIsThere) {
 
         EXPECT_EQ(program.Result.ExitCode, 128 + signal);
         const QStringList lines = QString::fromUtf8(program.Result.Output).split(u'\n');
-        EXPECT_THAT(lines,
-                    testing::ElementsAre("SHOP.T: Completed, 2 record(s) in " + run.Folder / "T.csv", "LONG: Aborted",
-                                         "Interrupted by user!", "1 of 3 object(s) has been exported successfully.",
-                                         "1 object(s) has been failed.", HasText("Export time: "), ""));
+        EXPECT_THAT(lines, testing::ElementsAre("SHOP.T: Completed, 2 record(s) in " + run.Folder / "T.csv",
+                                                "LONG: Aborted", "SHOP.T: Not run", "Interrupted by user!",
+                                                "1 of 3 object(s) has been exported successfully.",
+                                                "1 object(s) has been aborted.", "1 object(s) has not been run.",
+                                                HasText("Export time: "), ""));
         EXPECT_EQ(run.Folder.Files(), QStringList{"T.csv"});
     }
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -88,11 +89,13 @@ void Watch(TExportEngine* running) {
 // Prints a line for each object that has ended, and the output of a utility.
 class TProgressPrinter {
 public:
-    explicit TProgressPrinter(const TProjectInfo& project) : project_(project) {}
+    explicit TProgressPrinter(const TProjectInfo& project)
+        : project_(project), begun_(project.ExportTables.size(), false) {}
 
     void Take(const TProgressMessage& message) {
         const std::scoped_lock lock(mutex_);
         switch (message.Status) {
+        case TExportStatus::Started: begun_[message.ObjectIndex] = true; break;
         case TExportStatus::FileOpened: files_[message.ObjectIndex].Add(message.Text); break;
         case TExportStatus::Completed:
             PrintOutcome(message, Format(", %d record(s)%s", message.Count, Files(message)));
@@ -104,6 +107,15 @@ public:
         case TExportStatus::ToolOutput: Print(message.Text); break;
         case TExportStatus::ToolError: Print(TrimRightBlanks(message.Text), stderr); break;
         default: break;
+        }
+    }
+
+    // Once the run has ended: a line for each object that a stop or a time-out kept from beginning, in their order.
+    void PrintNotRun() {
+        const std::scoped_lock lock(mutex_);
+        for (size_t index = 0; index < begun_.size(); ++index) {
+            if (!begun_[index])
+                PrintOutcome({index, TExportStatus::NotRun}, {});
         }
     }
 
@@ -140,6 +152,7 @@ private:
     const TProjectInfo& project_;
     std::mutex mutex_;
     std::map<size_t, TFiles> files_;
+    std::vector<bool> begun_;
 };
 
 // The exit status: 0 when everything was exported, 128 and the signal when one stopped the run, else 1.
@@ -179,6 +192,8 @@ int RunProject(const QString& fileName) {
     if (timedOut)
         engine.Abort();
     engine.WaitFor();
+    if (!IsExternalToolExport(project.GetExportTypeCode()))
+        printer.PrintNotRun();
     Print(BuildExportSummary(engine, timedOut, clock.elapsed()));
     if (const int signal = stop_signals::received)
         return 128 + signal;
