@@ -114,13 +114,14 @@ int TExportProgressFrame::CountOf(TExportStatus status) const {
     return count == ended_.end() ? 0 : count->second;
 }
 
-// The bar shows how many objects have ended, but its text counts as exported only those that were, and its colour
-// turns to that of an error once one has failed.
+// The bar shows how many objects have run to their end, which a stopped one has not, so that a run that was stopped
+// never looks complete. Its text counts as exported only those that were, and its colour turns to that of an error
+// once one has failed.
 void TExportProgressFrame::ShowTotal() {
     using enum TExportStatus;
     const int failed = CountOf(Failed);
     const int aborted = CountOf(Aborted);
-    pbTotalProgress->setValue(CountOf(Completed) + failed + aborted);
+    pbTotalProgress->setValue(CountOf(Completed) + failed);
     QString text = GetLocalizedTextFmt("sExportedTabled", "Objects exported: %d of %d", CountOf(Completed),
                                        pbTotalProgress->maximum());
     if (failed)

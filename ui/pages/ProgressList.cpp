@@ -147,7 +147,7 @@ bool TExpTableProgressData::HasEnded() const {
 }
 
 bool TExpTableProgressData::WasTakenBack() const {
-    return FailedOrStopped() && !files_.isEmpty();
+    return FailedOrStopped() && (done_ > 0 || !files_.isEmpty());
 }
 
 QVariant TExpTableProgressData::data(int column, int role) const {

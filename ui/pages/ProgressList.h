@@ -18,7 +18,8 @@ public:
     TExportStatus Status() const { return status_; }
     bool HasEnded() const;
     bool FailedOrStopped() const { return status_ == TExportStatus::Failed || status_ == TExportStatus::Aborted; }
-    // It failed or was stopped after it had begun a file: what it wrote was taken back.
+    // It failed or was stopped after it had written rows or begun a file: what it wrote was taken back. A stop before
+    // the count has come leaves it without the name of its file.
     bool WasTakenBack() const;
     // From 0 to 1; 0 while the total is unknown.
     double Share() const { return total_ > 0 ? std::min(1.0, static_cast<double>(done_) / total_) : 0; }

@@ -8,7 +8,7 @@ struct TOpenResults {
     bool Files = false;
 };
 
-// A run that had errors is told with a warning.
+// A run that had errors or was stopped is told with a warning.
 TOpenResults ShowExportCompletedDialog(const QString& text, bool hadErrors);
 // Offers only the folder.
 TOpenResults ShowExportCompletedFolderDialog(const QString& text, bool hadErrors);

@@ -82,12 +82,10 @@ void TfmExportWizard::ShowCompletion(const TExportRun& run) {
     const TExportEngine& engine = run.Engine;
     const TExportType type = run.Project.GetExportTypeCode();
     const QString text = BuildExportSummary(engine, run.TimedOut, run.Clock.elapsed());
-    // A stop by the user is no error, unless something had failed before it.
-    const bool stoppedByUser = engine.Aborted() && !run.TimedOut;
-    const bool hadErrors = run.TimedOut || ExportProgressFrame->CountOf(TExportStatus::Failed) > 0 ||
-                           (IsExternalToolExport(type) && !stoppedByUser && !engine.Succeeded());
+    // A run that was stopped, as one in which something failed, has not exported all that it was asked to.
+    const bool hadErrors = !engine.Succeeded();
     if (engine.SucceededCount() == 0 && !(IsExternalToolExport(type) && engine.Succeeded()))
-        return hadErrors ? ShowWarning(text) : ShowInformation(text);
+        return ShowWarning(text);
 
     const TOpenResults open = UsesObjectFileName(type) ? ShowExportCompletedDialog(text, hadErrors)
                                                        : ShowExportCompletedFolderDialog(text, hadErrors);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -29,6 +31,9 @@ const QString kStartNow = "Start export process immediately";
 const QString kCsv = "CSV (Comma-separated values)";
 // Its rows are counted at once and take many seconds to write.
 const QString kLongQuery = "select a.ID, hex(zeroblob(200)) T from DIGITS a, DIGITS b, DIGITS c";
+// Its rows come at once, and their count would take minutes.
+const QString kUncountedQuery =
+    "with recursive N(ID) as (select 1 union all select ID + 1 from N where ID < 1000000000) select ID from N";
 
 void WriteScript(const QString& fileName, const QByteArray& commands) {
     WriteFile(fileName, "#!/bin/sh\n" + commands);
@@ -48,6 +53,23 @@ protected:
         AddQuery(*project, "Last", "select 1");
         StartWith(*project, kStartNow);
         ASSERT_TRUE(WaitUntil([&] { return Statuses().contains("Long|Exporting..."); }));
+    }
+
+    // Stops the run once an object has written into its file.
+    void StopOnceWritten() {
+        ASSERT_TRUE(WaitUntil([&] {
+            const QStringList files = Output.Files();
+            return std::ranges::any_of(files, [&](const QString& file) { return QFileInfo(Output / file).size() > 0; });
+        }));
+        ClickButton(Wizard(), "Stop");
+        WaitForDialogs();
+    }
+
+    // The count of records that an object wrote is grey where they were taken back.
+    bool IsGrey(int row) const {
+        constexpr int kExportedRecs = 4;
+        const auto& list = Find<QAbstractItemView>(Wizard(), "tlProgress");
+        return list.model()->index(row, kExportedRecs).data(Qt::ForegroundRole).isValid();
     }
 };
 
@@ -220,7 +242,9 @@ TEST_F(Exporting, StopDuringALongExport) {
     EXPECT_FALSE(Find(Wizard(), "bBack").isEnabled());
     EXPECT_EQ(Wizard().focusWidget(), &Find(Wizard(), "bNext"));
     Screenshot(Wizard(), "progress-running");
-    ExpectResult("Interrupted by user!");
+    ExpectResult(
+        "Interrupted by user!\r\n1 of 3 object(s) has been exported successfully.\r\n1 object(s) has been "
+        "aborted.\r\n1 object(s) has not been run.");
     ClickButton(Wizard(), "Stop");
     WaitForDialogs();
     Screenshot(Wizard(), "progress-stopped");
@@ -228,6 +252,56 @@ TEST_F(Exporting, StopDuringALongExport) {
     EXPECT_EQ(Find<QProgressBar>(Wizard(), "pbTotalProgress").text(), "Objects exported: 1 of 3, aborted: 1");
     EXPECT_THAT(Output.Files(), ElementsAre("SHOP.CUSTOMERS.csv"));
     EXPECT_EQ(TextOf(Wizard(), "bNext"), "&Start Export");
+}
+
+// A stopped run did not complete, and is told so. Its object was stopped before its count came, which the file that it
+// had begun waited for: what it wrote was taken back all the same.
+TEST_F(Exporting, ARunThatIsOnlyStoppedEndsAsOneThatDidNotComplete) {
+    auto project = NewProject(TExportType::CSV, {});
+    AddQuery(*project, "Uncounted", kUncountedQuery);
+    StartWith(*project, kStartNow);
+    Dialogs.Expect([](QDialog& dialog) {
+        EXPECT_THAT(AllTextOf(dialog),
+                    HasText("Interrupted by user!\r\n0 of 1 object(s) has been exported successfully."
+                            "\r\n1 object(s) has been aborted.\r\nExport time: "));
+        EXPECT_EQ(dialog.windowTitle(), "Warning");
+        dialog.accept();
+    });
+    Dialogs.ExpectMessage("Save Current Project", "Cancel");
+    StopOnceWritten();
+    Screenshot(Wizard(), "progress-stopped-only");
+
+    EXPECT_THAT(Statuses(), ElementsAre("Uncounted|Aborted"));
+    EXPECT_TRUE(IsGrey(0));
+    const auto& bar = Find<QProgressBar>(Wizard(), "pbTotalProgress");
+    EXPECT_EQ(bar.text(), "Objects exported: 0 of 1, aborted: 1");
+    EXPECT_LT(bar.value(), bar.maximum());
+    EXPECT_THAT(Output.Files(), IsEmpty());
+}
+
+TEST_F(Exporting, FailedAndStoppedObjectsAreCountedApart) {
+    auto project = NewProject(TExportType::CSV, {});
+    for (const char* name : {"Broken1", "Broken2", "Broken3"})
+        AddQuery(*project, name, "select * from NOWHERE");
+    AddQuery(*project, "Uncounted", kUncountedQuery);
+    StartWith(*project, kStartNow);
+    Dialogs.Expect([](QDialog& dialog) {
+        EXPECT_THAT(AllTextOf(dialog),
+                    HasText("Interrupted by user!\r\n0 of 4 object(s) has been exported successfully."
+                            "\r\n3 object(s) has been failed.\r\n1 object(s) has been aborted."
+                            "\r\nExport time: "));
+        EXPECT_EQ(dialog.windowTitle(), "Warning");
+        dialog.accept();
+    });
+    Dialogs.ExpectMessage("Save Current Project", "Cancel");
+    StopOnceWritten();
+    Screenshot(Wizard(), "progress-failed-and-stopped");
+
+    EXPECT_THAT(Statuses(), ElementsAre("Broken1|Failed", "Broken2|Failed", "Broken3|Failed", "Uncounted|Aborted"));
+    EXPECT_TRUE(IsGrey(3));
+    const auto& bar = Find<QProgressBar>(Wizard(), "pbTotalProgress");
+    EXPECT_EQ(bar.text(), "Objects exported: 0 of 4, failed: 3, aborted: 1");
+    EXPECT_LT(bar.value(), bar.maximum());
 }
 
 // Stop and Start Export are one button with one key. A Stop that comes as a run ends, once the engine is done but
@@ -433,19 +507,24 @@ TEST_F(Exporting, ProgressCountsBeyond32BitsAndEachObjectOnce) {
     EXPECT_EQ(Find<QProgressBar>(page, "pbTotalProgress").text(), "Objects exported: 0 of 2, failed: 1");
 }
 
-// Of a failed object, only what was written and taken back is shown as not exported.
-TEST_F(Exporting, AFailedObjectGreysTheCountOfWhatItWroteOnly) {
+// Of a failed or stopped object, only what was written and taken back is shown as not exported; a stop before the count
+// came tells no file.
+TEST_F(Exporting, AFailedOrStoppedObjectGreysTheCountOfWhatItWroteOnly) {
     using enum TExportStatus;
     TExportProgressFrame page;
     page.PrepareProgressPage(TExportType::CSV, {{.TableName = "Wrote", .FileName = "Wrote.csv"},
-                                                {.TableName = "Opened nothing", .FileName = "Nothing.csv"}});
+                                                {.TableName = "Opened nothing", .FileName = "Nothing.csv"},
+                                                {.TableName = "Stopped", .FileName = "Stopped.csv"}});
     for (const TProgressMessage& message : std::initializer_list<TProgressMessage>{{0, Started},
                                                                                    {0, FileOpened, 0, "Wrote.csv"},
                                                                                    {0, Progress, 5},
                                                                                    {0, Failed, 0, "disk full"},
                                                                                    {1, Started},
                                                                                    {1, Progress, 0},
-                                                                                   {1, Failed, 0, "no such table"}})
+                                                                                   {1, Failed, 0, "no such table"},
+                                                                                   {2, Started},
+                                                                                   {2, Progress, 7},
+                                                                                   {2, Aborted}})
         page.HandleProgressMessage(message);
     const auto& list = Find<QAbstractItemView>(page, "tlProgress");
     const auto isGrey = [&](int row, int column) {
@@ -457,6 +536,7 @@ TEST_F(Exporting, AFailedObjectGreysTheCountOfWhatItWroteOnly) {
     EXPECT_TRUE(isGrey(0, kFile));
     EXPECT_FALSE(isGrey(1, kExportedRecs));
     EXPECT_EQ(RowsOf(list)[1].split(u'|')[kExportedRecs], "0");
+    EXPECT_TRUE(isGrey(2, kExportedRecs));
 }
 
 // However wide the list, the message takes the room up to the right edge, so that no column after it shows in part.
