@@ -11,9 +11,11 @@ class TOpenFolder;
 // default ~/.local/state/Quenmoor, made with mode 0700 where it is missing.
 //
 // It is believed only where no other user can put anything into it: it and every folder above it belong to this user
-// or root, and neither group nor others can write any of them, except a sticky folder that root owns above it. A link
-// on the way is followed only where it lies in such a folder and belongs to this user or root. Nothing in it is
-// therefore ever another user's, and nothing of a shared folder is ever read as something that a run remembers.
+// or root, and neither group nor others can write any of them, except a sticky folder that root owns above it; a group
+// may write one only where it is this user's own (its only member is this user, and no other account has it as its
+// primary group). A link on the way is followed only where it lies in such a folder and belongs to this user or root.
+// Nothing in it is therefore ever another user's, and nothing of a shared folder is ever read as something that a run
+// remembers.
 namespace state_folder {
 
 // The folder of that name in the state folder, or for an empty name the state folder itself, opened through descriptors

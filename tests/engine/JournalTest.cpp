@@ -411,7 +411,7 @@ TEST(StateFolder, ThatOthersCanWriteFailsTheExportBeforeItChangesAFile) {
     run.AddTable("T");
     WriteFile(run.Folder / "T.csv", "earlier");
     const TTempFolder home;
-    ASSERT_EQ(chmod(Native(home.Path()), 02775), 0);
+    ASSERT_EQ(chmod(Native(home.Path()), 0777), 0);
     const QByteArray saved = qgetenv("XDG_STATE_HOME");
     const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", saved); });
     qputenv("XDG_STATE_HOME", Native(home / "state"));

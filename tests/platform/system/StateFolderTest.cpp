@@ -5,6 +5,8 @@
 #include <QScopeGuard>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,9 +101,12 @@ TEST(StateFolder, IsTrustedOnlyWhereNoOtherUserCanWriteItOrAFolderAboveIt) {
         bool NeedsRoot = false;
     } cases[] = {
         {"missing, and made", [](const TTempFolder&) {}, {}},
-        {"below a folder that the group can write",
-         [](const TTempFolder& folder) { ASSERT_EQ(chmod(Native(folder / "home"), 02775), 0); },
-         "others can write the folder '%1/home'"},
+        {"below a folder that a group of others can write",
+         [](const TTempFolder& folder) {
+             ASSERT_EQ(chown(Native(folder / "home"), 0, kNobody), 0);
+             ASSERT_EQ(chmod(Native(folder / "home"), 02775), 0);
+         },
+         "the group 'nogroup' can write the folder '%1/home'", true},
         {"below a folder that every user can write",
          [](const TTempFolder& folder) { ASSERT_EQ(chmod(Native(folder / "home"), 0777), 0); },
          "others can write the folder '%1/home'"},
@@ -171,8 +176,8 @@ TEST(StateFolder, IsTrustedOnlyWhereNoOtherUserCanWriteItOrAFolderAboveIt) {
 // Where it cannot be trusted, a commit that needs a journal fails before it changes anything, and names it.
 TEST(StateFolder, ThatCannotBeTrustedFailsACommitOfMoreThanOneFileBeforeItChangesAnything) {
     const TTempFolder folder;
-    ASSERT_EQ(mkdir(Native(folder / "home"), 0775), 0);
-    ASSERT_EQ(chmod(Native(folder / "home"), 0775), 0);
+    ASSERT_EQ(mkdir(Native(folder / "home"), 0777), 0);
+    ASSERT_EQ(chmod(Native(folder / "home"), 0777), 0);
     const QByteArray saved = qgetenv("XDG_STATE_HOME");
     const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", saved); });
     qputenv("XDG_STATE_HOME", Native(folder / "home/state"));
@@ -306,6 +311,74 @@ TEST(StateFolder, FaultsNameTheFileOfTheStateFolderAndWhatIsWrongWithIt) {
             EXPECT_THAT(message, HasText(QString(expected).replace("%1", home + "/Quenmoor")));
         EXPECT_THAT(message, testing::Not(HasText(out.Path())));
         EXPECT_THAT(message, testing::Not(HasText("must belong to this user")));
+    }
+}
+
+// Where each user has a group of their own, a folder that only that group can write is as good as the user's alone;
+// any other group stays another user's. The databases of accounts and groups are the test's own, mounted over the
+// system's in a child of its own, so that the system's are never changed.
+TEST(StateFolder, TrustsAFolderThatOnlyTheUsersOwnGroupCanWrite) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can mount the test's own databases of accounts and groups.";
+    const gid_t own = 4242;
+    const QByteArray accounts = "root:x:0:0:root:/root:/bin/sh\nnobody:x:65534:65534:nobody:/:/bin/sh\n";
+    const struct {
+        const char* Name;
+        QByteArray Groups;    // beside root's and nobody's
+        QByteArray Accounts;  // in place of root's and nobody's
+        gid_t Group = own;
+        mode_t Mode = 02775;
+        bool StateFolderItself = false;  // else the folder above it
+        QString Doubt;                   // empty where it is trusted
+    } cases[] = {
+        {"a member of the group alone", "own:x:4242:root\n", accounts},
+        {"the group the user's primary one", "own:x:4242:\n",
+         "root:x:0:4242:root:/root:/bin/sh\nnobody:x:65534:65534:nobody:/:/bin/sh\n"},
+        {"the state folder itself", "own:x:4242:root\n", accounts, own, 02770, true},
+        {"another member too", "own:x:4242:root,nobody\n", accounts, own, 02775, false,
+         "the group 'own' can write the folder '%1/home'"},
+        {"another account's primary group too", "own:x:4242:root\n",
+         "root:x:0:0:root:/root:/bin/sh\nnobody:x:65534:4242:nobody:/:/bin/sh\n", own, 02775, false,
+         "the group 'own' can write the folder '%1/home'"},
+        {"a group without members", "own:x:4242:\n", accounts, own, 02775, false,
+         "the group 'own' can write the folder '%1/home'"},
+        {"a group that the database does not know", "own:x:4242:root\n", accounts, 4243, 02775, false,
+         "the group '4243' can write the folder '%1/home'"},
+        {"the user's own group, and others", "own:x:4242:root\n", accounts, own, 02777, false,
+         "others can write the folder '%1/home'"},
+        {"the state folder itself, of a group of others", "own:x:4242:root,nobody\n", accounts, own, 02770, true,
+         "the group 'own' can write the folder '%1/home/state/Quenmoor'"},
+    };
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", saved); });
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const TTempFolder databases;
+        WriteFile(databases / "group", "root:x:0:\nnogroup:x:65534:\n" + test.Groups);
+        WriteFile(databases / "passwd", test.Accounts);
+        const TTempFolder folder;
+        ASSERT_EQ(chmod(Native(folder.Path()), 0755), 0);
+        const QString home = folder / "home";
+        const QString changed = test.StateFolderItself ? home + "/state/Quenmoor" : home;
+        ASSERT_EQ(mkdir(Native(home), 0755), 0);
+        ASSERT_EQ(mkdir(Native(home + "/state"), 0700), 0);
+        ASSERT_EQ(mkdir(Native(home + "/state/Quenmoor"), 0700), 0);
+        ASSERT_EQ(chown(Native(changed), 0, test.Group), 0);
+        ASSERT_EQ(chmod(Native(changed), test.Mode), 0);
+        qputenv("XDG_STATE_HOME", Native(home + "/state"));
+        const QString message = ErrorInChild([&] {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(Native(databases / "group"), "/etc/group", nullptr, MS_BIND, nullptr) != 0 ||
+                mount(Native(databases / "passwd"), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+                throw EFileError(QString("the databases cannot be mounted: %1").arg(errno));
+            state_folder::Open("runs");
+        });
+        if (test.Doubt.isEmpty()) {
+            EXPECT_EQ(message, QString());
+            continue;
+        }
+        EXPECT_THAT(message, HasText("The folder '" + home + "/state/Quenmoor', where the exports of this user keep"));
+        EXPECT_THAT(message, HasText(test.Doubt.arg(folder.Path())));
     }
 }
 
