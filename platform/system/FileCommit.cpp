@@ -13,6 +13,7 @@
 
 #include "platform/system/HiddenFiles.h"
 #include "platform/system/OpenFolder.h"
+#include "platform/system/StateFolder.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
@@ -187,8 +188,7 @@ private:
 
         const QByteArray writing = Native(stem_ + kWritingExt);
         CheckStep(FileName());
-        const int descriptor = openat(runs_->Descriptor(), writing.constData(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int descriptor = state_folder::OpenFile(*runs_, stem_ + kWritingExt, O_WRONLY | O_CREAT | O_EXCL);
         if (descriptor < 0)
             FailToWrite(FileName(), errno);
         int code = 0;

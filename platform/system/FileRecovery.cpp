@@ -21,7 +21,9 @@
 
 #include "platform/system/FileCommit.h"
 #include "platform/system/HiddenFiles.h"
+#include "platform/system/NamedLock.h"
 #include "platform/system/OpenFolder.h"
+#include "platform/system/StateFolder.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
@@ -275,7 +277,7 @@ private:
         followed_ = JoinPath(runs_->Path(), name);
         const auto followed = qScopeGuard([this] { followed_.clear(); });
         const QString fileName = JoinPath(runs_->Path(), name);
-        const int descriptor = openat(runs_->Descriptor(), Native(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int descriptor = state_folder::OpenFile(*runs_, name, O_RDONLY);
         if (descriptor < 0) {
             if (errno == ENOENT)
                 return;
@@ -511,6 +513,13 @@ QStringList RecoverFolders(const QStringList& folders) {
         if (const QString run = RunOfRecord(name); !run.isEmpty())
             namesByRun[run] << name;
     });
+    // Nothing is put right, and no object waits for a lock, while a file of the state folder cannot be believed: the
+    // export fails first, naming it.
+    for (const auto& [run, names] : namesByRun) {
+        for (const QString& name : names)
+            state_folder::CheckFile(*runs, name);
+    }
+    state_folder::CheckFile(*state_folder::Open({}), TNamedLock::kFileName);
     for (auto& [run, names] : namesByRun) {
         if (run == own) {
             TEndedRun(runs, run, warnings).FinishCommits(names);
@@ -522,10 +531,10 @@ QStringList RecoverFolders(const QStringList& folders) {
             if (!names.contains(run + ext))
                 continue;
             // A live run holds its record locked; a run that dies lets go of it.
-            const int record =
-                openat(runs->Descriptor(), Native(run + ext).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            const int record = state_folder::OpenFile(*runs, run + ext, O_RDWR);
             if (record < 0)
                 continue;
+            const auto closed = qScopeGuard([record] { close(record); });
             if (flock(record, LOCK_EX | LOCK_NB) == 0 &&
                 TFileIdentity::At(runs->Descriptor(), Native(run + ext)) == TFileIdentity::Of(record)) {
                 if (ext == kRecordExt)
@@ -533,7 +542,6 @@ QStringList RecoverFolders(const QStringList& folders) {
                 else  // locked before anything else, so that the run made nothing yet
                     unlinkat(runs->Descriptor(), Native(run + ext).constData(), 0);
             }
-            close(record);
             break;
         }
     }

@@ -142,8 +142,8 @@ private:
         runs_ = RunsFolder();
         for (;;) {
             const QByteArray made = Native(id_ + kNewRecordExt);
-            const int descriptor = openat(runs_->Descriptor(), made.constData(),
-                                          O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            const int descriptor =
+                state_folder::OpenFile(*runs_, id_ + kNewRecordExt, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
             if (descriptor < 0 && errno != EEXIST)
                 FailToWrite(RecordName(), errno);
             std::optional<TFileIdentity> named;

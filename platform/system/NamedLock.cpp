@@ -17,15 +17,12 @@
 std::unique_ptr<TNamedLock> TNamedLock::TryAcquire(const QString& name) {
     const std::shared_ptr<const TOpenFolder> folder = state_folder::Open({});
     // The name is the program's own: what the user can mend is the file of the locks.
-    const QString locks = JoinPath(folder->Path(), "locks");
+    const QString locks = JoinPath(folder->Path(), kFileName);
     // An open description of its own, whose lock conflicts with every other, in this process too.
-    const int descriptor = openat(folder->Descriptor(), "locks", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        const int code = errno;
-        const QString reason =
-            code == ELOOP ? QString("It is a symbolic link, which is not followed there") : SysErrorMessage(code);
-        throw EFileError(Format("Cannot open %s. %s", state_folder::FileText(locks), reason));
-    }
+    // Only a file that no other user can open can hold no lock of theirs, for which an export would wait for ever.
+    const int descriptor = state_folder::OpenFile(*folder, kFileName, O_RDWR | O_CREAT);
+    if (descriptor < 0)
+        throw EFileError(Format("Cannot open %s. %s", state_folder::FileText(locks), SysErrorMessage(errno)));
     const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
     quint64 place = 0;
     std::memcpy(&place, hash.constData(), sizeof place);

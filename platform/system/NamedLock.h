@@ -10,6 +10,9 @@
 // bits, so that two names meet on one only by a chance that is no concern. The system releases it when its holder dies.
 class TNamedLock {
 public:
+    // In the state folder.
+    inline static const QString kFileName = "locks";
+
     // Null while another run of this user, or another lock of this process, holds it. Raises EFileError where the state
     // folder cannot be used.
     static std::unique_ptr<TNamedLock> TryAcquire(const QString& name);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -236,6 +237,16 @@ private:
     int links_ = 0;
 };
 
+[[noreturn]] void Refuse(const QString& fileName, const QStringList& wrong) {
+    QString file = FileText(fileName);
+    file[0] = file[0].toUpper();
+    const QString last = wrong.size() > 1 ? " and " + wrong.last() : QString();
+    throw EFileError(
+        Format("%s, cannot be used: %s%s. It must be a regular file of this user's with no other name, "
+               "which neither group nor others can write.",
+               file, wrong.mid(0, wrong.size() - (last.isEmpty() ? 0 : 1)).join(", "), last));
+}
+
 QString Home() {
     if (const QByteArray home = qgetenv("HOME"); home.startsWith('/'))
         return QFile::decodeName(home);
@@ -260,6 +271,50 @@ QString Path() {
     if (!base.startsWith(u'/'))
         base = JoinPath(Home(), ".local/state");
     return QDir::cleanPath(JoinPath(base, kCompanyFolder));
+}
+
+int OpenFile(const TOpenFolder& folder, const QString& name, int flags) {
+    const QString fileName = JoinPath(folder.Path(), name);
+    const QString link = "it is a symbolic link, which is not followed there";
+    // Without O_NONBLOCK a FIFO under the name would hold the run until somebody writes into it; a regular file reads
+    // and writes the same with it.
+    const int descriptor = openat(folder.Descriptor(), Native(name).constData(),
+                                  flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (descriptor < 0 && errno == ELOOP)
+        Refuse(fileName, {link});
+    struct stat status {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0) {
+        const int code = errno;
+        if (descriptor >= 0)
+            close(descriptor);
+        return errno = code, -1;
+    }
+    QStringList wrong;
+    if (S_ISLNK(status.st_mode))  // as O_PATH opens it
+        wrong << link;
+    else if (!S_ISREG(status.st_mode))
+        wrong << "it is not a regular file";
+    if (wrong.isEmpty()) {
+        if (status.st_uid != geteuid())
+            wrong << "it belongs to another user";
+        // Whoever can reach another name of it can change it, wherever that name lies.
+        if (status.st_nlink != 1)
+            wrong << Format("it has %d names", qint64(status.st_nlink));
+        if ((status.st_mode & S_IWOTH) != 0)
+            wrong << "others can write it";
+        else if ((status.st_mode & S_IWGRP) != 0)
+            wrong << GroupText(status.st_gid) + " can write it";
+    }
+    if (!wrong.isEmpty()) {
+        close(descriptor);
+        Refuse(fileName, wrong);
+    }
+    return descriptor;
+}
+
+void CheckFile(const TOpenFolder& folder, const QString& name) {
+    if (const int descriptor = OpenFile(folder, name, O_PATH); descriptor >= 0)
+        close(descriptor);
 }
 
 std::shared_ptr<const TOpenFolder> Open(const QString& name) {

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <functional>
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/system/FileCommit.h"
+#include "platform/system/HiddenFiles.h"
 #include "platform/system/NamedLock.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/OutputFile.h"
@@ -273,7 +275,7 @@ TEST(StateFolder, FaultsNameTheFileOfTheStateFolderAndWhatIsWrongWithIt) {
              ASSERT_EQ(symlink("../elsewhere", Native(locks)), 0);
          },
          lock,
-         {"Cannot open the file '%1/locks' in the state folder", "It is a symbolic link, which is not followed"}},
+         {"The file '%1/locks' in the state folder", "cannot be used: it is a symbolic link, which is not followed"}},
     };
     const QByteArray saved = qgetenv("XDG_STATE_HOME");
     const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", saved); });
@@ -311,6 +313,113 @@ TEST(StateFolder, FaultsNameTheFileOfTheStateFolderAndWhatIsWrongWithIt) {
             EXPECT_THAT(message, HasText(QString(expected).replace("%1", home + "/Quenmoor")));
         EXPECT_THAT(message, testing::Not(HasText(out.Path())));
         EXPECT_THAT(message, testing::Not(HasText("must belong to this user")));
+    }
+}
+
+// A file of the state folder is believed only as one that nobody else can change: root who links or puts another
+// user's file there, or a file that another can write, makes the export fail before it acts on anything that the file
+// says, and the message names the file and what is wrong with it.
+TEST(StateFolder, BelievesAFileOnlyAsARegularFileOfThisUserWithOneNameThatNoOtherCanWrite) {
+    const QString run = "0000000000001";
+    int held = -1;  // the locks, open as another's
+    const struct {
+        const char* Name;
+        QString File;  // in the state folder
+        // Given the record, which names the file that an export would delete, and a folder outside the state folder.
+        std::function<void(const QString& file, const QByteArray& record, const QString& elsewhere)> Prepare;
+        QString Wrong;
+        bool NeedsRoot = false;
+    } cases[] = {
+        {"another user's that others can write, linked in by root", "runs/" + run + ".run",
+         [](const QString& file, const QByteArray& record, const QString& elsewhere) {
+             WriteFile(elsewhere + "/record", record);
+             ASSERT_EQ(chown(Native(elsewhere + "/record"), kNobody, kNobody), 0);
+             ASSERT_EQ(chmod(Native(elsewhere + "/record"), 0666), 0);
+             ASSERT_EQ(link(Native(elsewhere + "/record"), Native(file)), 0);
+         },
+         "it belongs to another user, it has 2 names and others can write it", true},
+        {"this user's with another name", "runs/" + run + ".run",
+         [](const QString& file, const QByteArray& record, const QString& elsewhere) {
+             WriteFile(elsewhere + "/record", record);
+             ASSERT_EQ(link(Native(elsewhere + "/record"), Native(file)), 0);
+         },
+         "it has 2 names"},
+        {"that the group can write", "runs/" + run + ".run",
+         [](const QString& file, const QByteArray& record, const QString&) {
+             WriteFile(file, record);
+             ASSERT_EQ(chmod(Native(file), 0620), 0);
+         },
+         QString("the group '%1' can write it").arg(getgrgid(getegid())->gr_name)},
+        {"that others can write", "runs/" + run + ".run",
+         [](const QString& file, const QByteArray& record, const QString&) {
+             WriteFile(file, record);
+             ASSERT_EQ(chmod(Native(file), 0602), 0);
+         },
+         "others can write it"},
+        {"a link", "runs/" + run + ".run",
+         [](const QString& file, const QByteArray& record, const QString& elsewhere) {
+             WriteFile(elsewhere + "/record", record);
+             ASSERT_EQ(symlink(Native(elsewhere + "/record"), Native(file)), 0);
+         },
+         "it is a symbolic link, which is not followed there"},
+        {"a FIFO as a journal", "runs/" + run + "-0000000000002.journal",
+         [](const QString& file, const QByteArray&, const QString&) { ASSERT_EQ(mkfifo(Native(file), 0600), 0); },
+         "it is not a regular file"},
+        // Held by an open description other than the run's, as by another user who could open the file.
+        {"the locks, of another user's and locked by them", "locks",
+         [&held](const QString& file, const QByteArray&, const QString&) {
+             ASSERT_EQ(chown(Native(file), kNobody, kNobody), 0);
+             ASSERT_EQ(chmod(Native(file), 0666), 0);
+             held = open(Native(file), O_RDWR | O_CLOEXEC);
+             struct flock whole {};
+             whole.l_type = F_WRLCK;
+             whole.l_whence = SEEK_SET;
+             ASSERT_EQ(fcntl(held, F_OFD_SETLK, &whole), 0);
+         },
+         "it belongs to another user and others can write it", true},
+    };
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", saved); });
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        if (test.NeedsRoot && geteuid() != 0) {
+            RecordProperty(test.Name, "skipped: only root can give a file to another user");
+            continue;
+        }
+        const TTempFolder folder;
+        const TTempFolder out;
+        const TTempFolder elsewhere;
+        qputenv("XDG_STATE_HOME", Native(folder.Path()));
+        const QString state = folder / "Quenmoor";
+        ASSERT_EQ(ErrorInChild([] { TNamedLock::TryAcquire("export folders 21"); }), QString());
+        ASSERT_TRUE(state_folder::Open("runs"));
+        WriteFile(out / "precious.txt", "precious");
+        const auto identity =
+            hidden_files::TFileIdentity::At(TOpenFolder::Open(out.Path())->Descriptor(), "precious.txt");
+        ASSERT_TRUE(identity);
+        const QByteArray record = "trallex run 2\nfile " + hidden_files::FolderWords(*TOpenFolder::Open(out.Path())) +
+                                  " precious.txt " + identity->Text() + "\nended\n";
+        test.Prepare(state + '/' + test.File, record, elsewhere.Path());
+        const auto release = qScopeGuard([&] {
+            if (held >= 0)
+                close(std::exchange(held, -1));
+        });
+        const auto left = [&] {
+            return QDir(state + "/runs")
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = left();
+
+        const QString message = ErrorInChild([&] {
+            TNamedLock::TryAcquire("export folders 21");
+            RecoverFolders({out.Path()});
+        });
+        EXPECT_THAT(message, HasText("The file '" + state + '/' + test.File +
+                                     "' in the state folder, where the exports of this user keep what they must "
+                                     "remember, cannot be used: " +
+                                     test.Wrong + ". It must be a regular file of this user's with no other name"));
+        EXPECT_TRUE(QFile::exists(out / "precious.txt")) << "deleted";
+        EXPECT_EQ(left(), before);
     }
 }
 
