@@ -65,6 +65,9 @@ void TExportEngine::Start(const TProjectInfo& project) {
         if (!IsExportTypeAllowed(project.GetExportTypeCode(), connection))
             throw EExportEngineError(ExportTypeRefusedText(project.GetExportTypeCode(), connection));
     }
+    // Whatever else it names, the run would connect to Oracle.
+    if (const QString refused = NotOracleConnectionText(project.DatabaseConnection.ConnectionType); !refused.isEmpty())
+        throw EExportEngineError(refused + " " + GetLocalizedText("sGiveOracle", "Give \"Oracle\" there."));
     if (const QString* utility = project.UtilityLocation(); utility && !HasNonBlankText(*utility))
         throw EExportEngineError(UtilityNotSetText(project.GetExportTypeCode()));
     if (IsTablesOnlyExport(project.GetExportTypeCode())) {

@@ -6,6 +6,7 @@
 #include "engine/ExportExternalAppThread.h"
 #include "framework/Texts.h"
 #include "platform/system/ExecProcess.h"
+#include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
 namespace {
@@ -73,6 +74,21 @@ QString ExportTypeRefusedText(TExportType type, TConnectionType connection) {
     return GetLocalizedTextFmt("sExportTypeNotAllowed",
                                "The export type \"%s\" cannot be used with a connection of the type \"%s\".",
                                GetExportTypeName(type), GetConnectionTypeName(connection));
+}
+
+QString NotOracleConnectionText(const QString& connectionType) {
+    if (connectionType.isEmpty()) {
+        return GetLocalizedText("sNoConnectionType",
+                                "The project names no connection type in the element "
+                                "\"DatabaseConnection/ConnectionType\", and \"Oracle\" is the only one that can be "
+                                "made.");
+    }
+    if (SameText(connectionType, GetConnectionTypeName(TConnectionType::Oracle)))
+        return {};
+    return GetLocalizedTextFmt("sNotOracleConnectionType",
+                               "The element \"DatabaseConnection/ConnectionType\" holds \"%s\", which is not "
+                               "\"Oracle\", the only connection type that can be made.",
+                               connectionType);
 }
 
 void UpdateMruList(const QString& entry, QStringList& list) {

@@ -13,6 +13,9 @@ QString FormatDuration(int64_t ms);
 
 // Why the engine and the wizard refuse an export type that the connection does not allow.
 QString ExportTypeRefusedText(TExportType type, TConnectionType connection);
+// Why a project's connection type is not the one that this program makes, Oracle's; empty for that one. A name of no
+// type is read as OLE DB's.
+QString NotOracleConnectionText(const QString& connectionType);
 
 // Puts a file or folder at the top of a list of the ten most recently used ones.
 void UpdateMruList(const QString& entry, QStringList& list);

@@ -12,6 +12,17 @@ namespace {
 // By the number of the connection type.
 const QStringList kConnectionTypeNames{"ODBC", "OLEDB", "ODBCFileDSN", "SQLServer", "MySQL", "Access", "Oracle"};
 
+// Why the objects that ask to be split into several files are not, in words that follow "which"; empty where they are.
+// The writer splits where its settings take the choice, except into the one file of a run.
+QString WhyObjectsAreNotSplit(const TProjectInfo& project) {
+    const TExportType type = project.GetExportTypeCode();
+    if (!dynamic_cast<const IMultipleFileWritable*>(project.ExportOptions.get()))
+        return Format(R"(an export of the type "%s" does not do)", GetExportTypeName(type));
+    if (IsXMLExport(type) && project.UseSingleExportFile)
+        return R"(an export into one file for all objects, as the element "UseSingleExportFile" asks, does not do)";
+    return {};
+}
+
 }  // namespace
 
 void TApplicationInfo::Publish(TPropertyList& list) {
@@ -102,15 +113,17 @@ void TProjectInfo::ReadTree(const TStorageNode& root) {
 }
 
 void TProjectInfo::AfterLoad(TLoadReport& report) const {
-    const TExportType type = GetExportTypeCode();
-    if (!ExportOptions || SupportsMultipleFiles(type))
+    if (!ExportOptions)
+        return;
+    const QString reason = WhyObjectsAreNotSplit(*this);
+    if (reason.isEmpty())
         return;
     for (size_t index = 0; index < ExportTables.size(); ++index) {
         if (ExportTables[index].UseMultipleFiles) {
             report.Warnings << Format(
                 R"(The element "ExportTables/item%d/UseMultipleFiles" asks to split the rows of the object into )"
-                R"(several files, which an export of the type "%s" does not do; it is not used.)",
-                index, GetExportTypeName(type));
+                R"(several files, which %s; it is not used.)",
+                index, reason);
         }
     }
 }

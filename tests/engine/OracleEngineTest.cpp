@@ -27,6 +27,7 @@ protected:
         database.UserName = "scott";
         database.Password = "tiger";
         database.Connect();
+        project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::Oracle);
         project.ExportDir = folder.Path();
         project.DeleteExistingExportFiles = true;
     }

@@ -331,6 +331,7 @@ void SaveOneQueryProject(const TTempFolder& folder, const QString& login = {}, c
     TProjectInfo project;
     project.SetExportTypeCode(TExportType::CSV);
     project.RecreateExportOptions();
+    project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::Oracle);
     project.DatabaseConnection.DBName = "ORCL";
     project.DatabaseConnection.Login = login;
     if (!password.isEmpty())
@@ -512,6 +513,41 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
          0,
          {R"(The element "ExportTables/item0/UseMultipleFiles" asks to split the rows of the object into several )"
           R"(files, which an export of the type "MS Excel 2007" does not do; it is not used.)"}},
+        {"files split where the type shares the settings of one that can",
+         {{"<ExportType>CSV<", "<ExportType>MS Word<"},
+          {"<UseMultipleFiles>False<", "<UseMultipleFiles>True<"},
+          {"<RecordsPerFile>10000<", "<RecordsPerFile>3<"}},
+         0,
+         {},
+         "Q.csv and 3 more"},
+        {"files split in a run into one file",
+         {{"<ExportType>CSV<", "<ExportType>XML<"},
+          {"<UseSingleExportFile>False<", "<UseSingleExportFile>True<"},
+          {"<ExportFile></ExportFile>", "<ExportFile>all.xml</ExportFile>"},
+          {"<UseMultipleFiles>False<", "<UseMultipleFiles>True<"},
+          {"<RecordsPerFile>10000<", "<RecordsPerFile>3<"}},
+         0,
+         {R"(The element "ExportTables/item0/UseMultipleFiles" asks to split the rows of the object into several )"
+          R"(files, which an export into one file for all objects, as the element "UseSingleExportFile" asks, does )"
+          "not do; it is not used."},
+         kCompleted},
+        {"a connection type of another server",
+         {{"<ConnectionType>Oracle<", "<ConnectionType>MySQL<"}},
+         1,
+         {R"(The element "DatabaseConnection/ConnectionType" holds "MySQL", which is not "Oracle", the only )"
+          R"(connection type that can be made. Give "Oracle" there.)"},
+         nullptr},
+        {"a connection type that is none",
+         {{"<ConnectionType>Oracle<", "<ConnectionType>Oracle <"}},
+         1,
+         {R"(The element "DatabaseConnection/ConnectionType" holds "Oracle ", which is not "Oracle", the only )"},
+         nullptr},
+        {"no connection type",
+         {{"<ConnectionType>Oracle</ConnectionType>", ""}},
+         1,
+         {R"(The project names no connection type in the element "DatabaseConnection/ConnectionType", and )"
+          R"("Oracle" is the only one that can be made. Give "Oracle" there.)"},
+         nullptr},
         {"a mode to connect as that is none",
          {{"<ConnectAs>Normal<", "<ConnectAs>ROOT<"}},
          0,

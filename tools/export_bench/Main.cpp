@@ -58,6 +58,7 @@ void MakeDatabase(const QString& fileName, int rows) {
 
 bool Export(TExportType type, const QString& databaseName, const QString& folder) {
     TProjectInfo project;
+    project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::Oracle);
     project.SetExportTypeCode(type);
     project.RecreateExportOptions();
     if (type == TExportType::CSV)  // with the qualifier that the wizard offers first

@@ -133,6 +133,11 @@ TfmBaseWizard::TProjectTaken TfmExportWizard::LoadFromProject(const TBaseProject
     SetActivePage(tsSourceDatabaseConnection);
     MarkPageChanged();
     LoadConnection(project.DatabaseConnection, GetConnectFrame());
+    if (const QString other = NotOracleConnectionText(project.DatabaseConnection.ConnectionType); !other.isEmpty()) {
+        taken.Warnings << other + " " +
+                              GetLocalizedText("sWizardConnectsToOracle",
+                                               "The wizard connects to Oracle, and saves the project so.");
+    }
 
     ExportedTablesFrame->Clear();
     SelectObjectsFrame->ForgetChoice();

@@ -330,6 +330,13 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
          "completed successfully",
          {"SHOP.ORDERS|Completed"},
          {"SHOP.ORDERS.csv"}},
+        {"a connection type of another server",
+         [](TProjectInfo& project) { project.DatabaseConnection.ConnectionType = "MySQL"; },
+         {R"(The element "DatabaseConnection/ConnectionType" holds "MySQL", which is not "Oracle", the only )"
+          "connection type that can be made. The wizard connects to Oracle, and saves the project so."},
+         "completed successfully",
+         {"SHOP.ORDERS|Completed"},
+         {"SHOP.ORDERS.csv"}},
         {"a mode to connect as that is none",
          [](TProjectInfo& project) { project.DatabaseConnection.ConnectAs = "ROOT"; },
          {R"(The element "DatabaseConnection/ConnectAs" holds "ROOT", which is none of Normal, SYSDBA, SYSOPER; it is )"
