@@ -47,6 +47,8 @@ public:
     int ToolExitCode() const { return toolExitCode_; }
     // The signal that ended the external utility, or 0.
     int ToolSignal() const { return toolSignal_; }
+    // What failed after the external utility had run, such as putting its dump in place; empty where nothing did.
+    const QString& ToolFailure() const { return toolFailure_; }
     // Nothing was stopped and nothing failed, and there was something to export.
     bool Succeeded() const;
 
@@ -117,6 +119,7 @@ private:
     std::atomic<size_t> stoppedCount_ = 0;
     std::atomic<int> toolExitCode_ = 0;
     std::atomic<int> toolSignal_ = 0;
+    QString toolFailure_;  // written by the utility's thread, read once it has ended
 };
 
 // Fills a date and time pattern that may also hold "{file_name}" (with its folder) and "{file_ext}". Where the locale

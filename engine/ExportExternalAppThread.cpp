@@ -4,10 +4,13 @@
 #include "engine/MySQLDumpOptions.h"
 #include "engine/OraExportOptions.h"
 #include "framework/DateTimeFormat.h"
+#include "framework/FolderAsOpened.h"
 #include "framework/Texts.h"
 #include "framework/source/OraSqlDatabase.h"
 #include "platform/system/ExecProcess.h"
 #include "platform/system/FileCommit.h"
+#include "platform/system/OpenFolder.h"
+#include "platform/system/OutputFile.h"
 #include "platform/system/PrivateFolder.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
@@ -44,6 +47,8 @@ Options WithConnection(const TProjectInfo& project) {
 
 void TExportExternalAppThread::Execute(std::stop_token stop) {
     PostText(GetLocalizedTextFmt("sExportStarted", "%s: Export started", Now()), TExportStatus::ToolOutput);
+    // What failed, for the summary, once the utility has run.
+    QString failure;
     try {
         // The utility writes into a folder of the run's own, and the dump takes the place of the earlier one only when
         // the utility succeeded. Its log goes there too, and to its place however the utility ended, since it tells why
@@ -55,19 +60,51 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
         engine_.toolExitCode_ = Run(BuildCall(folder.FileName(TExecProcess::kPassedFolderName),
                                               folder.FileName(TExecProcess::kPassedFolderName, kLogSuffix)),
                                     folder.Descriptor(), stop);
-        if (!logFile.isEmpty() && !stop.stop_requested())
-            folder.CommitCopy(kLogSuffix, logFile);
-        if (engine_.toolExitCode_ == 0 && !stop.stop_requested() && !folder.Commit())
-            throw EExportEngineError(
-                Format("The export utility ended without writing '%s'.", engine_.SingleFileName()));
+        if (!logFile.isEmpty() && !stop.stop_requested()) {
+            failure = GetLocalizedTextFmt("sLogNotWritten", "the log could not be written to '%s'", logFile);
+            CommitLog(folder, logFile);
+        }
+        if (engine_.toolExitCode_ == 0 && !stop.stop_requested()) {
+            failure =
+                GetLocalizedTextFmt("sDumpNotMoved", "the dump could not be moved to '%s'", engine_.SingleFileName());
+            if (!folder.Commit()) {
+                failure.clear();  // the utility wrote none, which the summary says by itself
+                throw EExportEngineError(
+                    Format("The export utility ended without writing '%s'.", engine_.SingleFileName()));
+            }
+        }
     } catch (const std::exception& error) {
         engine_.toolExitCode_ = kFailedExitCode;
+        engine_.toolFailure_ = failure;
         PostText(MessageOf(error), TExportStatus::ToolError);
     }
     // The run's own folder, where it could not be deleted.
     for (const QString& warning : TakeCommitWarnings())
         PostText(warning, TExportStatus::ToolError);
     PostText(GetLocalizedTextFmt("sExportFinished", "%s: Export finished", Now()), TExportStatus::ToolOutput);
+}
+
+// A log from before that stays under the name would be read as this run's.
+void TExportExternalAppThread::CommitLog(const TPrivateFolder& folder, const QString& logFile) const {
+    if (folder.CommitCopy(kLogSuffix, logFile))
+        return;
+    const std::shared_ptr<const TOpenFolder> target = TOpenFolder::Open(ExtractFilePath(logFile), false);
+    if (!target || !IsFileIn(*target, logFile)) {
+        return PostText(GetLocalizedTextFmt("sNoLog", "The export utility wrote no log '%s'.", logFile),
+                        TExportStatus::ToolError);
+    }
+    if (!engine_.Project().DeleteExistingExportFiles) {
+        return PostText(
+            GetLocalizedTextFmt("sNoLogEarlierKept",
+                                "The export utility wrote no log: the file '%s' is from before this run.", logFile),
+            TExportStatus::ToolError);
+    }
+    TOutputFile::CommitAll([&](const TPendingFileHandler& onFile) { onFile({logFile, {}, target}); });
+    PostText(GetLocalizedTextFmt("sNoLogEarlierDeleted",
+                                 "The export utility wrote no log, and the file '%s', which was from before this run, "
+                                 "has been deleted.",
+                                 logFile),
+             TExportStatus::ToolError);
 }
 
 TUtilityCall TExportExternalAppThread::BuildCall(const QString& dumpFile, const QString& logFile) const {

@@ -6,13 +6,14 @@
 #include "engine/UtilityCall.h"
 
 class TExportEngine;
+class TPrivateFolder;
 
 // The thread of a dump run: it runs the external utility, relays its output and leaves its exit code in the engine.
 class TExportExternalAppThread {
 public:
     static constexpr int kAbortedExitCode = 200;
-    // The utility could not be started, stayed silent for too long or left no dump: no exit code of a process, which
-    // the summary would take for the utility's own.
+    // The utility could not be started, stayed silent for too long or left no dump, or its dump or log could not be
+    // put in place: no exit code of a process, which the summary would take for the utility's own.
     static constexpr int kFailedExitCode = -1;
 
     explicit TExportExternalAppThread(TExportEngine& engine) : engine_(engine) {}
@@ -24,6 +25,8 @@ private:
     TUtilityCall BuildCall(const QString& dumpFile, const QString& logFile) const;
     // The utility reaches the folder of the dump through the descriptor.
     int Run(const TUtilityCall& call, int folder, const std::stop_token& stop) const;
+    // Puts the log that the utility wrote in place of the file named, or says that it wrote none.
+    void CommitLog(const TPrivateFolder& folder, const QString& logFile) const;
     void PostText(const QString& text, TExportStatus kind) const;
 
     TExportEngine& engine_;

@@ -27,6 +27,8 @@ QString ResultLine(const TExportEngine& engine, bool timedOut, bool isDump) {
                                    "The export failed: the export utility was ended by signal %d (%s).", signal,
                                    SignalName(signal));
     }
+    if (engine.ToolExitCode() == TExportExternalAppThread::kFailedExitCode && !engine.ToolFailure().isEmpty())
+        return GetLocalizedTextFmt("sExportStepFailed", "The export failed: %s.", engine.ToolFailure());
     if (engine.ToolExitCode() == TExportExternalAppThread::kFailedExitCode)
         return GetLocalizedText("sExportUtilityFailed",
                                 "The export failed: the export utility could not be run, or it wrote no dump.");

@@ -13,6 +13,7 @@
 #include "engine/MySQLDumpOptions.h"
 #include "engine/OraExportOptions.h"
 #include "platform/system/FileCommit.h"
+#include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
 
 namespace {
@@ -314,6 +315,66 @@ TEST(Utility, NoFailureCountsAsSuccess) {
     EXPECT_FALSE(killed.Run());
     EXPECT_EQ(killed.Summary,
               "The export failed: the export utility was ended by signal 9 (Killed).\r\nExport time: 0msec");
+}
+
+// The first line of the summary says what failed.
+TEST(OraExport, SaysWhatFailedAfterTheUtilityRan) {
+    const struct {
+        const char* Name;
+        std::function<void(TDumpExport&)> Plant;
+        const char* Failed;  // of the file named after it
+        const char* File;
+    } cases[] = {
+        {"a dump that cannot be moved into its place",
+         [](TDumpExport& dump) { ASSERT_TRUE(QDir().mkpath(dump.Folder / "all.dmp/inside")); },
+         "The export failed: the dump could not be moved to '", "all.dmp"},
+        {"a pipe under the log's name",
+         [](TDumpExport& dump) { ASSERT_EQ(mkfifo(QFile::encodeName(dump.Folder / "exp.log"), 0600), 0); },
+         "The export failed: the log could not be written to '", "exp.log"},
+    };
+    for (const auto& [name, plant, failed, file] : cases) {
+        SCOPED_TRACE(name);
+        TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
+        dump.Project.DeleteExistingExportFiles = true;
+        dump.Options<TOraExportOptions>().EnableLogFile = true;
+        dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
+        plant(dump);
+        EXPECT_FALSE(dump.Run());
+        EXPECT_TRUE(dump.Summary.startsWith(failed + dump.Folder / file + "'.\r\n")) << dump.Summary.toStdString();
+        EXPECT_THAT(dump.Texts(TExportStatus::ToolError), HasText(dump.Folder / file));
+    }
+}
+
+// A log from before under the name of the log that the utility did not write would be read as this run's.
+TEST(OraExport, SaysThatItWroteNoLogAndOfALogFromBeforeThatItIsOne) {
+    const struct {
+        const char* Earlier;
+        bool DeleteOption;
+        const char* Warning;  // of the log named after it
+        const char* Left;
+    } cases[] = {
+        {nullptr, true, "The export utility wrote no log '%s'.", nullptr},
+        {"earlier", false, "The export utility wrote no log: the file '%s' is from before this run.", "earlier"},
+        {"earlier", true,
+         "The export utility wrote no log, and the file '%s', which was from before this run, has "
+         "been deleted.",
+         nullptr},
+    };
+    for (const auto& [earlier, deleteOption, warning, left] : cases) {
+        SCOPED_TRACE(warning);
+        TDumpExport dump(TExportType::OraExport,
+                         R"X(dump=$(sed -n 's/^FILE="\(.*\)"$/\1/p' "${1#*=}"); printf new > "$dump")X");
+        dump.Project.DeleteExistingExportFiles = deleteOption;
+        dump.Options<TOraExportOptions>().EnableLogFile = true;
+        dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "out.log";
+        if (earlier)
+            WriteFile(dump.Folder / "out.log", earlier);
+        EXPECT_TRUE(dump.Run()) << dump.Texts(TExportStatus::ToolError);
+        EXPECT_EQ(dump.Read("all.dmp"), "new");
+        EXPECT_EQ(dump.Texts(TExportStatus::ToolError), Format(warning, dump.Folder / "out.log"));
+        EXPECT_EQ(ReadFileIfAny(dump.Folder / "out.log"), left ? QByteArray(left) : QByteArray());
+        EXPECT_EQ(QFile::exists(dump.Folder / "out.log"), left != nullptr);
+    }
 }
 
 TEST(Utility, AbortEndsIt) {
