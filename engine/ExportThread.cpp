@@ -257,6 +257,8 @@ void TExportThread::ConfigureWriter() {
         writer_ = CreateDataWriter(project.GetExportTypeCode());
         if (!writer_)
             throw EExportEngineError(Format("Unknown export type '%s'.", project.ExportType));
+        if (const QString missing = MissingWriterSettings(project.GetExportTypeCode(), *writer_); !missing.isEmpty())
+            throw EExportEngineError(missing);
         writer_->Properties().Assign(*project.ExportOptions);
         writer_->Stop = stop_;
         writer_->OnFile = [this](const QString& fileName, const TOpenFolder& folder) {

@@ -2,6 +2,8 @@
 
 #include "engine/MySQLDumpOptions.h"
 #include "engine/OraExportOptions.h"
+#include "framework/FileDataWriter.h"
+#include "platform/system/StringFunx.h"
 #include "writers/flat/Blob2FileDataWriter.h"
 #include "writers/flat/CSVDataWriter.h"
 #include "writers/flat/HtmlDataWriter.h"
@@ -63,4 +65,17 @@ std::unique_ptr<TCoreDataWriter> CreateDataWriter(TExportType type) {
     case TExportType::OraExport: break;
     }
     return nullptr;
+}
+
+QString MissingWriterSettings(TExportType type, TCoreDataWriter& writer) {
+    const TDataWriterProperties& properties = writer.Properties();
+    QStringList missing;
+    if (dynamic_cast<const TFileDataWriter*>(&writer) && !dynamic_cast<const IFileWritable*>(&properties))
+        missing << "IFileWritable, through which the engine names the file of each object";
+    if (SupportsMultipleFiles(type) && !dynamic_cast<const IMultipleFileWritable*>(&properties))
+        missing << "IMultipleFileWritable, through which the engine hands the writer an object's choice to split";
+    if (missing.isEmpty())
+        return {};
+    return Format(R"(The settings of the export type "%s" do not derive from %s.)", GetExportTypeName(type),
+                  missing.join(", nor from "));
 }

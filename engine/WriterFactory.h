@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QString>
+
 #include "framework/ExportTypes.h"
 
 class TCoreDataWriter;
@@ -11,3 +13,7 @@ class TDataWriterProperties;
 std::unique_ptr<TDataWriterProperties> CreateWriterProperties(TExportType type);
 // Null for none and for the types that an external utility writes.
 std::unique_ptr<TCoreDataWriter> CreateDataWriter(TExportType type);
+// What the settings of the type's writer lack of what the engine hands them, named with the type; empty where they
+// lack nothing. A writer of files learns its file through IFileWritable, and a type that splits its objects hands it
+// each object's choice through IMultipleFileWritable: without them there would be no file, or silently no split.
+QString MissingWriterSettings(TExportType type, TCoreDataWriter& writer);

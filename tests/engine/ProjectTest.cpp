@@ -18,18 +18,52 @@
 
 namespace {
 
+// Every value differs from its default: those of the project and its object as given, and every switch of the options
+// of each type turned.
 TEST(Project, EveryExportTypeLoadsAsItWasSaved) {
     const TTempFolder folder;
     for (const TExportType type : AllExportTypes()) {
         TProjectInfo saved;
+        saved.DatabaseConnection = {
+            "Oracle", "ORCL", 5,      6,      "scott", EncodeProjectPassword("tiger"), true,  "db", "1522",
+            "SYSDBA", true,   "gate", "2222", "me",    EncodeProjectPassword("key"),   "/id", true};
+        saved.PerformanceOptions = {true, "Serializable", true, true, 3, true, 7};
         saved.SetExportTypeCode(type);
         saved.RecreateExportOptions();
-        saved.ExportOptions->DataFormats.NullValue = "nothing";
+        saved.ExportDir = "/out";
+        saved.ExportFile = "all.out";
+        saved.DeleteExistingExportFiles = saved.AddDateToFilenames = saved.UseSingleExportFile =
+            saved.DropExistingExportTables = true;
+        saved.FilenameDateTemplate = "{file_name}_yyyy{file_ext}";
+        saved.BlobFileTemplate = "{row_index}.bin";
+        TDataWriterFormats& formats = saved.ExportOptions->DataFormats;
+        formats.DecimalSeparator = u'!';
+        formats.DateFormat = "yyyy";
+        formats.BooleanTrue = "yes";
+        formats.NullValue = "nothing";
         saved.ExportTables = {{.ObjType = TExportObjectType::eotQuery,
+                               .TableName = "Q",
                                .Fields = {{"A", true, 1, 5}},
+                               .FileName = "q.out",
+                               .DropExistingFile = true,
+                               .DestTableName = "T",
+                               .DropExistingDestTable = true,
+                               .UseMultipleFiles = true,
+                               .RecordsPerFile = 7,
+                               .ExportDir = "/blobs",
                                .QuerySQL = {"select 1", "from dual"},
-                               .QueryParams = {{TFieldType::ftDate, "P", "Null"}}}};
+                               .QueryParams = {{TFieldType::ftDate, "P", "Null"}},
+                               .FilterSql = "1 = 1",
+                               .OrderSql = "1",
+                               .TextAllowUserDefinedWidths = true}};
         saved.SaveToFile(folder / "first.xml");
+        QString text = QString::fromUtf8(ReadFile(folder / "first.xml"));
+        const QRegularExpressionMatch options = QRegularExpression("(?s)<ExportOptions>.*</ExportOptions>").match(text);
+        ASSERT_TRUE(options.hasMatch()) << saved.ExportType;
+        QString turned = options.captured();
+        turned.replace(">True<", ">_<").replace(">False<", ">True<").replace(">_<", ">False<");
+        text.replace(options.capturedStart(), options.capturedLength(), turned);
+        WriteFile(folder / "first.xml", text.toUtf8());
 
         TProjectInfo loaded;
         loaded.LoadFromFile(folder / "first.xml");

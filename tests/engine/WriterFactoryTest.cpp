@@ -1,0 +1,48 @@
+#include <typeinfo>
+
+#include "engine/WriterFactory.h"
+#include "framework/FileDataWriter.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// A format whose settings were written by the recipe with its last steps left out.
+struct TBareSettings : TAssignableProperties<TBareSettings> {};
+
+class TBareWriter : public TFileDataWriter {
+public:
+    TBareSettings& Properties() override { return properties_; }
+
+private:
+    void WriteRow(TRow) override {}
+
+    TBareSettings properties_;
+};
+
+// Every type of the table has the settings class that the engine gives its project and its writer, with the parts
+// through which the engine hands the writer an object's file and split.
+TEST(WriterFactory, GivesEachTypeSettingsWithThePartsThatItsTraitsNeed) {
+    for (const TExportType type : AllExportTypes()) {
+        SCOPED_TRACE(GetExportTypeName(type).toStdString());
+        const std::unique_ptr<TDataWriterProperties> properties = CreateWriterProperties(type);
+        ASSERT_TRUE(properties);
+        const std::unique_ptr<TCoreDataWriter> writer = CreateDataWriter(type);
+        if (!writer) {
+            EXPECT_TRUE(IsExternalToolExport(type));
+            continue;
+        }
+        EXPECT_EQ(typeid(writer->Properties()), typeid(*properties));
+        EXPECT_EQ(MissingWriterSettings(type, *writer), "");
+    }
+
+    TBareWriter bare;
+    EXPECT_EQ(MissingWriterSettings(TExportType::DBF, bare),
+              R"(The settings of the export type "DBF" do not derive from IFileWritable, through which the engine )"
+              "names the file of each object.");
+    EXPECT_EQ(MissingWriterSettings(TExportType::CSV, bare),
+              R"(The settings of the export type "CSV" do not derive from IFileWritable, through which the engine )"
+              "names the file of each object, nor from IMultipleFileWritable, through which the engine hands the "
+              "writer an object's choice to split.");
+}
+
+}  // namespace
