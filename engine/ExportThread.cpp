@@ -19,10 +19,6 @@
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 #include "writers/flat/Blob2FileDataWriter.h"
-#include "writers/flat/TextFileWriterProperties.h"
-#include "writers/flat/XMLWriterProperties.h"
-#include "writers/flat/mdb/AccessWriterProperties.h"
-#include "writers/flat/xls/ExcelWriterProperties.h"
 
 using namespace std::chrono_literals;
 
@@ -30,27 +26,8 @@ namespace {
 
 void SetObjectSettings(TDataWriterProperties& properties, const TExportedObjectInfo& object,
                        const TProjectInfo& project) {
-    if (auto* xml = dynamic_cast<TXMLWriterProperties*>(&properties)) {
-        xml->TableName = object.TableName;
-    } else if (auto* access = dynamic_cast<TAccessWriterProperties*>(&properties)) {
-        access->TableName = object.DestTableName;
-        access->DropExistingTable = object.DropExistingDestTable;
-    } else if (auto* excel = dynamic_cast<TExcelWriterProperties*>(&properties)) {
-        excel->SheetName = object.DestTableName;
-        excel->DropExistingSheet = object.DropExistingDestTable;
-    } else if (auto* blob = dynamic_cast<TBlob2FileWriterProperties*>(&properties)) {
-        blob->OutputFolder = object.ExportDir.isEmpty() ? project.ExportDir : object.ExportDir;
-        blob->TableName = object.TableName;
-        // A project file keeps these two outside the writer's settings.
-        blob->DeleteExistingFiles |= project.DeleteExistingExportFiles;
-        if (blob->FileNameTemplate.isEmpty())
-            blob->FileNameTemplate = project.BlobFileTemplate;
-    } else if (auto* text = dynamic_cast<TTextFileWriterProperties*>(&properties)) {
-        text->UserDefinedWidth = object.TextAllowUserDefinedWidths;
-        text->ExportedFields.clear();
-        for (const TExportFieldItem& field : text->UserDefinedWidth ? object.Fields : TExportFieldList())
-            text->ExportedFields.push_back({field.FieldName, field.TextStart, field.TextWidth});
-    }
+    properties.SetObjectSettings(
+        {object, project.ExportDir, project.DeleteExistingExportFiles, project.BlobFileTemplate});
 }
 
 // Replacing that file would lose the earlier object's rows, whatever "Delete files if exist" says.

@@ -52,6 +52,16 @@ struct IMultipleFileWritable {
     int RecordsPerFile = 0;
 };
 
+struct TExportedObjectInfo;
+
+// What the engine hands the settings of each object beside its file: the object, and what its project says for all.
+struct TObjectSettings {
+    const TExportedObjectInfo& Object;
+    QString ExportDir;
+    bool DeleteExistingFiles = false;
+    QString BlobFileTemplate;
+};
+
 // The settings of an export type.
 class TDataWriterProperties {
 public:
@@ -62,6 +72,8 @@ public:
     // Copies everything from settings of the same class, and from others the data formats.
     virtual void Assign(const TDataWriterProperties& source) { DataFormats = source.DataFormats; }
     virtual void Publish(TPropertyList& list) { list("DataFormats", DataFormats); }
+    // Takes what differs from object to object, such as the table that an object becomes.
+    virtual void SetObjectSettings([[maybe_unused]] const TObjectSettings& settings) {}
 };
 
 // Gives a settings class its Assign.

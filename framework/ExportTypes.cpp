@@ -20,7 +20,7 @@ enum TTrait {
     // derive from IMultipleFileWritable, through which the engine hands the writer the object's choice.
     kSplits = 8,
     // Each object becomes a table or sheet, its DestTableName: the fields page asks for the name, and the wizard makes
-    // the names unique. The engine's SetObjectSettings hands it to the type's settings.
+    // the names unique. The type's settings take it in their SetObjectSettings.
     kDestTable = 16,
 };
 

@@ -13,4 +13,5 @@ struct TBlob2FileWriterProperties : TAssignableProperties<TBlob2FileWriterProper
     QString TableName;
 
     void Publish(TPropertyList& list) override;
+    void SetObjectSettings(const TObjectSettings& settings) override;
 };

@@ -19,4 +19,5 @@ struct TTextFileWriterProperties : TAssignableProperties<TTextFileWriterProperti
     std::vector<TTextExportedField> ExportedFields;
 
     void Publish(TPropertyList& list) override;
+    void SetObjectSettings(const TObjectSettings& settings) override;
 };

@@ -1,5 +1,7 @@
 #include "writers/flat/XMLWriterProperties.h"
 
+#include "framework/ExportedObjects.h"
+
 void TXMLWriterProperties::Publish(TPropertyList& list) {
     TDataWriterProperties::Publish(list);
     list("CenerateXsd", CenerateXsd);
@@ -13,4 +15,8 @@ QStringList GetXMLEncodingList() {
             "big5",         "gb2312",      "windows-1257", "windows-1255", "iso-2022-jp", "iso-8859-7",
             "windows-1256", "iso-8859-13", "tis-620",      "shift-jis",    "koi8-r",      "euc-kr",
             "windows-1254", "iso8859-1",   "latin1",       "cp1251"};
+}
+
+void TXMLWriterProperties::SetObjectSettings(const TObjectSettings& settings) {
+    TableName = settings.Object.TableName;
 }

@@ -10,6 +10,7 @@ struct TXMLWriterProperties : TAssignableProperties<TXMLWriterProperties>, IFile
     QString TableName;
 
     void Publish(TPropertyList& list) override;
+    void SetObjectSettings(const TObjectSettings& settings) override;
 };
 
 QStringList GetXMLEncodingList();

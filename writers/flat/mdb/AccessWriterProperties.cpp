@@ -1,5 +1,7 @@
 #include "writers/flat/mdb/AccessWriterProperties.h"
 
+#include "framework/ExportedObjects.h"
+
 QString MakeAccessIdentifier(const QString& name, const TUsedNames& usedNames, const QString& prefix) {
     constexpr int kMaxLength = 64;
     QString legal = name;
@@ -7,4 +9,9 @@ QString MakeAccessIdentifier(const QString& name, const TUsedNames& usedNames, c
     while (legal.startsWith(u' '))
         legal.remove(0, 1);
     return usedNames.MakeUnique(legal.isEmpty() ? prefix + QString::number(usedNames.Count() + 1) : legal, kMaxLength);
+}
+
+void TAccessWriterProperties::SetObjectSettings(const TObjectSettings& settings) {
+    TableName = settings.Object.DestTableName;
+    DropExistingTable = settings.Object.DropExistingDestTable;
 }

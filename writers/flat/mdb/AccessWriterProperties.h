@@ -7,6 +7,8 @@ struct TAccessWriterProperties : TAssignableProperties<TAccessWriterProperties>,
     // Set for each object.
     QString TableName;
     bool DropExistingTable = false;
+
+    void SetObjectSettings(const TObjectSettings& settings) override;
 };
 
 // A legal name for a table or column of an MS Access database that is not among the used ones. The caller adds it.

@@ -1,5 +1,7 @@
 #include "writers/flat/xls/ExcelWriterProperties.h"
 
+#include "framework/ExportedObjects.h"
+
 namespace {
 
 bool Within(int index, int first, int last) {
@@ -116,4 +118,9 @@ void TExcelWriterProperties::Publish(TPropertyList& list) {
     list("CaptionFont", CaptionFont);
     list("CaptionProp", CaptionProp);
     list("ExcelFormats", ExcelFormats);
+}
+
+void TExcelWriterProperties::SetObjectSettings(const TObjectSettings& settings) {
+    SheetName = settings.Object.DestTableName;
+    DropExistingSheet = settings.Object.DropExistingDestTable;
 }

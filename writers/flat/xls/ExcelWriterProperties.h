@@ -52,4 +52,5 @@ struct TExcelWriterProperties : TAssignableProperties<TExcelWriterProperties>, I
     bool DropExistingSheet = false;
 
     void Publish(TPropertyList& list) override;
+    void SetObjectSettings(const TObjectSettings& settings) override;
 };
