@@ -24,8 +24,9 @@ QString Described(std::string_view text) {
 
 void TCSVDataWriter::BeginTable() {
     const TTextWritableImplClass& text = properties_.TextProp;
-    // An object of one column writes no column delimiter, so nothing that it writes can be taken for one.
-    columnDelimiter_ = Columns().size() > 1 ? properties_.ColumnDelimiter.toStdString() : "";
+    // Also for an object of one column, which writes none: a reader given the delimiters still splits where it finds
+    // the column delimiter.
+    columnDelimiter_ = properties_.ColumnDelimiter.toStdString();
     rowDelimiter_ = properties_.RowDelimiter.toStdString();
     qualifier_ = text.QuoteText && !text.QuoteChar.isNull() ? QString(text.QuoteChar).toStdString() : "";
     beginsSpecial_ = {};
@@ -43,37 +44,65 @@ void TCSVDataWriter::BeginTable() {
     }
 }
 
-// Before anything is written.
+// Before anything is written. An object of one column writes no column delimiter, but a reader that is given one
+// still finds it where the row delimiters make one.
 void TCSVDataWriter::CheckDelimiters() const {
-    const bool partsColumns = Columns().size() > 1;
     if (rowDelimiter_.empty())
         throw EDataWriterError("The row delimiter is empty.");
-    if (partsColumns && columnDelimiter_.empty())
+    if (Columns().size() > 1 && columnDelimiter_.empty())
         throw EDataWriterError("The column delimiter is empty.");
-    if (!partsColumns)
-        return;
-    const QString column = Described(columnDelimiter_);
-    const QString row = Described(rowDelimiter_);
-    // Quotes do not tell a reader which delimiter follows a value where one begins with the other: with , and , no row
-    // ends anywhere, and with # and ##, "a"### is "a" and a bare NULL, or "a" and the start of the next row.
-    if (!qualifier_.empty()) {
-        if (rowDelimiter_.starts_with(columnDelimiter_))
-            throw EDataWriterError(
-                Format("The row delimiter %s cannot begin with the column delimiter %s.", row, column));
-        if (columnDelimiter_.starts_with(rowDelimiter_))
-            throw EDataWriterError(
-                Format("The column delimiter %s cannot begin with the row delimiter %s.", column, row));
-        return;
+    // A reader takes every qualifier for one that opens or closes a value, or for half of a doubled one.
+    for (const auto& [delimiter, name] : {std::pair(&columnDelimiter_, "column"), std::pair(&rowDelimiter_, "row")}) {
+        if (!qualifier_.empty() && delimiter->find(qualifier_) != std::string::npos) {
+            throw EDataWriterError(Format("The %s delimiter %s cannot hold the text qualifier %s.", name,
+                                          Described(*delimiter), Described(qualifier_)));
+        }
     }
-    // A reader that splits the text into rows first would end a row inside every column delimiter, and one that takes
-    // the column delimiter first where both begin would find one at the end of every row.
-    if (columnDelimiter_.find(rowDelimiter_) != std::string::npos) {
+    if (columnDelimiter_.empty())
+        return;
+    if (qualifier_.empty())
+        return CheckBareDelimiters(Described(columnDelimiter_), Described(rowDelimiter_));
+    CheckQuotedDelimiters(Described(columnDelimiter_), Described(rowDelimiter_));
+}
+
+// A reader that splits the text into rows first would end a row inside every column delimiter, and one that takes the
+// column delimiter first where both begin would find one at the end of every row, in a file of one column too. The
+// values that make a delimiter with what is beside them are refused as they come.
+void TCSVDataWriter::CheckBareDelimiters(const QString& column, const QString& row) const {
+    if (Columns().size() > 1 && columnDelimiter_.find(rowDelimiter_) != std::string::npos) {
         throw EDataWriterError(
             Format("Without a text qualifier the column delimiter %s cannot hold the row delimiter %s.", column, row));
     }
     if (rowDelimiter_.starts_with(columnDelimiter_)) {
         throw EDataWriterError(Format(
             "Without a text qualifier the row delimiter %s cannot begin with the column delimiter %s.", row, column));
+    }
+}
+
+// Quotes do not tell a reader which delimiter follows a value where one begins with the other: with , and , no row
+// ends anywhere, and with ## and #, "a"### is "a" and a bare NULL, or "a" and the start of the next row; in a file of
+// one column, two rows of an empty value make the column delimiter ## of the row delimiter #. Nor do they keep a
+// reader that finds the rows first from ending a row inside a column delimiter, wherever it holds the row delimiter
+// (;\n and \n), or where it ends with what begins the row delimiter and what follows it makes the rest: with the column
+// delimiter ,\n and the row delimiter \n, (a comma after the line feed), a NULL between two column delimiters gives
+// ,\n,\n, in which a row ends after the first comma. A row delimiter that holds the column delimiter further on is
+// found first.
+void TCSVDataWriter::CheckQuotedDelimiters(const QString& column, const QString& row) const {
+    if (rowDelimiter_.starts_with(columnDelimiter_))
+        throw EDataWriterError(Format("The row delimiter %s cannot begin with the column delimiter %s.", row, column));
+    if (columnDelimiter_.starts_with(rowDelimiter_))
+        throw EDataWriterError(Format("The column delimiter %s cannot begin with the row delimiter %s.", column, row));
+    if (Columns().size() == 1)
+        return;
+    if (columnDelimiter_.find(rowDelimiter_) != std::string::npos)
+        throw EDataWriterError(Format("The column delimiter %s cannot hold the row delimiter %s.", column, row));
+    for (size_t length = std::min(columnDelimiter_.size(), rowDelimiter_.size()) - 1; length > 0; --length) {
+        const std::string_view end = std::string_view(columnDelimiter_).substr(columnDelimiter_.size() - length);
+        if (rowDelimiter_.starts_with(end)) {
+            throw EDataWriterError(
+                Format("The column delimiter %s cannot end with %s, which begins the row delimiter %s.", column,
+                       Described(end), row));
+        }
     }
 }
 

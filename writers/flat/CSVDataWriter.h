@@ -14,6 +14,8 @@ private:
     void WriteRow(TRow row) override;
 
     void CheckDelimiters() const;
+    void CheckBareDelimiters(const QString& column, const QString& row) const;
+    void CheckQuotedDelimiters(const QString& column, const QString& row) const;
     void WriteValue(size_t column, const TValue& value);
     void WriteDelimiter(size_t before, const std::string& delimiter, TBareStructure::TPart part);
     void WriteQuoted(const TValue& value, TValueFormatter& formatter);

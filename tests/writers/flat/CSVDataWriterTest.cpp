@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QRegularExpression>
 
 #include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
@@ -145,31 +146,54 @@ TEST(CSV, WithoutAQualifierARowSplitsIntoExactlyItsValuesBesideDelimitersOfSever
     }
 }
 
-// Before anything is written. An object of one column writes no column delimiter.
+// Before anything is written. An object of one column writes no column delimiter, but a reader that is given one
+// still takes it where it begins the row delimiter.
 TEST(CSV, DelimitersThatNoReaderCanTellApartAreRefused) {
     const QString holds = "Without a text qualifier the column delimiter %s cannot hold the row delimiter %s.";
     const QString begins = "Without a text qualifier the row delimiter %s cannot begin with the column delimiter %s.";
     const QString rowBegins = "The row delimiter %s cannot begin with the column delimiter %s.";
     const QString columnBegins = "The column delimiter %s cannot begin with the row delimiter %s.";
-    const std::tuple<const char*, const char*, bool, QString> cases[] = {
-        {"", "\r\n", true, "The column delimiter is empty."},
-        {";", "", true, "The row delimiter is empty."},
-        {"\r\n", "\n", false, Format(holds, "(U+000D U+000A)", "(U+000A)")},
-        {"ab", "b", false, Format(holds, "'ab' (U+0061 U+0062)", "'b' (U+0062)")},
-        {"##", "#", false, Format(holds, "'##' (U+0023 U+0023)", "'#' (U+0023)")},
-        {"#", "#", false, Format(holds, "'#' (U+0023)", "'#' (U+0023)")},
-        {"a", "ab", false, Format(begins, "'ab' (U+0061 U+0062)", "'a' (U+0061)")},
+    const QString columnHolds = "The column delimiter %s cannot hold the row delimiter %s.";
+    const QString columnEnds = "The column delimiter %s cannot end with %s, which begins the row delimiter %s.";
+    const QString qualifierIn = "The %s delimiter %s cannot hold the text qualifier '\"' (U+0022).";
+    const std::tuple<const char*, const char*, bool, QString, QString> cases[] = {
+        {"", "\r\n", true, "The column delimiter is empty.", {}},
+        {";", "", true, "The row delimiter is empty.", "The row delimiter is empty."},
+        {"\r\n", "\n", false, Format(holds, "(U+000D U+000A)", "(U+000A)"), {}},
+        {"ab", "b", false, Format(holds, "'ab' (U+0061 U+0062)", "'b' (U+0062)"), {}},
+        {"##", "#", false, Format(holds, "'##' (U+0023 U+0023)", "'#' (U+0023)"), {}},
+        {"#", "#", false, Format(holds, "'#' (U+0023)", "'#' (U+0023)"),
+         Format(begins, "'#' (U+0023)", "'#' (U+0023)")},
+        {"a", "ab", false, Format(begins, "'ab' (U+0061 U+0062)", "'a' (U+0061)"),
+         Format(begins, "'ab' (U+0061 U+0062)", "'a' (U+0061)")},
         // A reader meets the row delimiter first.
-        {"!", "#!", false, {}},
+        {"!", "#!", false, {}, {}},
         // Quoted values do not tell a reader which delimiter follows them where one begins with the other.
-        {",", ",", true, Format(rowBegins, "',' (U+002C)", "',' (U+002C)")},
-        {"\r\n", "\r\n", true, Format(rowBegins, "(U+000D U+000A)", "(U+000D U+000A)")},
-        {"#", "##", true, Format(rowBegins, "'##' (U+0023 U+0023)", "'#' (U+0023)")},
-        {"\n", "\n\n", true, Format(rowBegins, "(U+000A U+000A)", "(U+000A)")},
-        {"  ", " ", true, Format(columnBegins, "'  ' (U+0020 U+0020)", "' ' (U+0020)")},
-        {"##", "#", true, Format(columnBegins, "'##' (U+0023 U+0023)", "'#' (U+0023)")},
-        {"!", "#!", true, {}},
-        {"#", "\r\n", true, {}},
+        {",", ",", true, Format(rowBegins, "',' (U+002C)", "',' (U+002C)"),
+         Format(rowBegins, "',' (U+002C)", "',' (U+002C)")},
+        {"\r\n", "\r\n", true, Format(rowBegins, "(U+000D U+000A)", "(U+000D U+000A)"),
+         Format(rowBegins, "(U+000D U+000A)", "(U+000D U+000A)")},
+        {"#", "##", true, Format(rowBegins, "'##' (U+0023 U+0023)", "'#' (U+0023)"),
+         Format(rowBegins, "'##' (U+0023 U+0023)", "'#' (U+0023)")},
+        {"\n", "\n\n", true, Format(rowBegins, "(U+000A U+000A)", "(U+000A)"),
+         Format(rowBegins, "(U+000A U+000A)", "(U+000A)")},
+        {"  ", " ", true, Format(columnBegins, "'  ' (U+0020 U+0020)", "' ' (U+0020)"),
+         Format(columnBegins, "'  ' (U+0020 U+0020)", "' ' (U+0020)")},
+        {"##", "#", true, Format(columnBegins, "'##' (U+0023 U+0023)", "'#' (U+0023)"),
+         Format(columnBegins, "'##' (U+0023 U+0023)", "'#' (U+0023)")},
+        {"!", "#!", true, {}, {}},
+        {"#", "\r\n", true, {}, {}},
+        // Nor do they keep a reader that finds the rows first from ending one inside a column delimiter.
+        {";\n", "\n", true, Format(columnHolds, "(U+003B U+000A)", "(U+000A)"), {}},
+        {",\n", "\n,", true, Format(columnEnds, "(U+002C U+000A)", "(U+000A)", "(U+000A U+002C)"), {}},
+        {"|\r", "\r\n", true, Format(columnEnds, "(U+007C U+000D)", "(U+000D)", "(U+000D U+000A)"), {}},
+        // A reader finds a row delimiter before a column delimiter that begins inside it.
+        {"\n", "\r\n\r", true, {}, {}},
+        {";\r", "\n;", true, {}, {}},
+        {"\"", "\r\n", true, Format(qualifierIn, "column", "'\"' (U+0022)"),
+         Format(qualifierIn, "column", "'\"' (U+0022)")},
+        {",", "\"\n", true, Format(qualifierIn, "row", "(U+0022 U+000A)"),
+         Format(qualifierIn, "row", "(U+0022 U+000A)")},
     };
     TCSVExport csv("create table T (N)");
     auto& options = csv.Options<TCSVWriterProperties>();
@@ -177,45 +201,46 @@ TEST(CSV, DelimitersThatNoReaderCanTellApartAreRefused) {
     const QString one = "select 'p' as U union all select 'r'";
     csv.AddQuery("TWO", two);
     csv.AddQuery("ONE", one);
-    for (const auto& [columnDelimiter, rowDelimiter, quoted, twoRefused] : cases) {
+    for (const auto& [columnDelimiter, rowDelimiter, quoted, twoRefused, oneRefused] : cases) {
         SCOPED_TRACE(Format("%s %s %d", columnDelimiter, rowDelimiter, quoted).toStdString());
         options.ColumnDelimiter = columnDelimiter;
         options.RowDelimiter = rowDelimiter;
         options.TextProp.QuoteText = quoted;
         for (const char* file : {"TWO.csv", "ONE.csv"})
             QFile::remove(csv.Folder / file);
-        const QString oneRefused = *rowDelimiter ? "" : "The row delimiter is empty.";
-        EXPECT_EQ(csv.Run(), twoRefused.isEmpty());
-        EXPECT_EQ(csv.Errors(), oneRefused.isEmpty() ? twoRefused : twoRefused + u'\n' + oneRefused);
-        const QString qualifier = quoted ? "\"" : "";
+        EXPECT_EQ(csv.Run(), twoRefused.isEmpty() && oneRefused.isEmpty());
+        EXPECT_EQ(csv.Errors(), (QStringList{twoRefused, oneRefused}.filter(QRegularExpression("."))).join(u'\n'));
         for (const auto& [name, sql, refused] :
              {std::tuple("TWO", two, twoRefused), std::tuple("ONE", one, oneRefused)}) {
             const QString file = name + QString(".csv");
             EXPECT_EQ(csv.Folder.Files().contains(file), refused.isEmpty()) << name;
-            // Python's csv reads a qualifier only with a delimiter of one character between lines.
-            const bool python = strlen(columnDelimiter) == 1 && rowDelimiter == std::string_view("\r\n");
-            if (refused.isEmpty() && (!quoted || (python && name == std::string_view("TWO")))) {
-                const QString delimiter = name == std::string_view("TWO") ? columnDelimiter : "";
-                EXPECT_EQ(csv.Check("flat/check_csv.py", file, {sql, delimiter, qualifier, "", rowDelimiter}), "")
+            if (refused.isEmpty()) {
+                EXPECT_EQ(
+                    csv.Check("flat/check_csv.py", file, {sql, columnDelimiter, quoted ? "\"" : "", "", rowDelimiter}),
+                    "")
                     << name;
             }
         }
     }
 }
 
-// It has no column delimiter that a value could be taken for.
-TEST(CSV, AValueOfAnObjectOfOneColumnMayHoldTheColumnDelimiter) {
+// It writes no column delimiter, but a reader that is given one splits a value there.
+TEST(CSV, AValueOfAnObjectOfOneColumnThatHoldsTheColumnDelimiterIsQuotedOrRefused) {
     TCSVExport csv("create table T (N)");
+    const QString sql = "select 'a,b' as A union all select null";
+    csv.AddQuery("T", sql);
     auto& options = csv.Options<TCSVWriterProperties>();
-    options.ColumnDelimiter = "#";
-    options.RowDelimiter = "\n";
-    csv.AddQuery("T", "select 'y#' as \"A#\" union all select null");
-    options.DataFormats.NullValue = "#";
-    for (const bool quoted : {false, true}) {
-        options.TextProp.QuoteText = quoted;
-        ASSERT_TRUE(csv.Run()) << csv.Errors();
-        EXPECT_EQ(csv.Read("T.csv"), quoted ? "\"A#\"\n\"y#\"\n#\n" : "A#\ny#\n#\n");
-    }
+    options.DataFormats.NullValue = "n,a";
+    ASSERT_TRUE(csv.Run()) << csv.Errors();
+    EXPECT_EQ(csv.Read("T.csv"), "\"A\"\r\n\"a,b\"\r\n\"n,a\"\r\n");
+    EXPECT_EQ(csv.Check("flat/check_csv.py", "T.csv", {sql, ",", "\"", "n,a"}), "");
+
+    options.TextProp.QuoteText = false;
+    QFile::remove(csv.Folder / "T.csv");
+    EXPECT_FALSE(csv.Run());
+    EXPECT_EQ(csv.Errors(),
+              "Column 'A', row 1: Without a text qualifier a value cannot hold the column delimiter ',' (U+002C).");
+    EXPECT_FALSE(csv.Folder.Files().contains("T.csv"));
 }
 
 // A project file is read with the rule for every value that cannot be taken.
