@@ -80,17 +80,21 @@ void TfmDataFilterBuilder::ClearFilter() {
     SQLEditFrame->SetText({});
 }
 
+// Says how many of all the rows pass, since a count alone reads as well as the rows that the filter leaves out.
 void TfmDataFilterBuilder::CheckFilter() {
-    std::optional<int64_t> count;
+    std::optional<int64_t> passing;
+    std::optional<int64_t> all;
     try {
-        count = CountRows(database_, source_, Text());
+        passing = CountRows(database_, source_, Text());
+        all = passing ? CountRows(database_, source_, {}) : std::nullopt;
     } catch (const Exception& error) {
         return ShowError(error.Message());
     }
-    if (!count)
+    if (!passing || !all)
         return ShowError(GetLocalizedText("sFilterError", "Unable to check the filter!"));
     ShowInformation(GetLocalizedTextFmt("sFilterSuccessfullyApplied",
-                                        "The filter has been successfully applied: %d records filtered.", *count));
+                                        "The filter has been successfully applied: %d of %d records pass the filter.",
+                                        *passing, *all));
 }
 
 std::optional<QString> TfmDataFilterBuilder::KeepQuestion(const QString& text) const {

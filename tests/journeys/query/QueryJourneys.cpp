@@ -241,7 +241,11 @@ TEST_F(Querying, AFilterAndAnOrderShapeTheFile) {
         add("SINCE", "is less than", "2021-02-11");
         add("NAME", "does not equal", "O'Brien's Pantry");
         Screenshot(dialog, "filter");
-        Dialogs.ExpectMessage("successfully applied: 3 records filtered.");
+        Dialogs.Expect([](QDialog& message) {
+            Screenshot(message, "filter-checked");
+            EXPECT_THAT(AllTextOf(message), HasText("successfully applied: 3 of 10 records pass the filter."));
+            ClickButton(message, "OK");
+        });
         Click(dialog, "buCheck");
         Click(dialog, "bOk");
     });
