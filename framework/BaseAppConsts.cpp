@@ -66,5 +66,5 @@ QString GetVersionText() {
     const auto part = [&](int index) { return parts.value(index).toInt(); };
     const int build = part(0) * 1000 + part(1) * 100 + part(2) * 10 + part(3);
     const QDateTime built = QDate::fromString(TRALLEX_BUILD_DATE, Qt::ISODate).startOfDay();
-    return Format("%d.%d  (build %d from %s)", part(0), part(1), build, FormatDateTime("ddddd", built));
+    return Format("%d.%d (build %d from %s)", part(0), part(1), build, FormatDateTime("ddddd", built));
 }

@@ -54,7 +54,7 @@ void TExportProjectDescriptor::Describe(const TBaseProject& project, IProjectSum
         output.AddSummaryLine(destination.isEmpty() ? object.TableName : object.TableName + "  ->  " + destination);
     }
     if (HasPerformanceOptions(type) && info->PerformanceOptions.UseMultipleThreads) {
-        output.AddSummaryHeader(GetLocalizedText("sSummaryExportOptions", "Export options"));
+        output.AddSummaryHeader(GetLocalizedText("sSummaryExportOptions", "Performance options"));
         output.AddSummaryLine(
             GetLocalizedTextFmt("sSummaryThreadCount", "Max thread count: %d", info->PerformanceOptions.ThreadCount));
     }

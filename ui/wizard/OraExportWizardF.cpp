@@ -17,7 +17,7 @@ void TfmOraExportWizard::SetupWelcomePage() {
     TfmExportWizard::SetupWelcomePage();
     laWelcomeHint->setText(GetLocalizedTextFmt(
         "sSingleServerExportWelcomeHint",
-        "The %s allows you to export your data quickly from %s databases to most-popular office formats, including  "
+        "The %s allows you to export your data quickly from %s databases to most-popular office formats, including "
         "MS Excel, CSV, XML, MS Word, ODF, Open XML Format, RTF, HTML, DBF, Text, MS Access and more. The "
         "user-friendly wizard helps you to set export options for each table or query (destination filename, exported "
         "fields, data formats, and much more).",

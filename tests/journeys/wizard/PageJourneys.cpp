@@ -97,6 +97,21 @@ TEST_F(Pages, ChoiceSurvivesBackAndAnotherFormat) {
     EXPECT_THAT(TextOf(Wizard(), "reSummary"), testing::Not(HasText("Second")));
 }
 
+TEST_F(Pages, TheWelcomeAndSummaryPagesSayEachThingOnceAndOnlyOnce) {
+    Start();
+    Screenshot(Wizard(), "welcome");
+    EXPECT_THAT(TextOf(Wizard(), "laWelcomeHint"), AllOf(HasText("including MS Excel"), testing::Not(HasText("  "))));
+    EXPECT_THAT(TextOf(Wizard(), "laVersion"), AllOf(HasText(" (build "), testing::Not(HasText("  "))));
+
+    const auto project = NewProject(TExportType::CSV, {"CUSTOMERS"});
+    project->PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = 3};
+    StartWith(*project, "Summary");
+    Screenshot(Wizard(), "summary-threads");
+    const QString summary = TextOf(Wizard(), "reSummary");
+    EXPECT_EQ(summary.count("Export options"), 1) << summary.toStdString();
+    EXPECT_THAT(summary, HasText("\n\nPerformance options\n    Max thread count: 3"));
+}
+
 TEST_F(Pages, FieldListFollowsTheBlobType) {
     StartWith(*NewProject(TExportType::CSV, {"PRODUCTS"}), "Fields to Export");
     // The go-to entry bears the number of the page's own header.
