@@ -1,6 +1,9 @@
 #include "ui/wizard/GotoWizardPageF.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -28,6 +31,7 @@ public:
         for (int index = 0; const QString& caption : pageList) {
             auto* button = new QRadioButton(caption);
             pages_->addButton(button, index++);
+            button->installEventFilter(this);
             list->addWidget(button);
         }
         Column{laProjectLoaded, Group{"Specify Wizard Page you wish to go to:", list}, Stretch}.Spacing(14).AttachTo(
@@ -40,6 +44,25 @@ public:
     std::optional<int> Execute() { return ShowModal() ? std::optional(pages_->checkedId()) : std::nullopt; }
 
 private:
+    // As in a list, an arrow key chooses the entry that it moves to, also while none is chosen yet, when the entries
+    // would only pass the focus on.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const int id = pages_->id(qobject_cast<QAbstractButton*>(watched));
+        if (event->type() != QEvent::KeyPress || id < 0)
+            return TfmBaseDialog::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
+                         : key == Qt::Key_Up || key == Qt::Key_Left  ? -1
+                                                                     : 0;
+        if (step == 0)
+            return TfmBaseDialog::eventFilter(watched, event);
+        QAbstractButton* const next =
+            pages_->button(std::clamp(id + step, 0, static_cast<int>(pages_->buttons().size()) - 1));
+        next->setFocus(Qt::OtherFocusReason);
+        next->setChecked(true);
+        return true;
+    }
+
     QButtonGroup* const pages_ = new QButtonGroup(this);
     CONTROL(QLabel, laProjectLoaded);
 };

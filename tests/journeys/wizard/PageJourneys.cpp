@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLibrary>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
@@ -110,6 +111,36 @@ TEST_F(Pages, TheWelcomeAndSummaryPagesSayEachThingOnceAndOnlyOnce) {
     const QString summary = TextOf(Wizard(), "reSummary");
     EXPECT_EQ(summary.count("Export options"), 1) << summary.toStdString();
     EXPECT_THAT(summary, HasText("\n\nPerformance options\n    Max thread count: 3"));
+}
+
+// As in a list, an arrow key chooses the entry that it moves to.
+TEST_F(Pages, TheArrowKeysInGoToWizardPageChooseThePage) {
+    const auto project = NewProject(TExportType::CSV, {"CUSTOMERS"});
+    project->SaveToFile(ProjectFile);
+    QStringList entries;
+    Dialogs.Expect([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "fmGotoWizardPage");
+        const QList<QRadioButton*> buttons = dialog.findChildren<QRadioButton*>();
+        for (const QRadioButton* button : buttons)
+            entries << button->text();
+        ASSERT_GE(buttons.size(), 3);
+        EXPECT_FALSE(Find(dialog, "bOk").isEnabled());
+        buttons[0]->setFocus();
+        Press(Qt::Key_Down);
+        EXPECT_TRUE(buttons[1]->isChecked());
+        EXPECT_TRUE(Find(dialog, "bOk").isEnabled());
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Up);
+        EXPECT_TRUE(buttons[2]->isChecked());
+        EXPECT_TRUE(buttons[2]->hasFocus());
+        Press(Qt::Key_Home);
+        Screenshot(dialog, "goto-arrows");
+        Click(dialog, "bOk");
+    });
+    Start({ProjectFile});
+    ASSERT_GE(entries.size(), 3);
+    EXPECT_THAT(entries[2], HasText(Page()));
 }
 
 TEST_F(Pages, FieldListFollowsTheBlobType) {
