@@ -134,7 +134,8 @@ void TCSVDataWriter::WriteValue(size_t column, const TValue& value) {
         // Quoted as an empty text is, so that a reader tells it from NULL.
         if (written == 0)
             Out().Write(qualifier_ + qualifier_);
-    } else if (const std::string_view text = formatter.Text(value); NeedsQuotes(text)) {
+    } else if (const std::string_view text = formatter.Text(value);
+               NeedsQuotes(text, column + 1 < Columns().size() ? columnDelimiter_ : rowDelimiter_)) {
         // The text for NULL too: it stays bare, apart from an empty text, unless a reader would split it.
         WriteQuoted(TValue::OfText(text), formatter);
     } else {
@@ -156,11 +157,23 @@ void TCSVDataWriter::WriteQuoted(const TValue& value, TValueFormatter& formatter
     out.Write(qualifier_);
 }
 
-bool TCSVDataWriter::NeedsQuotes(std::string_view text) const {
+// The delimiter that follows the value comes next.
+bool TCSVDataWriter::NeedsQuotes(std::string_view text, std::string_view next) const {
     if (std::ranges::none_of(text, [this](unsigned char c) { return beginsSpecial_[c]; }))
         return false;
     const auto holds = [&](std::string_view part) { return !part.empty() && text.find(part) != text.npos; };
-    return holds(columnDelimiter_) || holds(rowDelimiter_) || holds(qualifier_) || holds("\r") || holds("\n");
+    // A reader also takes a delimiter that begins in a bare value and goes on into what follows it: a before the column
+    // delimiter aa makes aaa, in which it finds aa first.
+    const auto beginsAtEnd = [&](std::string_view delimiter) {
+        for (size_t length = 1; length < delimiter.size() && length <= text.size(); ++length) {
+            const std::string_view rest = delimiter.substr(length);
+            if (text.ends_with(delimiter.substr(0, length)) && (next.starts_with(rest) || rest.starts_with(next)))
+                return true;
+        }
+        return false;
+    };
+    return holds(columnDelimiter_) || holds(rowDelimiter_) || holds(qualifier_) || holds("\r") || holds("\n") ||
+           beginsAtEnd(columnDelimiter_) || beginsAtEnd(rowDelimiter_);
 }
 
 void TCSVDataWriter::WriteDelimiter(size_t before, const std::string& delimiter, TBareStructure::TPart part) {

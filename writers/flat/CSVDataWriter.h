@@ -19,7 +19,7 @@ private:
     void WriteValue(size_t column, const TValue& value);
     void WriteDelimiter(size_t before, const std::string& delimiter, TBareStructure::TPart part);
     void WriteQuoted(const TValue& value, TValueFormatter& formatter);
-    bool NeedsQuotes(std::string_view text) const;
+    bool NeedsQuotes(std::string_view text, std::string_view next) const;
     void WriteBare(size_t column, std::string_view piece, TBareStructure::TPart part);
     [[noreturn]] void RefuseBare(size_t column, const TBareStructure::TClash& clash) const;
 

@@ -61,6 +61,31 @@ TEST(CSV, TheTextForNullIsQuotedOnlyWhereItWouldBreakTheRow) {
     }
 }
 
+// A reader splits left to right at the first match, so a bare value that begins a delimiter which what follows it
+// completes is quoted.
+TEST(CSV, WithAQualifierABareValueThatMakesADelimiterWithTheOneAfterItIsQuoted) {
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"aa", "\r\n", "a", "\"N\"aa\"V\"aa\"M\"\r\n\"a\"aa\"x\"aaa\r\n"},
+        {"aba", "\r\n", "ab", "\"N\"aba\"V\"aba\"M\"\r\n\"ab\"aba\"x\"abaab\r\n"},
+        {";", "##", "x#", "\"N\";\"V\";\"M\"##x#;\"x\";\"x#\"##"},
+        // The row delimiter is met where it was written.
+        {";", "#!", "x#", "\"N\";\"V\";\"M\"#!x#;\"x\";x##!"},
+    };
+    TCSVExport csv("create table T (N)");
+    const QString sql = "select null as N, 'x' as V, null as M";
+    csv.AddQuery("T", sql);
+    auto& options = csv.Options<TCSVWriterProperties>();
+    for (const auto& [columnDelimiter, rowDelimiter, null, written] : cases) {
+        SCOPED_TRACE(Format("%s %s", columnDelimiter, null).toStdString());
+        options.ColumnDelimiter = columnDelimiter;
+        options.RowDelimiter = rowDelimiter;
+        options.DataFormats.NullValue = null;
+        ASSERT_TRUE(csv.Run()) << csv.Errors();
+        EXPECT_EQ(csv.Read("T.csv"), written);
+        EXPECT_EQ(csv.Check("flat/check_csv.py", "T.csv", {sql, columnDelimiter, "\"", null, rowDelimiter}), "");
+    }
+}
+
 // Without a qualifier a reader takes every delimiter and line break for the file's own.
 TEST(CSV, EachValueReadsBackAsItWasOrIsRefusedWithoutAQualifier) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
