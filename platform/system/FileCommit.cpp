@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/AsideFolder.h"
+#include "platform/system/Descriptor.h"
 #include "platform/system/HiddenFiles.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/StateFolder.h"
@@ -25,15 +27,34 @@ QByteArray Leaf(const QString& fileName) {
     return Native(ExtractFileName(fileName));
 }
 
-void PutInPlace(const TOpenFolder& folder, const TPendingFile& file) {
-    CheckStep(file.FileName);
-    if (renameat(folder.Descriptor(), Leaf(file.PendingName), folder.Descriptor(), Leaf(file.FileName)) != 0)
-        FailToWrite(file.FileName, errno);
+// The finished file as it was made, which its name in a folder that others can rename in may no longer hold.
+std::optional<TFileIdentity> ContentOf(const TOpenFolder& folder, const TPendingFile& file) {
+    if (std::optional<TFileIdentity> made = MadeIdentity(folder, Leaf(file.PendingName)))
+        return made;
+    return TFileIdentity::At(folder.Descriptor(), Leaf(file.PendingName));
 }
 
-void Remove(const TOpenFolder& folder, const QString& fileName) {
+void PutInPlace(TAside& aside, const TOpenFolder& folder, const TPendingFile& file,
+                const std::optional<TFileIdentity>& content) {
+    CheckStep(file.FileName);
+    if (!content)
+        FailToWrite(file.FileName, ENOENT);
+    switch (aside.Act(folder, Leaf(file.PendingName), *content, Leaf(file.FileName))) {
+    case TStep::Done:
+        return;
+    case TStep::Another:
+        throw EFileError(Format("Cannot write the file '%s'. Another file has taken the name of its hidden file '%s'.",
+                                file.FileName, file.PendingName));
+    default:
+        FailToWrite(file.FileName, errno);
+    }
+}
+
+// identity is that of the target as it is to go; nullopt where there is none.
+void Remove(TAside& aside, const TOpenFolder& folder, const QString& fileName,
+            const std::optional<TFileIdentity>& identity) {
     CheckStep(fileName);
-    if (unlinkat(folder.Descriptor(), Leaf(fileName), 0) != 0 && errno != ENOENT)
+    if (identity && aside.Act(folder, Leaf(fileName), *identity) == TStep::Failed)
         throw EFileError(Format("Cannot delete the file '%s'. %s", fileName, SysErrorMessage(errno)));
 }
 
@@ -76,6 +97,7 @@ public:
     // took is given up for another one (Retake).
     const QString& KeptName(int64_t index) const { return files_[size_t(index)].Kept; }
     const std::optional<TFileIdentity>& Earlier(int64_t index) const { return files_[size_t(index)].Earlier; }
+    const std::optional<TFileIdentity>& Content(int64_t index) const { return files_[size_t(index)].ContentIdentity; }
 
     void Write(const std::function<void(const TPendingFileHandler&)>& forEachFile, TFolders& folders) {
         forEachFile([&](const TPendingFile& file) {
@@ -90,7 +112,7 @@ public:
                 FailToWrite(file.FileName, errno);
             if (!file.PendingName.isEmpty()) {
                 entry.Content = ExtractFileName(file.PendingName);
-                if (!(entry.ContentIdentity = TFileIdentity::At(inner->Descriptor(), Leaf(file.PendingName))))
+                if (!(entry.ContentIdentity = ContentOf(*inner, file)))
                     FailToWrite(file.FileName, errno);
             }
             files_.push_back(std::move(entry));
@@ -119,15 +141,10 @@ public:
 
     // The copy holds what the target held as it was made, which may be another file than the one that the journal
     // recorded: one put there since. That is what an undo puts back and what goes once the commit holds, so the journal
-    // records it before the target changes. Where it cannot be identified now, the journal stays as it was, and the
-    // copy is named when it is left.
-    void NoteKept(int64_t index, const TOpenFolder& folder) {
+    // records it before the target changes. Where it cannot be identified, the journal stays as it was, and the copy is
+    // named when it is left.
+    void NoteKept(int64_t index, std::optional<TFileIdentity> found) {
         TFile& file = files_[size_t(index)];
-        struct stat status {};
-        if (fstatat(folder.Descriptor(), Leaf(file.Kept), &status, AT_SYMLINK_NOFOLLOW) == 0 && file.Earlier &&
-            status.st_dev == file.Earlier->Device && status.st_ino == file.Earlier->Inode)
-            return;
-        std::optional<TFileIdentity> found = TFileIdentity::At(folder.Descriptor(), Leaf(file.Kept));
         if (!found || found == file.Earlier)
             return;
         std::optional<TFileIdentity> recorded = std::exchange(file.Earlier, std::move(found));
@@ -237,20 +254,34 @@ int TakeByPlaceholder(const TOpenFolder& folder, const QByteArray& from, const Q
 
 // A second link keeps the earlier target in place until the new one takes it; where the file system has none, the
 // target itself takes the copy's name. Either takes only a name that nothing holds: where another file took it
-// meanwhile, that file is left as it is and the copy takes another name. Returns whether there was a target to keep.
+// meanwhile, that file is left as it is and the copy takes another name. The journal learns what the copy is. Returns
+// whether there was a target to keep.
 bool KeepPrevious(const TOpenFolder& folder, const QString& target, TJournal& journal, int64_t index) {
     const QByteArray from = Leaf(target);
     for (;;) {
         CheckStep(target);
         const QByteArray to = Leaf(journal.KeptName(index));
-        int code = linkat(folder.Descriptor(), from, folder.Descriptor(), to, 0) == 0 ? 0 : errno;
+        // The link is made from the file as it was opened and identified: the copy's name may hold another file by the
+        // time it is looked at again, where others can rename in the folder.
+        const TDescriptor held(openat(folder.Descriptor(), from, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (held.Get() < 0 && errno == ENOENT)
+            return false;
+        std::optional<TFileIdentity> copy = held.Get() < 0 ? std::nullopt : TFileIdentity::Of(held.Get());
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(held.Get());
+        int code = copy && linkat(AT_FDCWD, self, folder.Descriptor(), to, AT_SYMLINK_FOLLOW) == 0 ? 0 : EINVAL;
+        if (code != 0) {  // without /proc, or where the file cannot be identified: as the name leads
+            copy.reset();
+            code = linkat(folder.Descriptor(), from, folder.Descriptor(), to, 0) == 0 ? 0 : errno;
+        }
         if (code != 0 && code != ENOENT && code != EEXIST) {
             code = renameat2(folder.Descriptor(), from, folder.Descriptor(), to, RENAME_NOREPLACE) == 0 ? 0 : errno;
             if (code == EINVAL)
                 code = TakeByPlaceholder(folder, from, to);
         }
-        if (code == 0)
+        if (code == 0) {
+            journal.NoteKept(index, copy ? copy : TFileIdentity::At(folder.Descriptor(), to));
             return true;
+        }
         if (code == ENOENT)
             return false;
         if (code != EEXIST)
@@ -259,25 +290,27 @@ bool KeepPrevious(const TOpenFolder& folder, const QString& target, TJournal& jo
     }
 }
 
-// Puts back what the target held before, if anything: the names are relative to the folder, and kept is null where
-// there is no copy. Returns 0 or the errno of what failed.
-int RestorePrevious(int folder, const QByteArray& target, const QByteArray& kept, bool removeTarget) {
-    const auto failed = [](int result) { return result != 0 && errno != ENOENT; };
-    if (!kept.isNull() && renameat(folder, kept, folder, target) == 0) {
-        // Renaming one link onto another of the same file removes neither.
-        if (failed(unlinkat(folder, kept, 0)))
+// Puts back what the target held before, if anything: kept is null where the commit made no copy, earlier the copy's
+// identity, and content that of the new file where it may have replaced the target. Returns 0 or the errno of what
+// failed.
+int RestorePrevious(TAside& aside, const TOpenFolder& folder, const TPendingFile& file, const QString& kept,
+                    const std::optional<TFileIdentity>& earlier, const std::optional<TFileIdentity>& content) {
+    if (!kept.isNull()) {
+        switch (earlier ? aside.Act(folder, Leaf(kept), *earlier, Leaf(file.FileName)) : TStep::Another) {
+        case TStep::Done:
+            return 0;
+        case TStep::Failed:
             return errno;
-    } else if (!kept.isNull() && errno != ENOENT) {
-        return errno;
-    } else if (removeTarget && failed(unlinkat(folder, target, 0))) {
-        return errno;  // there was none before, and the new one stays
+        case TStep::Another:
+            return EEXIST;  // the next run looks at it again
+        case TStep::Missing:
+            break;
+        }
     }
+    // There was none before, and the new one stays.
+    if (content && !file.PendingName.isEmpty() && aside.Act(folder, Leaf(file.FileName), *content) == TStep::Failed)
+        return errno;
     return 0;
-}
-
-int RestorePrevious(const TOpenFolder& folder, const TPendingFile& file, const QString& kept, bool replaced) {
-    return RestorePrevious(folder.Descriptor(), Leaf(file.FileName), kept.isNull() ? QByteArray() : Leaf(kept),
-                           replaced && !file.PendingName.isEmpty());
 }
 
 thread_local QStringList commitWarnings;
@@ -314,12 +347,19 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         const std::shared_ptr<const TOpenFolder> inner = folders.Of(first);
         if (beforeChange)
             beforeChange(first);
-        return first.PendingName.isEmpty() ? Remove(*inner, first.FileName) : PutInPlace(*inner, first);
+        TAside aside(AddCommitWarning);
+        if (!first.PendingName.isEmpty())
+            return PutInPlace(aside, *inner, first, ContentOf(*inner, first));
+        const std::optional<TFileIdentity> target = TFileIdentity::At(inner->Descriptor(), Leaf(first.FileName));
+        if (!target && errno != ENOENT)
+            throw EFileError(Format("Cannot delete the file '%s'. %s", first.FileName, SysErrorMessage(errno)));
+        return Remove(aside, *inner, first.FileName, target);
     }
 
     TJournal journal;
     // What fails in the journal is named as a fault of the state folder, where the user can mend it.
     journal.Write(forEachFile, folders);
+    TAside aside(AddCommitWarning);
 
     int64_t changed = 0;
     // Of the kept copies only those that this run made are put back: under the name of one that it did not make, since
@@ -333,13 +373,11 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
                 beforeChange(file);
             kept.push_back(false);
             kept.back() = KeepPrevious(*inner, file.FileName, journal, index);
-            if (kept.back())
-                journal.NoteKept(index, *inner);
-            ++index;
             if (file.PendingName.isEmpty())
-                Remove(*inner, file.FileName);
+                Remove(aside, *inner, file.FileName, kept.back() ? journal.Earlier(index) : std::nullopt);
             else
-                PutInPlace(*inner, file);
+                PutInPlace(aside, *inner, file, journal.Content(index));
+            ++index;
             ++changed;
         });
         journal.Done();
@@ -348,8 +386,9 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         int64_t index = 0;
         forEachFile([&](const TPendingFile& file) {
             const bool made = size_t(index) < kept.size() && kept[size_t(index)];
-            failures += RestorePrevious(*folders.Of(file), file, made ? journal.KeptName(index) : QString(),
-                                        index < changed) != 0;
+            failures += RestorePrevious(aside, *folders.Of(file), file, made ? journal.KeptName(index) : QString(),
+                                        journal.Earlier(index),
+                                        index < changed ? journal.Content(index) : std::nullopt) != 0;
             ++index;
         });
         // Where something could not be put back, the next run tries again.
@@ -365,26 +404,21 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
     forEachFile([&](const TPendingFile& file) {
         const int64_t each = index++;
         const QString& copy = journal.KeptName(each);
-        const int descriptor = folders.Of(file)->Descriptor();
         if (!kept[size_t(each)])
             return;
-        const std::optional<TFileIdentity> identity = TFileIdentity::At(descriptor, Leaf(copy));
-        int code = identity || errno == ENOENT ? 0 : errno;
-        if (identity && identity != journal.Earlier(each)) {
+        const std::optional<TFileIdentity>& identity = journal.Earlier(each);
+        const TStep step = identity ? aside.Act(*folders.Of(file), Leaf(copy), *identity) : TStep::Failed;
+        if (step == TStep::Another) {
             commitWarnings << Format(
                 "The hidden file '%s', under the name of a copy of what '%s' held before the export, was left, "
                 "because it is no longer that copy.",
                 copy, file.FileName);
-            return;
-        }
-        if (code == 0 && identity)
-            code = unlinkat(descriptor, Leaf(copy), 0) == 0 ? 0 : errno;
-        if (code != 0 && code != ENOENT) {
+        } else if (step == TStep::Failed) {
             left = true;
             commitWarnings << Format(
                 "The hidden file '%s', a copy of what '%s' held before the export, was left, "
                 "because it cannot be %s. %s",
-                copy, file.FileName, identity ? "deleted" : "identified", SysErrorMessage(code));
+                copy, file.FileName, identity ? "deleted" : "identified", SysErrorMessage(identity ? errno : EIO));
         }
     });
     if (!left)

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/AsideFolder.h"
 #include "platform/system/FileCommit.h"
 #include "platform/system/HiddenFiles.h"
 #include "platform/system/NamedLock.h"
@@ -109,6 +110,7 @@ private:
     std::optional<EUnfinished> failure_;
 };
 
+// Of a file in a folder that only this user can enter.
 void Delete(const TOpenFolder& folder, const QByteArray& name, int flags = 0) {
     if (unlinkat(folder.Descriptor(), name.constData(), flags) != 0 && errno != ENOENT) {
         throw EUnfinished{Format("Cannot delete the file '%s'. %s", JoinPath(folder.Path(), QFile::decodeName(name)),
@@ -151,7 +153,8 @@ struct TRecord {
     std::map<TKey, std::optional<TFileIdentity>> MadeFiles;
     std::map<TKey, std::optional<QList<QByteArray>>> MadeFolders;
     std::map<TKey, std::optional<TFileIdentity>> FolderIdentities;
-    std::set<QString> Journals;  // the stems of those in place
+    std::set<TKey> AsideFolders;  // through which it moved what it acted on
+    std::set<QString> Journals;   // the stems of those in place
 
     explicit TRecord(int record) {
         TLines lines(record);
@@ -166,7 +169,9 @@ struct TRecord {
                 MadeFolders.try_emplace({fields[1], fields[2], fields[3]});
             } else if (fields.size() == 6 && fields[0] == "folder") {
                 QList<QByteArray> inner;
-                if (fields[5] != "-") {
+                if (fields[5] == kAnyName)
+                    AsideFolders.insert({fields[1], fields[2], fields[3]});
+                else if (fields[5] != "-") {
                     for (const QByteArray& each : fields[5].split(','))
                         inner << QByteArray::fromPercentEncoding(each);
                 }
@@ -176,6 +181,7 @@ struct TRecord {
                 const TKey key{fields[1], fields[2], fields[3]};
                 MadeFiles.erase(key);
                 MadeFolders.erase(key);
+                AsideFolders.erase(key);
             } else if (fields.size() == 2 && fields[0] == "journal") {
                 Journals.insert(QFile::decodeName(fields[1]));
             } else if (fields.size() == 3 && fields[0] == "journal" && fields[2] == "gone") {
@@ -187,8 +193,32 @@ struct TRecord {
 
 class TEndedRun {
 public:
-    TEndedRun(std::shared_ptr<const TOpenFolder> runs, QString run, QStringList& warnings)
-        : runs_(std::move(runs)), run_(std::move(run)), warnings_(warnings) {}
+    TEndedRun(std::shared_ptr<const TOpenFolder> runs, QString run, QStringList& warnings, TAside& aside)
+        : runs_(std::move(runs)), run_(std::move(run)), warnings_(warnings), aside_(aside) {}
+
+    // What a kill left in the run's folders through which it moved what it acted on goes back under its names first,
+    // before this or any other run's files are looked for: one of them may lie there.
+    void PutBack(int record) {
+        try {
+            const TRecord made(record);
+            TFolderCache folders;
+            for (const TRecord::TKey& key : made.AsideFolders) {
+                const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
+                const auto identity = made.FolderIdentities.find(key);
+                if (name.contains('/') || identity == made.FolderIdentities.end() || !identity->second)
+                    continue;
+                const TOpenFolder& folder = folders.Reach(std::get<0>(key), std::get<1>(key));
+                const int own =
+                    openat(folder.Descriptor(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (own < 0)
+                    continue;
+                const TOpenFolder opened(own, JoinPath(folder.Path(), QFile::decodeName(name)));
+                if (TFileIdentity::Of(own) == identity->second)
+                    warnings_ << PutBackAside(folder, opened);
+            }
+        } catch (const EUnfinished&) {  // told of as the run is put right
+        }
+    }
 
     // Puts right what the run left, given the names of its files in the folder of runs, and then deletes them; where
     // something cannot be put right, they stay for the next run.
@@ -367,34 +397,44 @@ private:
             warnings_ << warning;
     }
 
+    // Deletes the file of that name, or renames it to to, where it is the one identified; returns whether it did.
+    bool Act(const TOpenFolder& folder, const QByteArray& name, const std::optional<TFileIdentity>& identity,
+             const QByteArray& to = {}, int flags = 0) {
+        if (!identity)
+            return false;
+        if (!identity->Proven()) {
+            Is(folder, name, identity);  // which names the file, where it is there, as one that is left
+            return false;
+        }
+        switch (aside_.Act(folder, name, *identity, to, flags)) {
+        case TStep::Done: return true;
+        case TStep::Failed:
+            throw EUnfinished{
+                Format(to.isEmpty() ? "Cannot delete the file '%s'. %s" : "Cannot write the file '%s'. %s",
+                       JoinPath(folder.Path(), QFile::decodeName(to.isEmpty() ? name : to)), SysErrorMessage(errno))};
+        default: return false;
+        }
+    }
+
     void Finish(const TOpenFolder& folder, const QByteArray& kept, const std::optional<TFileIdentity>& earlier) {
-        if (Is(folder, kept, earlier))
-            Delete(folder, kept);
+        Act(folder, kept, earlier);
     }
 
     void Undo(const TOpenFolder& folder, const QByteArray& target, const QByteArray& pending,
               const std::optional<TFileIdentity>& content, const QByteArray& kept,
               const std::optional<TFileIdentity>& earlier) {
-        const int descriptor = folder.Descriptor();
         const bool replaced = Is(folder, target, content);
-        if (Is(folder, kept, earlier)) {
-            if (renameat(descriptor, kept.constData(), descriptor, target.constData()) != 0) {
-                throw EUnfinished{Format("Cannot write the file '%s'. %s",
-                                         JoinPath(folder.Path(), QFile::decodeName(target)), SysErrorMessage(errno))};
-            }
-            // Renaming one link onto another of the same file removes neither.
-            if (Is(folder, kept, earlier))
-                Delete(folder, kept);
+        if (Act(folder, kept, earlier, target)) {
         } else if (replaced && !earlier) {
-            Delete(folder, target);  // there was none before
+            Act(folder, target, content);  // there was none before
         } else if (replaced) {
             warnings_ << Format(
                 "The file '%s' holds what an export that was cut short wrote, since the copy of what it "
                 "held before is gone.",
                 JoinPath(folder.Path(), QFile::decodeName(target)));
         }
-        if (!pending.isEmpty() && Is(folder, pending, content))
-            Delete(folder, pending);
+        if (!pending.isEmpty())
+            Act(folder, pending, content);
     }
 
     // The record names every hidden file that the run made, and each folder of its own with the names that its
@@ -420,8 +460,8 @@ private:
             const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
             if (name.contains('/'))
                 continue;
-            if (const TOpenFolder* const folder = reach(key); folder && Is(*folder, name, identity))
-                Delete(*folder, name);
+            if (const TOpenFolder* const folder = reach(key))
+                Act(*folder, name, identity);
         }
         for (const auto& [key, inner] : record.MadeFolders) {
             const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
@@ -450,18 +490,19 @@ private:
         if (own < 0)
             return;
         const TOpenFolder opened(own, JoinPath(folder.Path(), QFile::decodeName(name)));
-        if (!Is(folder, name, identity) || TFileIdentity::Of(own) != identity)
+        if (TFileIdentity::Of(own) != identity)
             return;
         for (const QByteArray& each : *inner) {
             if (!each.isEmpty() && !each.contains('/'))
                 Delete(opened, each);
         }
-        Delete(folder, name, AT_REMOVEDIR);
+        Act(folder, name, identity, {}, AT_REMOVEDIR);
     }
 
     std::shared_ptr<const TOpenFolder> runs_;
     QString run_;
     QStringList& warnings_;
+    TAside& aside_;
     QString followed_;  // the journal that is followed, if any
 };
 
@@ -506,6 +547,7 @@ void WarnOfEarlierJournals(const QStringList& folders, QStringList& warnings) {
 QStringList RecoverFolders(const QStringList& folders) {
     QStringList warnings;
     const std::shared_ptr<const TOpenFolder> runs = RunsFolder();
+    TAside aside([&](const QString& warning) { warnings << warning; });
     std::map<QString, QStringList> namesByRun;
     const QString own = ThisRunId();
     ListFolder(runs->Descriptor(), [&](const char* entry) {
@@ -520,9 +562,26 @@ QStringList RecoverFolders(const QStringList& folders) {
             state_folder::CheckFile(*runs, name);
     }
     state_folder::CheckFile(*state_folder::Open({}), TNamedLock::kFileName);
+    // A live run holds its record locked; a run that dies lets go of it.
+    const auto lockEnded = [&](const QString& run) {
+        const int record = state_folder::OpenFile(*runs, run + kRecordExt, O_RDWR);
+        if (record >= 0 &&
+            (flock(record, LOCK_EX | LOCK_NB) != 0 ||
+             TFileIdentity::At(runs->Descriptor(), Native(run + kRecordExt)) != TFileIdentity::Of(record)))
+            return close(record), -1;
+        return record;
+    };
+    for (const auto& [run, names] : namesByRun) {
+        if (run == own || !names.contains(run + kRecordExt))
+            continue;
+        if (const int record = lockEnded(run); record >= 0) {
+            TEndedRun(runs, run, warnings, aside).PutBack(record);
+            close(record);
+        }
+    }
     for (auto& [run, names] : namesByRun) {
         if (run == own) {
-            TEndedRun(runs, run, warnings).FinishCommits(names);
+            TEndedRun(runs, run, warnings, aside).FinishCommits(names);
             continue;
         }
         // Its journals before its record, which goes last: a kill meanwhile leaves the record to the next run.
@@ -538,7 +597,7 @@ QStringList RecoverFolders(const QStringList& folders) {
             if (flock(record, LOCK_EX | LOCK_NB) == 0 &&
                 TFileIdentity::At(runs->Descriptor(), Native(run + ext)) == TFileIdentity::Of(record)) {
                 if (ext == kRecordExt)
-                    TEndedRun(runs, run, warnings).Recover(record, names);
+                    TEndedRun(runs, run, warnings, aside).Recover(record, names);
                 else  // locked before anything else, so that the run made nothing yet
                     unlinkat(runs->Descriptor(), Native(run + ext).constData(), 0);
             }

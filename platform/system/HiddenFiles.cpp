@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/AsideFolder.h"
 #include "platform/system/FileCommit.h"
 #include "platform/system/OpenFolder.h"
 #include "platform/system/StateFolder.h"
@@ -178,6 +180,34 @@ private:
     std::set<QByteArray> live_;  // the hidden files, folders and journals that the record names and that have not gone
 };
 
+// The identities of the hidden files that the run made, as their descriptors gave them, until they have gone: a name
+// that others can rename in its folder may hold another file at any moment.
+class TMadeFiles {
+public:
+    void Add(const QByteArray& entry, const TFileIdentity& identity) {
+        const std::scoped_lock lock(mutex_);
+        identities_.insert_or_assign(entry, identity);
+    }
+    void Remove(const QByteArray& entry) {
+        const std::scoped_lock lock(mutex_);
+        identities_.erase(entry);
+    }
+    std::optional<TFileIdentity> Find(const QByteArray& entry) {
+        const std::scoped_lock lock(mutex_);
+        const auto found = identities_.find(entry);
+        return found == identities_.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<QByteArray, TFileIdentity> identities_;
+};
+
+TMadeFiles& MadeFiles() {
+    static auto* const made = new TMadeFiles;  // lives as long as any thread may write
+    return *made;
+}
+
 TRun& ThisRun() {
     static auto* const run = new TRun;  // lives as long as any thread may write
     return *run;
@@ -274,6 +304,15 @@ void NoteMadeFile(const TOpenFolder& folder, const QByteArray& name, int descrip
         FailToWrite(JoinPath(folder.Path(), QFile::decodeName(name)), errno);
     const QByteArray entry = FolderWords(folder) + ' ' + name.toPercentEncoding();
     ThisRun().Write("file " + entry + ' ' + identity->Text() + '\n', entry);
+    MadeFiles().Add(entry, *identity);
+}
+
+std::optional<TFileIdentity> MadeIdentity(const TOpenFolder& folder, const QByteArray& name) {
+    try {
+        return MadeFiles().Find(FolderWords(folder) + ' ' + name.toPercentEncoding());
+    } catch (const EFileError&) {
+        return std::nullopt;
+    }
 }
 
 int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mode) {
@@ -330,7 +369,7 @@ void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descr
         FailToWrite(JoinPath(folder.Path(), QFile::decodeName(name)), errno);
     QByteArray names;
     for (const QByteArray& each : inner)
-        names += (names.isEmpty() ? "" : ",") + each.toPercentEncoding();
+        names += (names.isEmpty() ? "" : ",") + (each == kAnyName ? each : each.toPercentEncoding());
     const QByteArray entry = FolderWords(folder) + ' ' + name.toPercentEncoding();
     ThisRun().Write(
         "folder " + entry + ' ' + identity->Text() + ' ' + (names.isEmpty() ? QByteArray("-") : names) + '\n', entry);
@@ -339,6 +378,7 @@ void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descr
 void NoteGone(const TOpenFolder& folder, const QByteArray& name) noexcept {
     try {
         const QByteArray entry = FolderWords(folder) + ' ' + name.toPercentEncoding();
+        MadeFiles().Remove(entry);
         ThisRun().Write("gone " + entry + '\n', entry, true);
     } catch (...) {
     }

@@ -21,7 +21,8 @@ class TOpenFolder;
 //                     each hidden file that it makes, "file FOLDER PLACE NAME IDENTITY", written before the file has
 //                     its name; and for each folder of its own, "folder FOLDER PLACE NAME" before it is made and then
 //                     "folder FOLDER PLACE NAME IDENTITY INNER", INNER being the names that the run's programs use in
-//                     it, apart by commas; and "gone FOLDER PLACE NAME" once such a file or folder has left its name
+//                     it, apart by commas, or "*" for a folder through which it moves what it acts on
+//                     (AsideFolder.h); and "gone FOLDER PLACE NAME" once such a file or folder has left its name
 //                     as the run meant it to, so that the next run need not reach that folder for it; "journal STEM"
 //                     once a journal of its own is in place, and "journal STEM gone" before it is deleted, so that a
 //                     journal that somebody deleted is missed; and "ended" where the run ended with something left. A
@@ -96,6 +97,9 @@ std::shared_ptr<const TOpenFolder> RunsFolder();
 void EnsureRecord();
 // Before the file has its name; descriptor is the file's.
 void NoteMadeFile(const TOpenFolder& folder, const QByteArray& name, int descriptor);
+// What NoteMadeFile took of the hidden file of that name from its descriptor, while it has not gone; nullopt for any
+// other.
+std::optional<TFileIdentity> MadeIdentity(const TOpenFolder& folder, const QByteArray& name);
 // Makes a hidden file of the run under that name, readable and writable, noted in the record before it has the name:
 // a kill at any point leaves either no such file or one that the record names. Where the state folder cannot be used,
 // the file is not recorded. Returns its descriptor, or -1 and errno.

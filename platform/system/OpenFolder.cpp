@@ -158,6 +158,11 @@ std::shared_ptr<const TOpenFolder> TOpenFolder::MakePrivate(const QString& name)
     return Reached(descriptor);
 }
 
+bool TOpenFolder::OthersCanRename() const {
+    struct stat status {};
+    return fstat(descriptor_, &status) != 0 || ::OthersCanRename(status);
+}
+
 TOpenFolder::TOpenFolder(int descriptor, QString path) : descriptor_(descriptor), path_(std::move(path)) {
     struct stat status {};
     if (fstat(descriptor_, &status) == 0)

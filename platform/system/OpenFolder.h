@@ -31,6 +31,9 @@ public:
     dev_t Device() const { return device_; }
     // Where it was when it was opened, without links.
     const QString& Path() const { return path_; }
+    // Whether another user may rename what is in it: one who can write it where it is not sticky, or its owner where
+    // that is another user; or where that cannot be told.
+    bool OthersCanRename() const;
 
 private:
     int descriptor_;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/AsideFolder.h"
 #include "platform/system/FileCommit.h"
 #include "platform/system/HiddenFiles.h"
 #include "platform/system/OpenFolder.h"
@@ -93,9 +94,8 @@ TOutputFile::~TOutputFile() {
         close(descriptor_);
     if (keep_ || !folder_)
         return;
-    const QByteArray pending = Native(ExtractFileName(pendingName_));
-    if (unlinkat(folder_->Descriptor(), pending.constData(), 0) == 0 || errno == ENOENT)
-        hidden_files::NoteGone(*folder_, pending);
+    hidden_files::TAside aside(hidden_files::AddCommitWarning);
+    hidden_files::DeleteMadeFile(aside, *folder_, Native(ExtractFileName(pendingName_)));
 }
 
 void TOutputFile::WriteThrough(std::string_view bytes) {

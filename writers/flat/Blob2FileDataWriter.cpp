@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "framework/FolderAsOpened.h"
+#include "platform/system/AsideFolder.h"
 #include "platform/system/HiddenFiles.h"
 #include "platform/system/NamedLock.h"
 #include "platform/system/OpenFolder.h"
@@ -260,16 +261,15 @@ std::set<QString> TBlob2FileDataWriter::ClaimEarlierFiles() {
 
 void TBlob2FileDataWriter::Rollback() noexcept {
     try {
-        files_->ForEachFile(owner_, [this](const TPendingFile& file) {
+        hidden_files::TAside aside(hidden_files::AddCommitWarning);
+        files_->ForEachFile(owner_, [&](const TPendingFile& file) {
             // A file in a folder that cannot be reached again is left to the next run into the output folder.
             try {
                 if (file.PendingName.isEmpty())
                     return;
                 // Noted as gone, so that the record of the run does not send a later run to look for it.
-                const std::shared_ptr<const TOpenFolder> folder = RegisteredFolder(file.FileName);
-                const QByteArray pending = QFile::encodeName(ExtractFileName(file.PendingName));
-                if (unlinkat(folder->Descriptor(), pending.constData(), 0) == 0 || errno == ENOENT)
-                    hidden_files::NoteGone(*folder, pending);
+                hidden_files::DeleteMadeFile(aside, *RegisteredFolder(file.FileName),
+                                             QFile::encodeName(ExtractFileName(file.PendingName)));
             } catch (const EFileError&) {
             }
         });

@@ -417,10 +417,11 @@ TEST(FileCommit, ACopyTakesNoNameThatAnotherUserTookAndLeavesWhatTheyPutThere) {
             int status = 0;
             waitpid(child, &status, 0);
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-            // What was planted in the child, by what it holds.
+            // What was planted in the child, by what it holds: a folder under the name of a copy, not the commit's own
+            // through which it deletes.
             for (const QFileInfo& info :
                  QDir(out).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-                if (info.isDir() || ReadFile(info.filePath()) == "theirs")
+                if (info.isDir() ? info.fileName().endsWith(".old") : ReadFile(info.filePath()) == "theirs")
                     planted << info.filePath();
             }
             EXPECT_EQ(RecoverFolders({out}), QStringList());

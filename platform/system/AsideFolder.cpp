@@ -1,0 +1,175 @@
+#include "platform/system/AsideFolder.h"
+
+#include <cerrno>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <QFile>
+#include <QStringList>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/system/FileCommit.h"
+#include "platform/system/OpenFolder.h"
+#include "platform/system/StringFunx.h"
+#include "platform/system/SystemFunx.h"
+
+namespace hidden_files {
+
+namespace {
+
+// How often an entry is taken aside again where another file stood under its name: one that somebody swaps in for a
+// moment is back under its own name by then.
+constexpr int kAttempts = 8;
+
+QString Shown(const TOpenFolder& folder, const QByteArray& name) {
+    return JoinPath(folder.Path(), QFile::decodeName(name));
+}
+
+// 0, or the errno of what failed; EEXIST where another entry has the name.
+int Return(const TOpenFolder& own, const QByteArray& name, const TOpenFolder& folder) {
+    if (renameat2(own.Descriptor(), name, folder.Descriptor(), name, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // A file system that cannot be asked to leave a name alone still refuses a second link under a name that is taken.
+    if (linkat(own.Descriptor(), name, folder.Descriptor(), name, 0) != 0)
+        return errno;
+    return unlinkat(own.Descriptor(), name, 0) == 0 ? 0 : errno;
+}
+
+QString LeftWarning(const TOpenFolder& folder, const TOpenFolder& own, const QByteArray& name, int code) {
+    return code == EEXIST ? Format("The file '%s' was left as '%s', because another file took its name meanwhile.",
+                                   Shown(folder, name), Shown(own, name))
+                          : Format("The file '%s' was left as '%s', because it cannot be put back. %s",
+                                   Shown(folder, name), Shown(own, name), SysErrorMessage(code));
+}
+
+}  // namespace
+
+TAside::TAside(std::function<void(const QString&)> warn) : warn_(std::move(warn)) {}
+
+TAside::~TAside() {
+    for (auto& [key, made] : made_) {
+        // Others who can rename in the folder may have put another folder under the name meanwhile.
+        const std::optional<TFileIdentity> own = TFileIdentity::Of(made.Own->Descriptor());
+        if (!own || TFileIdentity::At(made.Folder->Descriptor(), made.Name) != own)
+            continue;
+        // Where something was left in it, it stays for the next run, which puts that back.
+        if (unlinkat(made.Folder->Descriptor(), made.Name, AT_REMOVEDIR) == 0)
+            NoteGone(*made.Folder, made.Name);
+    }
+}
+
+const TOpenFolder& TAside::OwnIn(const TOpenFolder& folder) {
+    struct stat status {};
+    if (fstat(folder.Descriptor(), &status) != 0)
+        FailToWrite(folder.Path(), errno);
+    if (const auto found = made_.find({status.st_dev, status.st_ino}); found != made_.end())
+        return *found->second.Own;
+    const int copy = fcntl(folder.Descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        FailToWrite(folder.Path(), errno);
+    auto held = std::make_unique<TOpenFolder>(copy, folder.Path());
+    const QByteArray name = Native(ExtractFileName(HiddenNameBeside(JoinPath(folder.Path(), "x"))));
+    NoteFolderToMake(*held, name);
+    std::shared_ptr<const TOpenFolder> own = held->MakePrivate(QFile::decodeName(name));
+    NoteMadeFolder(*held, name, own->Descriptor(), {kAnyName});
+    return *made_.insert_or_assign({status.st_dev, status.st_ino}, TOwn{std::move(held), name, std::move(own)})
+                .first->second.Own;
+}
+
+TStep TAside::Act(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
+                  const QByteArray& to, int flags) {
+    const auto act = [&](int from, int& code) {
+        code = (to.isEmpty() ? unlinkat(from, name, flags) : renameat(from, name, folder.Descriptor(), to)) == 0
+                   ? 0
+                   : errno;
+        // Renaming one link onto another of the same file removes neither.
+        if (code == 0 && !to.isEmpty() && TFileIdentity::At(from, name) == identity && unlinkat(from, name, 0) != 0 &&
+            errno != ENOENT)
+            code = errno;
+        return code;
+    };
+    int code = 0;
+    if (!folder.OthersCanRename()) {
+        const std::optional<TFileIdentity> now = TFileIdentity::At(folder.Descriptor(), name);
+        if (!now)
+            return errno == ENOENT ? TStep::Missing : TStep::Failed;
+        if (now != identity)
+            return TStep::Another;
+        if (act(folder.Descriptor(), code) == 0)
+            return TStep::Done;
+        return errno = code, code == ENOENT ? TStep::Missing : TStep::Failed;
+    }
+    const TOpenFolder* own = nullptr;
+    try {
+        own = &OwnIn(folder);
+    } catch (const EFileError&) {
+        return errno = errno != 0 ? errno : EIO, TStep::Failed;
+    }
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (renameat(folder.Descriptor(), name, own->Descriptor(), name) != 0)
+            return errno == ENOENT ? TStep::Missing : TStep::Failed;
+        const std::optional<TFileIdentity> now = TFileIdentity::At(own->Descriptor(), name);
+        code = now ? 0 : errno;
+        if (now == identity && act(own->Descriptor(), code) == 0)
+            return TStep::Done;
+        if (!PutBack(folder, *own, name))
+            return TStep::Another;
+        if (code != 0)
+            return errno = code, TStep::Failed;
+        usleep(1000);
+    }
+    return TStep::Another;
+}
+
+bool TAside::PutBack(const TOpenFolder& folder, const TOpenFolder& own, const QByteArray& name) {
+    const int code = Return(own, name, folder);
+    if (code != 0 && warn_)
+        warn_(LeftWarning(folder, own, name, code));
+    return code == 0;
+}
+
+void DeleteMadeFile(TAside& aside, const TOpenFolder& folder, const QByteArray& name) noexcept {
+    try {
+        // Where the state folder could not be used, the file was not recorded: it is known by its name then.
+        std::optional<TFileIdentity> identity = MadeIdentity(folder, name);
+        if (!identity)
+            identity = TFileIdentity::At(folder.Descriptor(), name);
+        const TStep step = identity             ? aside.Act(folder, name, *identity)
+                           : errno == ENOENT ? TStep::Missing
+                                             : TStep::Failed;
+        if (step == TStep::Done || step == TStep::Missing)
+            NoteGone(folder, name);
+    } catch (...) {
+    }
+}
+
+QStringList PutBackAside(const TOpenFolder& folder, const TOpenFolder& own) {
+    QStringList warnings;
+    const int listed = openat(own.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
+    if (!entries) {
+        if (listed >= 0)
+            close(listed);
+        return warnings;
+    }
+    std::vector<QByteArray> names;
+    while (const dirent* entry = readdir(entries)) {
+        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+            names.emplace_back(entry->d_name);
+    }
+    closedir(entries);
+    for (const QByteArray& name : names) {
+        if (const int code = Return(own, name, folder); code != 0)
+            warnings << LeftWarning(folder, own, name, code);
+    }
+    return warnings;
+}
+
+}  // namespace hidden_files

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "platform/system/HiddenFiles.h"
+
+class TOpenFolder;
+
+namespace hidden_files {
+
+// What became of the entry that the step was to act on.
+enum class TStep {
+    Done,
+    Missing,  // nothing is under its name
+    Another,  // what is under its name is not the file identified, and stays
+    Failed,   // errno says why; the entry stays under its name
+};
+
+// The one step through which the commit and the recovery delete an entry of a folder, move it on to another name there
+// or put it back under a name: only while it is the very file identified. Where no other user can rename in the folder,
+// the name is checked and the entry deleted or renamed by it. Where one can, the name may hold another file from one
+// moment to the next, so the entry is first moved into a folder of the run's own there, which only this user can
+// enter and which the step holds by its descriptor; it is checked there, and then deleted, or moved on from there, or
+// else put back under its name without replacing anything, and named in a warning where another file has taken that
+// name meanwhile. Such a folder is recorded as the dump utility's is (HiddenFiles.h), with "*" for the names in it:
+// whatever a kill leaves in it goes back under its name with the next run (PutBackAside).
+class TAside {
+public:
+    explicit TAside(std::function<void(const QString& warning)> warn);
+    // Deletes the folders that it made.
+    ~TAside();
+    TAside(const TAside&) = delete;
+    TAside& operator=(const TAside&) = delete;
+
+    // With to empty, deletes the entry, flags being those of unlinkat; else renames it to to in the folder, over
+    // whatever is there, and deletes it where to was another name of the same file.
+    TStep Act(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
+              const QByteArray& to = {}, int flags = 0);
+
+private:
+    struct TOwn {
+        std::unique_ptr<TOpenFolder> Folder;  // a descriptor of its own of the folder that holds it
+        QByteArray Name;
+        std::shared_ptr<const TOpenFolder> Own;
+    };
+
+    // Raises EFileError where it cannot be made.
+    const TOpenFolder& OwnIn(const TOpenFolder& folder);
+    bool PutBack(const TOpenFolder& folder, const TOpenFolder& own, const QByteArray& name);
+
+    std::function<void(const QString&)> warn_;
+    std::map<std::pair<dev_t, ino_t>, TOwn> made_;
+};
+
+// Deletes a hidden file that the run made and gives up, through the step, and notes it as gone; one that another file
+// has taken the place of under its name stays in the record, for the next run to look for.
+void DeleteMadeFile(TAside& aside, const TOpenFolder& folder, const QByteArray& name) noexcept;
+
+// The names that a record gives the entries of such a folder.
+inline const QByteArray kAnyName = "*";
+
+// Puts back under its name in folder each entry that a killed run left in its folder own there. Returns a warning for
+// each one whose name another file has taken meanwhile, which stays where it is.
+QStringList PutBackAside(const TOpenFolder& folder, const TOpenFolder& own);
+
+}  // namespace hidden_files
