@@ -141,7 +141,7 @@ void DeleteMadeFile(TAside& aside, const TOpenFolder& folder, const QByteArray& 
         std::optional<TFileIdentity> identity = MadeIdentity(folder, name);
         if (!identity)
             identity = TFileIdentity::At(folder.Descriptor(), name);
-        const TStep step = identity             ? aside.Act(folder, name, *identity)
+        const TStep step = identity          ? aside.Act(folder, name, *identity)
                            : errno == ENOENT ? TStep::Missing
                                              : TStep::Failed;
         if (step == TStep::Done || step == TStep::Missing)

@@ -40,13 +40,11 @@ void PutInPlace(TAside& aside, const TOpenFolder& folder, const TPendingFile& fi
     if (!content)
         FailToWrite(file.FileName, ENOENT);
     switch (aside.Act(folder, Leaf(file.PendingName), *content, Leaf(file.FileName))) {
-    case TStep::Done:
-        return;
+    case TStep::Done: return;
     case TStep::Another:
         throw EFileError(Format("Cannot write the file '%s'. Another file has taken the name of its hidden file '%s'.",
                                 file.FileName, file.PendingName));
-    default:
-        FailToWrite(file.FileName, errno);
+    default: FailToWrite(file.FileName, errno);
     }
 }
 
@@ -297,14 +295,10 @@ int RestorePrevious(TAside& aside, const TOpenFolder& folder, const TPendingFile
                     const std::optional<TFileIdentity>& earlier, const std::optional<TFileIdentity>& content) {
     if (!kept.isNull()) {
         switch (earlier ? aside.Act(folder, Leaf(kept), *earlier, Leaf(file.FileName)) : TStep::Another) {
-        case TStep::Done:
-            return 0;
-        case TStep::Failed:
-            return errno;
-        case TStep::Another:
-            return EEXIST;  // the next run looks at it again
-        case TStep::Missing:
-            break;
+        case TStep::Done: return 0;
+        case TStep::Failed: return errno;
+        case TStep::Another: return EEXIST;  // the next run looks at it again
+        case TStep::Missing: break;
         }
     }
     // There was none before, and the new one stays.
@@ -386,9 +380,9 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         int64_t index = 0;
         forEachFile([&](const TPendingFile& file) {
             const bool made = size_t(index) < kept.size() && kept[size_t(index)];
-            failures += RestorePrevious(aside, *folders.Of(file), file, made ? journal.KeptName(index) : QString(),
-                                        journal.Earlier(index),
-                                        index < changed ? journal.Content(index) : std::nullopt) != 0;
+            failures +=
+                RestorePrevious(aside, *folders.Of(file), file, made ? journal.KeptName(index) : QString(),
+                                journal.Earlier(index), index < changed ? journal.Content(index) : std::nullopt) != 0;
             ++index;
         });
         // Where something could not be put back, the next run tries again.
