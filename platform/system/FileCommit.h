@@ -49,5 +49,6 @@ QStringList RecoverFolders(const QStringList& folders);
 int InjectedFault();
 
 // For tests: asked before each file handle and each birth time is read; an answer other than 0 is the errno with which
-// that fails. EOPNOTSUPP makes a file system that gives neither. Set it only while no file is being written.
+// that fails. EOPNOTSUPP makes a file system that gives neither, and ESTALE before a handle one whose handles do not hold
+// (HiddenFiles.h). Set it only while no file is being written.
 void SetIdentityFaultInjector(std::function<int()> injector);

@@ -151,6 +151,7 @@ struct TRecord {
     bool Known = false;                                           // of this version of the program
     bool Ended = false;  // the run ended with something left, and did nothing after
     std::map<TKey, std::optional<TFileIdentity>> MadeFiles;
+    std::set<TKey> FilesBeingMade;  // named before they were made, and not yet identified
     std::map<TKey, std::optional<QList<QByteArray>>> MadeFolders;
     std::map<TKey, std::optional<TFileIdentity>> FolderIdentities;
     std::set<TKey> AsideFolders;  // through which it moved what it acted on
@@ -165,6 +166,9 @@ struct TRecord {
             Ended = fields.size() == 1 && fields[0] == "ended";
             if (fields.size() == 5 && fields[0] == "file") {
                 MadeFiles[{fields[1], fields[2], fields[3]}] = TFileIdentity::Parse(fields[4]);
+                FilesBeingMade.erase({fields[1], fields[2], fields[3]});
+            } else if (fields.size() == 4 && fields[0] == "file") {
+                FilesBeingMade.insert({fields[1], fields[2], fields[3]});
             } else if (fields.size() == 4 && fields[0] == "folder") {
                 MadeFolders.try_emplace({fields[1], fields[2], fields[3]});
             } else if (fields.size() == 6 && fields[0] == "folder") {
@@ -180,6 +184,7 @@ struct TRecord {
             } else if (fields.size() == 4 && fields[0] == "gone") {
                 const TKey key{fields[1], fields[2], fields[3]};
                 MadeFiles.erase(key);
+                FilesBeingMade.erase(key);
                 MadeFolders.erase(key);
                 AsideFolders.erase(key);
             } else if (fields.size() == 2 && fields[0] == "journal") {
@@ -374,7 +379,8 @@ private:
             throw EUnfinished{Format("Cannot identify the file '%s'. %s",
                                      JoinPath(folder.Path(), QFile::decodeName(name)), SysErrorMessage(errno))};
         }
-        if (now != identity)
+        // Where the inode numbers do not hold either, the file may be the run's under another.
+        if (now != identity && !(now && !identity->Proven() && !HandlesHold(folder.Descriptor())))
             return false;
         if (!identity->Proven()) {
             WarnUnproven(JoinPath(folder.Path(), QFile::decodeName(name)));
@@ -387,9 +393,9 @@ private:
         // A target of a commit that is left may keep the object's files mixed.
         const QString warning =
             Format(
-                "The file or folder '%s' was left as it is: the file system gives it neither a handle nor a birth "
-                "time, so it cannot be told from another that took its name and its inode number since an export "
-                "was cut short.",
+                "The file or folder '%s' was left as it is: the file system gives it neither a handle that holds nor "
+                "a birth time, so it cannot be told from another that took its name and its inode number since an "
+                "export was cut short.",
                 fileName) +
             (followed_.isEmpty() ? QString()
                                  : Format(" The files of the commit of the journal '%s' may be mixed.", followed_));
@@ -462,6 +468,17 @@ private:
                 continue;
             if (const TOpenFolder* const folder = reach(key))
                 Act(*folder, name, identity);
+        }
+        for (const TRecord::TKey& key : record.FilesBeingMade) {
+            const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
+            struct stat status {};
+            const TOpenFolder* const folder = name.contains('/') ? nullptr : reach(key);
+            if (folder && fstatat(folder->Descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+                warnings_ << Format(
+                    "The hidden file '%s' was left as it is: an export was cut short as it made it, before it could "
+                    "note which file it is, so it cannot be told from another that took its name since.",
+                    JoinPath(folder->Path(), QFile::decodeName(name)));
+            }
         }
         for (const auto& [key, inner] : record.MadeFolders) {
             const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));

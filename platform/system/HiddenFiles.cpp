@@ -11,8 +11,10 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include "platform/system/AsideFolder.h"
@@ -42,7 +44,9 @@ std::optional<TFileIdentity> IdentityOf(int folder, const char* name, int flags)
     handle.Header.handle_bytes = MAX_HANDLE_SZ;
     int mount = 0;
     const int handleFault = identityFaults ? identityFaults() : 0;
-    if (handleFault != 0)
+    if (handleFault == ESTALE || !HandlesHold(folder))
+        errno = EOPNOTSUPP;  // what it gives would make the same file another, as if it gave none
+    else if (handleFault != 0)
         errno = handleFault;
     else if (name_to_handle_at(folder, name, &handle.Header, &mount, flags) == 0) {
         identity.Proof =
@@ -215,6 +219,11 @@ TRun& ThisRun() {
 
 }  // namespace
 
+bool HandlesHold(int descriptor) {
+    struct statfs system {};
+    return fstatfs(descriptor, &system) != 0 || system.f_type != FUSE_SUPER_MAGIC;
+}
+
 QByteArray Native(const QString& name) {
     return QFile::encodeName(name);
 }
@@ -343,9 +352,18 @@ int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mod
     } else if (recorded && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         return -1;
     }
-    // A file system without such files: a kill between the two steps leaves a file that the record does not name.
+    // A file system without such files: the record names the file before it is made, without an identity, so that the
+    // next run names a file that a kill left before the record had it.
+    const QByteArray entry = recorded ? FolderWords(folder) + ' ' + name.toPercentEncoding() : QByteArray();
+    if (recorded)
+        ThisRun().Write("file " + entry + '\n', entry);
     descriptor =
         openat(folder.Descriptor(), name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (descriptor < 0 && recorded) {
+        const int code = errno;
+        NoteGone(folder, name);
+        errno = code;
+    }
     if (descriptor < 0 || !recorded)
         return descriptor;
     try {

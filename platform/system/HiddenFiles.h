@@ -19,11 +19,12 @@ class TOpenFolder;
 // A run keeps its memory in the folder "runs" of the state folder (StateFolder.h), never beside its files:
 //   RUN.run           its record, which the run holds locked (flock) while it lives: "trallex run 2", then a line for
 //                     each hidden file that it makes, "file FOLDER PLACE NAME IDENTITY", written before the file has
-//                     its name; and for each folder of its own, "folder FOLDER PLACE NAME" before it is made and then
-//                     "folder FOLDER PLACE NAME IDENTITY INNER", INNER being the names that the run's programs use in
-//                     it, apart by commas, or "*" for a folder through which it moves what it acts on
-//                     (AsideFolder.h); and "gone FOLDER PLACE NAME" once such a file or folder has left its name
-//                     as the run meant it to, so that the next run need not reach that folder for it; "journal STEM"
+//                     its name, or, where the file system has no files without a name, "file FOLDER PLACE NAME"
+//                     before it is made and then that line; and for each folder of its own, "folder FOLDER PLACE
+//                     NAME" before it is made and then "folder FOLDER PLACE NAME IDENTITY INNER", INNER being the
+//                     names that the run's programs use in it, apart by commas, or "*" for a folder through which it
+//                     moves what it acts on (AsideFolder.h); and "gone FOLDER PLACE NAME" once such a file or folder
+//                     has left its name as the run meant it to, so that the next run need not reach that folder for it; "journal STEM"
 //                     once a journal of its own is in place, and "journal STEM gone" before it is deleted, so that a
 //                     journal that somebody deleted is missed; and "ended" where the run ended with something left. A
 //                     last line that a kill cut off was written before anything that it names.
@@ -70,7 +71,8 @@ QString Decode(const QByteArray& text);
 QByteArray FolderWords(const TOpenFolder& folder);
 
 // What the file system gives no other file while this one lives, nor after it: its device, its inode number, and its
-// file handle, which holds the inode's generation; where the file system gives no handle, its birth time.
+// file handle, which holds the inode's generation; where the file system gives no handle, or none that holds
+// (HandlesHold), its birth time.
 struct TFileIdentity {
     dev_t Device = 0;
     ino_t Inode = 0;
@@ -90,6 +92,12 @@ struct TFileIdentity {
 
     bool operator==(const TFileIdentity&) const = default;
 };
+
+// Whether the handles of the file system of the file or folder are the same for a file whatever name leads to it, for as
+// long as it lives. Those of a FUSE file system are node numbers that its program hands out, which it may hand out anew
+// for another name of the file, or once the system has let go of the file, as bindfs does; its inode numbers may
+// change so too.
+bool HandlesHold(int descriptor);
 
 // The folder of the records and journals of runs. Raises EFileError where the state folder cannot be used.
 std::shared_ptr<const TOpenFolder> RunsFolder();

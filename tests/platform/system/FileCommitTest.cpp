@@ -120,7 +120,7 @@ TEST(FileCommit, TheNextRunTouchesNoFileUnderTheNameOfOneThatAKilledRunRecordedT
             if (proofs) {
                 EXPECT_EQ(warnings, QStringList());
             } else if (reusedHidden > 0) {
-                EXPECT_THAT(warnings.join(u'\n'), HasText("neither a handle nor a birth time"));
+                EXPECT_THAT(warnings.join(u'\n'), HasText("neither a handle that holds nor a birth time"));
             }
         }
         SetIdentityFaultInjector({});

@@ -1,0 +1,128 @@
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/system/FileCommit.h"
+#include "platform/system/HiddenFiles.h"
+#include "platform/system/OutputFile.h"
+#include "platform/system/StateFolder.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// A folder on a file system whose handles are not the same for a file from one name or one moment to the next: a
+// bindfs mount, whose handles are node numbers that it hands out, where the test can make one (as root, with bindfs
+// and /dev/fuse); else a folder whose handles the identity fault injector makes answer as such.
+class TChangingHandles {
+public:
+    TChangingHandles() {
+        const QString bindfs = QStandardPaths::findExecutable("bindfs");
+        if (geteuid() != 0 || bindfs.isEmpty() || access("/dev/fuse", R_OK | W_OK) != 0)
+            return;
+        QDir().mkpath(base_ / "files");
+        QDir().mkpath(base_ / "mount");
+        // Its program stays, and holds no output of the test's open, which the test's runner would wait for.
+        const QByteArray command = QFile::encodeName("'" + bindfs + "' '" + base_ / "files" + "' '" + base_ / "mount" +
+                                                     "' </dev/null >/dev/null 2>&1");
+        struct statfs system {};
+        mounted_ = std::system(command.constData()) == 0 && statfs(QFile::encodeName(base_ / "mount"), &system) == 0 &&
+                   system.f_type == FUSE_SUPER_MAGIC;
+    }
+    ~TChangingHandles() {
+        if (mounted_)
+            (void)!std::system(QFile::encodeName("umount '" + Path() + "'").constData());
+    }
+    TChangingHandles(const TChangingHandles&) = delete;
+    TChangingHandles& operator=(const TChangingHandles&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    QString Path() const { return mounted_ ? base_ / "mount" : base_.Path(); }
+    // The answer of the identity fault injector to its call of that number. Each identity reads a handle and, as there
+    // is none that holds, then a birth time, which bindfs does not give either.
+    int Fault(int call) const { return mounted_ ? 0 : call % 2 == 1 ? ESTALE : EOPNOTSUPP; }
+
+private:
+    TTempFolder base_;
+    bool mounted_ = false;
+};
+
+}  // namespace
+
+// A handle that changes for the same file is no identity: a run killed at any check of a file's identity there leaves
+// the next run an object all earlier or all new, or a warning that says that it may be mixed, and a warning that names
+// each hidden file that it leaves, also one that the kill left before the record knew which file it is.
+TEST(ChangingHandle, AFileSystemWhoseHandlesChangeLeavesNoHiddenFileUnnamedAndNoObjectMixedWithoutAWord) {
+    const QString runs = state_folder::Path() + "/runs";
+    const std::map<QString, QByteArray> earlier{{"a", "a"}, {"c", "c"}};
+    const std::map<QString, QByteArray> made{{"a", "new a"}, {"b", "new b"}};
+    int hiddenLeft = 0;
+    int mixed = 0;
+    bool mounted = false;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed at identity check " + std::to_string(step));
+        const TChangingHandles folder;
+        mounted = folder.Mounted();
+        const QString out = folder.Path();
+        WriteFile(out + "/a", "a");
+        WriteFile(out + "/c", "c");
+        const pid_t child = fork();
+        if (child == 0) {
+            int checks = 0;
+            SetIdentityFaultInjector([&] {
+                if (++checks == step)
+                    raise(SIGKILL);
+                return folder.Fault(checks);
+            });
+            std::vector<std::unique_ptr<TOutputFile>> files;
+            for (const char* name : {"a", "b"}) {
+                files.push_back(std::make_unique<TOutputFile>(out + u'/' + name));
+                files.back()->Write(std::string("new ") + name);
+            }
+            TOutputFile::CommitAll(files, {out + "/c"});
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            break;
+        }
+        int checks = 0;
+        SetIdentityFaultInjector([&] { return folder.Fault(++checks); });
+        const QString warnings = RecoverFolders({out}).join(u'\n');
+        SetIdentityFaultInjector({});
+
+        std::map<QString, QByteArray> content;
+        for (const QString& name : QDir(out).entryList(QDir::Files))
+            content[name] = ReadFile(out + u'/' + name);
+        if (content != earlier && content != made) {
+            ++mixed;
+            EXPECT_THAT(warnings, HasText("may be mixed")) << QDir(out).entryList(QDir::Files).join(", ");
+        }
+        for (const QString& hidden : QDir(out).entryList({".trallex-*"}, QDir::AllEntries | QDir::Hidden)) {
+            ++hiddenLeft;
+            EXPECT_THAT(warnings, HasText(out + u'/' + hidden));
+        }
+        const QStringList left =
+            QDir(runs)
+                .entryList(QDir::Files | QDir::Hidden)
+                .filter(QRegularExpression("^(?!" + QRegularExpression::escape(hidden_files::ThisRunId()) + "[.-])"));
+        EXPECT_EQ(left, QStringList());
+    }
+    EXPECT_GT(hiddenLeft, 3);
+    RecordProperty(mounted ? "a bindfs mount" : "handles made to change by the injector", "");
+    RecordProperty("objects mixed, with a warning", mixed);
+}
