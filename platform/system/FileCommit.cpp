@@ -238,7 +238,7 @@ private:
 
 // Where the file system cannot be asked to leave a name alone, the run takes it first with an empty file that its
 // record names, which only the target then replaces. 0 or the errno of what failed.
-int TakeByPlaceholder(const TOpenFolder& folder, const QByteArray& from, const QByteArray& to) {
+int TakeByPlaceholder(TAside& aside, const TOpenFolder& folder, const QByteArray& from, const QByteArray& to) {
     const int placeholder = MakeHiddenFile(folder, to, 0600);
     if (placeholder < 0)
         return errno;
@@ -246,7 +246,7 @@ int TakeByPlaceholder(const TOpenFolder& folder, const QByteArray& from, const Q
     if (renameat(folder.Descriptor(), from, folder.Descriptor(), to) == 0)
         return 0;
     const int code = errno;
-    unlinkat(folder.Descriptor(), to, 0);
+    DeleteMadeFile(aside, folder, to);
     return code;
 }
 
@@ -254,7 +254,7 @@ int TakeByPlaceholder(const TOpenFolder& folder, const QByteArray& from, const Q
 // target itself takes the copy's name. Either takes only a name that nothing holds: where another file took it
 // meanwhile, that file is left as it is and the copy takes another name. The journal learns what the copy is. Returns
 // whether there was a target to keep.
-bool KeepPrevious(const TOpenFolder& folder, const QString& target, TJournal& journal, int64_t index) {
+bool KeepPrevious(TAside& aside, const TOpenFolder& folder, const QString& target, TJournal& journal, int64_t index) {
     const QByteArray from = Leaf(target);
     for (;;) {
         CheckStep(target);
@@ -274,7 +274,7 @@ bool KeepPrevious(const TOpenFolder& folder, const QString& target, TJournal& jo
         if (code != 0 && code != ENOENT && code != EEXIST) {
             code = renameat2(folder.Descriptor(), from, folder.Descriptor(), to, RENAME_NOREPLACE) == 0 ? 0 : errno;
             if (code == EINVAL)
-                code = TakeByPlaceholder(folder, from, to);
+                code = TakeByPlaceholder(aside, folder, from, to);
         }
         if (code == 0) {
             journal.NoteKept(index, copy ? copy : TFileIdentity::At(folder.Descriptor(), to));
@@ -366,7 +366,7 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
             if (beforeChange)
                 beforeChange(file);
             kept.push_back(false);
-            kept.back() = KeepPrevious(*inner, file.FileName, journal, index);
+            kept.back() = KeepPrevious(aside, *inner, file.FileName, journal, index);
             if (file.PendingName.isEmpty())
                 Remove(aside, *inner, file.FileName, kept.back() ? journal.Earlier(index) : std::nullopt);
             else

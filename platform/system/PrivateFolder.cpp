@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/AsideFolder.h"
 #include "platform/system/FileCommit.h"
 #include "platform/system/HiddenFiles.h"
 #include "platform/system/OpenFolder.h"
@@ -57,15 +59,14 @@ TPrivateFolder::~TPrivateFolder() {
     for (const QString& suffix : suffixes_)
         remove(own_->Descriptor(), name_ + QFile::encodeName(suffix), 0);
     // Others who can write the target's folder may have put another folder under the name meanwhile.
-    struct stat named {};
-    struct stat opened {};
-    if (fstatat(folder_->Descriptor(), ownName_, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        fstat(own_->Descriptor(), &opened) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)
-        return;
-    if (unlinkat(folder_->Descriptor(), ownName_, AT_REMOVEDIR) == 0) {
+    const std::optional<hidden_files::TFileIdentity> identity = hidden_files::TFileIdentity::Of(own_->Descriptor());
+    hidden_files::TAside aside(hidden_files::AddCommitWarning);
+    const hidden_files::TStep step =
+        identity ? aside.Act(*folder_, ownName_, *identity, {}, AT_REMOVEDIR) : hidden_files::TStep::Another;
+    if (step == hidden_files::TStep::Done)
         hidden_files::NoteGone(*folder_, ownName_);
+    if (step != hidden_files::TStep::Failed)
         return;
-    }
     // What a file in it that could not be deleted says is more to the point than that the folder is not empty.
     if (code == 0)
         code = errno;
