@@ -22,8 +22,8 @@ namespace hidden_files {
 
 namespace {
 
-// How often an entry is taken aside again where another file stood under its name: one that somebody swaps in for a
-// moment is back under its own name by then.
+// How often, a millisecond apart, an entry is taken aside again where another file stood under its name: one that
+// somebody swaps in for a moment is back under its own name by then. Nobody can hold the step up for longer.
 constexpr int kAttempts = 8;
 
 QString Shown(const TOpenFolder& folder, const QByteArray& name) {
@@ -110,7 +110,9 @@ TStep TAside::Act(const TOpenFolder& folder, const QByteArray& name, const TFile
     try {
         own = &OwnIn(folder);
     } catch (const EFileError&) {
-        return errno = errno != 0 ? errno : EIO, TStep::Failed;
+        if (errno == 0)
+            errno = EIO;
+        return TStep::Failed;
     }
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (renameat(folder.Descriptor(), name, own->Descriptor(), name) != 0)

@@ -430,14 +430,15 @@ private:
               const std::optional<TFileIdentity>& content, const QByteArray& kept,
               const std::optional<TFileIdentity>& earlier) {
         const bool replaced = Is(folder, target, content);
-        if (Act(folder, kept, earlier, target)) {
-        } else if (replaced && !earlier) {
-            Act(folder, target, content);  // there was none before
-        } else if (replaced) {
-            warnings_ << Format(
-                "The file '%s' holds what an export that was cut short wrote, since the copy of what it "
-                "held before is gone.",
-                JoinPath(folder.Path(), QFile::decodeName(target)));
+        if (!Act(folder, kept, earlier, target) && replaced) {
+            if (!earlier) {
+                Act(folder, target, content);  // there was none before
+            } else {
+                warnings_ << Format(
+                    "The file '%s' holds what an export that was cut short wrote, since the copy of what it "
+                    "held before is gone.",
+                    JoinPath(folder.Path(), QFile::decodeName(target)));
+            }
         }
         if (!pending.isEmpty())
             Act(folder, pending, content);
