@@ -4,12 +4,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,7 +21,10 @@
 #include <unistd.h>
 
 #include "platform/system/Exception.h"
+#include "platform/system/FileCommit.h"
+#include "platform/system/HiddenFiles.h"
 #include "platform/system/OutputFile.h"
+#include "platform/system/StateFolder.h"
 
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text << '"';
@@ -70,6 +76,15 @@ std::map<QString, QByteArray> ContentOf(const TTempFolder& folder) {
     return content;
 }
 
+void CommitThree(const QString& folder) {
+    std::vector<std::unique_ptr<TOutputFile>> files;
+    for (const char* name : {"a", "b"}) {
+        files.push_back(std::make_unique<TOutputFile>(folder + u'/' + name));
+        files.back()->Write(std::string("new ") + name);
+    }
+    TOutputFile::CommitAll(files, {folder + "/c"});
+}
+
 bool KilledAt(int step, const std::function<void()>& work) {
     const pid_t child = fork();
     if (child == 0) {
@@ -88,6 +103,30 @@ bool KilledAt(int step, const std::function<void()>& work) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+bool KilledAtIdentityCheck(int step, const std::function<void()>& work, const std::function<int(int)>& answer) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int checks = 0;
+        SetIdentityFaultInjector([&] {
+            if (++checks == step)
+                raise(SIGKILL);
+            return answer ? answer(checks) : 0;
+        });
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+QStringList FilesOfOtherRuns() {
+    return QDir(state_folder::Path() + "/runs")
+        .entryList(QDir::Files | QDir::Hidden)
+        .filter(QRegularExpression("^(?!" + QRegularExpression::escape(hidden_files::ThisRunId()) + "[.-])"));
 }
 
 TDescriptorLimit::TDescriptorLimit(rlim_t count) {

@@ -41,9 +41,17 @@ void WriteFile(const QString& fileName, const QByteArray& content);
 // Every file below the folder, hidden ones too, with what it holds.
 std::map<QString, QByteArray> ContentOf(const TTempFolder& folder);
 
+// A commit of three files into the folder: "a" is replaced, "b" is new and "c" goes.
+void CommitThree(const QString& folder);
+
 // Runs the work in a child that is killed at the step of the output file's fault injector with that number, counted
 // from 1, or, for step 0, that kills itself once the work is done. False when the work ended before that step.
 bool KilledAt(int step, const std::function<void()>& work);
+// As KilledAt, at the check of a file's identity with that number (SetIdentityFaultInjector); answer, where given, is
+// what the injector says before each other check, given its number.
+bool KilledAtIdentityCheck(int step, const std::function<void()>& work, const std::function<int(int)>& answer = {});
+// The records and journals in the state folder of runs other than this process's.
+QStringList FilesOfOtherRuns();
 
 // The process may hold no more than that many descriptors while this lives.
 class TDescriptorLimit {

@@ -65,7 +65,6 @@ private:
 // the next run an object all earlier or all new, or a warning that says that it may be mixed, and a warning that names
 // each hidden file that it leaves, also one that the kill left before the record knew which file it is.
 TEST(ChangingHandle, AFileSystemWhoseHandlesChangeLeavesNoHiddenFileUnnamedAndNoObjectMixedWithoutAWord) {
-    const QString runs = state_folder::Path() + "/runs";
     const std::map<QString, QByteArray> earlier{{"a", "a"}, {"c", "c"}};
     const std::map<QString, QByteArray> made{{"a", "new a"}, {"b", "new b"}};
     int hiddenLeft = 0;
@@ -78,28 +77,9 @@ TEST(ChangingHandle, AFileSystemWhoseHandlesChangeLeavesNoHiddenFileUnnamedAndNo
         const QString out = folder.Path();
         WriteFile(out + "/a", "a");
         WriteFile(out + "/c", "c");
-        const pid_t child = fork();
-        if (child == 0) {
-            int checks = 0;
-            SetIdentityFaultInjector([&] {
-                if (++checks == step)
-                    raise(SIGKILL);
-                return folder.Fault(checks);
-            });
-            std::vector<std::unique_ptr<TOutputFile>> files;
-            for (const char* name : {"a", "b"}) {
-                files.push_back(std::make_unique<TOutputFile>(out + u'/' + name));
-                files.back()->Write(std::string("new ") + name);
-            }
-            TOutputFile::CommitAll(files, {out + "/c"});
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (WIFEXITED(status)) {
-            EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (!KilledAtIdentityCheck(
+                step, [&] { CommitThree(out); }, [&](int check) { return folder.Fault(check); }))
             break;
-        }
         int checks = 0;
         SetIdentityFaultInjector([&] { return folder.Fault(++checks); });
         const QString warnings = RecoverFolders({out}).join(u'\n');
@@ -116,11 +96,7 @@ TEST(ChangingHandle, AFileSystemWhoseHandlesChangeLeavesNoHiddenFileUnnamedAndNo
             ++hiddenLeft;
             EXPECT_THAT(warnings, HasText(out + u'/' + hidden));
         }
-        const QStringList left =
-            QDir(runs)
-                .entryList(QDir::Files | QDir::Hidden)
-                .filter(QRegularExpression("^(?!" + QRegularExpression::escape(hidden_files::ThisRunId()) + "[.-])"));
-        EXPECT_EQ(left, QStringList());
+        EXPECT_EQ(FilesOfOtherRuns(), QStringList());
     }
     EXPECT_GT(hiddenLeft, 3);
     RecordProperty(mounted ? "a bindfs mount" : "handles made to change by the injector", "");

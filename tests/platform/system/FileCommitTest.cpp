@@ -42,16 +42,6 @@ QString GroupFolder(const TTempFolder& folder) {
     return out;
 }
 
-// "a" is replaced, "b" is new and "c" goes.
-void CommitThree(const QString& folder) {
-    std::vector<std::unique_ptr<TOutputFile>> files;
-    for (const char* name : {"a", "b"}) {
-        files.push_back(std::make_unique<TOutputFile>(folder + '/' + name));
-        files.back()->Write(std::string("new ") + name);
-    }
-    TOutputFile::CommitAll(files, {folder + "/c"});
-}
-
 void CommitThree(const TTempFolder& folder) {
     CommitThree(folder.Path());
 }

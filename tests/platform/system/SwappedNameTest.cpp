@@ -130,7 +130,6 @@ TEST(SwappedName, ARunNeverDeletesTheFileThatAnotherUserSwapsUnderTheNameOfOneOf
 // folder of its own there, between its move and what it was moved for: the next run puts that file back, and the
 // object is all earlier or all new, with nothing left beside it, no warning, and no record of the killed run.
 TEST(SwappedName, AKillWhileAFileLiesAsideLeavesTheNextRunAllEarlierOrAllNewAndNothingElse) {
-    const QString runs = state_folder::Path() + "/runs";
     const std::map<QString, QByteArray> earlier{{"a", "a"}, {"c", "c"}};
     const std::map<QString, QByteArray> made{{"a", "new a"}, {"b", "new b"}};
     int aside = 0;
@@ -140,39 +139,15 @@ TEST(SwappedName, AKillWhileAFileLiesAsideLeavesTheNextRunAllEarlierOrAllNewAndN
         ASSERT_EQ(chmod(QFile::encodeName(folder.Path()), 0777), 0);
         WriteFile(folder / "a", "a");
         WriteFile(folder / "c", "c");
-        const pid_t child = fork();
-        if (child == 0) {
-            int checks = 0;
-            SetIdentityFaultInjector([&] {
-                if (++checks == step)
-                    raise(SIGKILL);
-                return 0;
-            });
-            std::vector<std::unique_ptr<TOutputFile>> files;
-            for (const char* name : {"a", "b"}) {
-                files.push_back(std::make_unique<TOutputFile>(folder / name));
-                files.back()->Write(std::string("new ") + name);
-            }
-            TOutputFile::CommitAll(files, {folder / "c"});
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (WIFEXITED(status)) {
-            EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (!KilledAtIdentityCheck(step, [&] { CommitThree(folder.Path()); }))
             break;
-        }
         for (const QFileInfo& entry : QDir(folder.Path()).entryInfoList({".trallex-*"}, QDir::Dirs | QDir::Hidden))
             aside += !QDir(entry.filePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
         const auto content = ContentOf(folder);
         EXPECT_TRUE(content == earlier || content == made) << folder.Files().join(", ");
         EXPECT_EQ(QDir(folder.Path()).entryList({".trallex-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
-        const QStringList left =
-            QDir(runs)
-                .entryList(QDir::Files | QDir::Hidden)
-                .filter(QRegularExpression("^(?!" + QRegularExpression::escape(hidden_files::ThisRunId()) + "[.-])"));
-        EXPECT_EQ(left, QStringList());
+        EXPECT_EQ(FilesOfOtherRuns(), QStringList());
     }
     EXPECT_GT(aside, 2);
 }
