@@ -78,6 +78,7 @@ void TExportEngine::Start(const TProjectInfo& project) {
     }
     project_ = &project;
     completed_.assign(project.ExportTables.size(), false);
+    ended_.assign(project.ExportTables.size(), false);
     ReadTimeZone();  // the workers take the local time without reading it again
     startTime_ = QDateTime::currentDateTime();
     startTick_ = std::chrono::steady_clock::now();
@@ -181,10 +182,42 @@ bool TExportEngine::TryTake(const QString& fileKey) {
     return takenFiles_.insert(fileKey).second;
 }
 
+bool TExportEngine::TakeInTurn(size_t objectIndex, const QString& fileKey, std::stop_token stop,
+                               const std::function<std::vector<TObjectFileNames>()>& makeNames) {
+    std::vector<size_t> earlier;
+    {
+        const std::scoped_lock lock(namesMutex_);
+        if (!objectFileNames_)
+            objectFileNames_ = makeNames();
+        // The keys of the objects as they were made together, so that one folder gives them all alike.
+        const std::vector<TObjectFileNames>& names = *objectFileNames_;
+        for (size_t other = 0; other < objectIndex && objectIndex < names.size(); ++other) {
+            if (!names[other].FileKey.isEmpty() && names[other].FileKey == names[objectIndex].FileKey)
+                earlier.push_back(other);
+        }
+    }
+    std::unique_lock lock(writtenMutex_);
+    return turns_.wait(lock, stop, [&] {
+        return std::ranges::all_of(earlier, [&](size_t other) { return ended_[other]; }) &&
+               takenFiles_.insert(fileKey).second;
+    });
+}
+
 void TExportEngine::Release(const std::vector<QString>& fileKeys) {
-    const std::scoped_lock lock(writtenMutex_);
-    for (const QString& key : fileKeys)
-        takenFiles_.erase(key);
+    {
+        const std::scoped_lock lock(writtenMutex_);
+        for (const QString& key : fileKeys)
+            takenFiles_.erase(key);
+    }
+    turns_.notify_all();
+}
+
+void TExportEngine::NoteEnded(size_t objectIndex) {
+    {
+        const std::scoped_lock lock(writtenMutex_);
+        ended_[objectIndex] = true;
+    }
+    turns_.notify_all();
 }
 
 void TExportEngine::PrepareSingleFile() {

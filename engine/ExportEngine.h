@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -89,7 +90,14 @@ private:
     void NoteCompleted(size_t objectIndex);
     // A file that an object at hand writes is that worker's until the object ends: false while another worker has it.
     bool TryTake(const QString& fileKey);
+    // For a format that adds to its file: takes it once every earlier object that names the same file has ended and no
+    // other worker has it, so that they add to it in the project's order; false once the run is stopped. The objects
+    // are taken in that order, so each earlier one is at work by then, and waits for nothing of this one.
+    bool TakeInTurn(size_t objectIndex, const QString& fileKey, std::stop_token stop,
+                    const std::function<std::vector<TObjectFileNames>()>& makeNames);
     void Release(const std::vector<QString>& fileKeys);
+    // Whatever became of the object: an object of the same file after it may take its turn.
+    void NoteEnded(size_t objectIndex);
 
     void RecoverFolders();
     void PrepareSingleFile();
@@ -104,9 +112,11 @@ private:
     QString singleFileName_;
     QStringList warnings_;
     TFileRegister blobFiles_;
-    mutable std::mutex writtenMutex_;  // over the two sets of files
+    mutable std::mutex writtenMutex_;    // over the two sets of files and the objects that have ended
+    std::condition_variable_any turns_;  // a file was released or an object ended
     std::set<QString> writtenFiles_;
     std::set<QString> takenFiles_;
+    std::vector<bool> ended_;
     std::mutex namesMutex_;  // over the two below
     std::optional<std::vector<TObjectFileNames>> objectFileNames_;
     std::vector<bool> completed_;

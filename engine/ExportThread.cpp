@@ -99,6 +99,7 @@ void TExportThread::Execute(std::stop_token stop) {
         if (!engine_.IsSingleFileMode())
             fileLock_.reset();
         engine_.Release(objectFiles_);
+        engine_.NoteEnded(objectIndex_);
         objectFiles_.clear();
         writtenFiles_.clear();
         PostProgress(true);
@@ -278,13 +279,15 @@ void TExportThread::LockOutputFile() {
     lockedFileName_ = name;
     const bool adds = AddsToFile();
     // Taken within the run first, so that only another run of this user can hold the lock: one that ends. A format
-    // that adds to the file waits for its turn, holding nothing of the run meanwhile, so that no worker waits for it.
-    while (!TakeName(name)) {
-        if (!adds)
+    // that adds to the file waits for the objects before it that name the file, holding nothing of the run meanwhile,
+    // so that no worker waits for it, and the objects add to the file in their order.
+    if (!adds) {
+        if (!TakeName(name))
             RefuseTakenFile(file->FileName);
-        if (stop_.stop_requested())
-            throw EAbort();
-        std::this_thread::sleep_for(100ms);
+    } else if (engine_.TakeInTurn(objectIndex_, name, stop_, [this] { return NameObjectFiles(); })) {
+        objectFiles_.push_back(name);
+    } else {
+        throw EAbort();
     }
     // By the same key, which no other worker of the run holds then, so that it only waits for another run.
     while (!(fileLock_ = TNamedLock::TryAcquire(name))) {

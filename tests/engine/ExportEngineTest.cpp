@@ -222,6 +222,37 @@ TEST_F(TEngineTest, WorkersShareTheQueueAndTakeTurnsOnOneFile) {
         EXPECT_EQ(Read(name).count('\n'), 20000) << name;
 }
 
+// As xlrd reads them.
+QStringList SheetsOf(const QString& workbook) {
+    const TProgramResult read = RunProgram(
+        "/usr/bin/python3",
+        {"-c", "import sys, xlrd; print(*xlrd.open_workbook(sys.argv[1]).sheet_names(), sep='\\n')", workbook});
+    return QString::fromUtf8(read.Output + read.Errors).trimmed().split(u'\n');
+}
+
+// Objects that add to one file take their turns in the order of the project, whichever worker comes to it first, also
+// behind an object of another file and behind one that fails.
+TEST(Workers, AddToOneFileInTheOrderOfTheProject) {
+    TTestExport xls(TExportType::Excel, kScript);
+    xls.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = 4};
+    xls.AddQuery("OTHER", "select i from BIG").FileName = "other.xls";
+    QStringList sheets;
+    for (int i = 0; i < 6; ++i) {
+        // The first take longest, so that the workers come to the file in another order than their objects.
+        sheets << "S" + QString::number(i);
+        xls.AddQuery(sheets.back(), QString("select i from BIG where i <= %1").arg((6 - i) * 3000)).FileName =
+            "book.xls";
+        if (i == 1)
+            xls.AddQuery("FAILS", "select no_such_function()").FileName = "book.xls";
+    }
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_FALSE(xls.Run());
+        ASSERT_THAT(xls.Errors(), HasText("no such function"));
+        ASSERT_EQ(SheetsOf(xls.Folder / "book.xls"), sheets);
+    }
+}
+
 // These formats put the local time into their files, on each worker at once.
 TEST(Workers, DateTheFilesOfTheFormatsThatNeedItSideBySide) {
     for (const TExportType type : {TExportType::XLSX, TExportType::DBF}) {

@@ -177,7 +177,7 @@ TEST(XLS, ObjectsOfOneRunShareAWorkbookThatReplacesTheOldOne) {
         xls.AddQuery(name, kOneRow).FileName = "book.xls";
     ASSERT_TRUE(xls.Run()) << xls.Errors();
     const QStringList sheets = DescribeWorkbook(xls.Folder / "book.xls").filter("[");
-    EXPECT_THAT(sheets, testing::UnorderedElementsAre("[A]", "[B]", "[C]"));
+    EXPECT_THAT(sheets, testing::ElementsAre("[A]", "[B]", "[C]"));
 }
 
 TEST(XLS, SplitFilesAreCompleteWorkbooks) {
