@@ -1,8 +1,10 @@
 #include <QCoreApplication>
 
+#include "platform/db/embedded/EmbeddedConnection.h"
 #include "tests/support/TestSupport.h"
 
 int main(int argc, char** argv) {
+    StartEmbeddedSource();
     const TTempFolder home;
     IsolateEnvironment(home);
     testing::InitGoogleMock(&argc, argv);

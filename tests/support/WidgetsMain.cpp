@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "platform/db/embedded/EmbeddedConnection.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -13,6 +14,7 @@ constexpr char kScreens[] = R"({"screens": [
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartEmbeddedSource();
     const TTempFolder home;
     IsolateEnvironment(home);
     // Set TRALLEX_TEST_PLATFORM=xcb to watch the tests on a display.

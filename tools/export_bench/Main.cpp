@@ -17,6 +17,7 @@
 
 #include "engine/ExportEngine.h"
 #include "framework/source/OraSqlDatabase.h"
+#include "platform/db/embedded/EmbeddedConnection.h"
 #include "platform/system/StringFunx.h"
 #include "writers/flat/CSVWriterProperties.h"
 
@@ -141,6 +142,7 @@ void RunBenchmark(int rows, const QStringList& chosenTypes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartEmbeddedSource();
     const QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     try {

@@ -15,6 +15,7 @@
 #include "engine/ExportEngine.h"
 #include "engine/ExportFunx.h"
 #include "framework/source/OraSqlDatabase.h"
+#include "platform/db/embedded/EmbeddedConnection.h"
 #include "platform/system/StringFunx.h"
 
 using namespace std::chrono_literals;
@@ -203,6 +204,7 @@ int RunProject(const QString& fileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartEmbeddedSource();
     OutlivePipes();
     stop_signals::Take();
     const QCoreApplication application(argc, argv);

@@ -86,9 +86,22 @@ void ToDate(sqlite3_context* context, int, sqlite3_value** arguments) {
         sqlite3_result_error(context, "TO_DATE takes only the format 'YYYY-MM-DD HH24:MI:SS' here", -1);
 }
 
+std::atomic<bool> started = false;
+
 }  // namespace
 
+void StartEmbeddedSource() {
+    // SQLite counts the memory of all its threads under one mutex, for which sessions that read side by side would
+    // take turns. It can be told so only before it starts.
+    static const int status = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    if (status != SQLITE_OK)
+        throw Exception(Format("Cannot set SQLite up for many threads: %s", sqlite3_errstr(status)));
+    started = true;
+}
+
 TEmbeddedConnection::TEmbeddedConnection(const QString& fileName) {
+    if (!started)
+        throw Exception("The embedded source has not been started: main calls StartEmbeddedSource first.");
     const QFileInfo file(fileName);
     if (!file.isFile())
         throw EDatabaseError(Format("The database file '%s' does not exist.", fileName));

@@ -1,5 +1,7 @@
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include "platform/system/StringFunx.h"
 #include "tests/support/TestDatabase.h"
 
@@ -81,6 +83,14 @@ TEST(EmbeddedSource, ReadsValuesAsTheirTypeOrElseAsStored) {
         EXPECT_EQ(ahead.Kind, kind) << literal;
         EXPECT_EQ(AsString(ahead), text);
     }
+}
+
+// Started as main starts, SQLite counts no memory, which it would count under one mutex for the sessions of every
+// thread.
+TEST(EmbeddedSource, CountsNoMemoryForWhichThreadsWouldTakeTurns) {
+    TTestDatabase database("create table T (X)");
+    EXPECT_THAT(SelectRows(database, "select length(randomblob(100000))"), ElementsAre("100000"));
+    EXPECT_EQ(sqlite3_memory_highwater(0), 0);
 }
 
 TEST(EmbeddedSource, ExecutesNothingButOneSelect) {
