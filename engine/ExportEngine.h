@@ -18,6 +18,7 @@
 #include "engine/ProjectClasses.h"
 #include "platform/db/FileRegister.h"
 #include "platform/system/FormatSettings.h"
+#include "writers/office/DeflatePool.h"
 
 class TCoreDatabase;
 
@@ -112,6 +113,7 @@ private:
     QString singleFileName_;
     QStringList warnings_;
     TFileRegister blobFiles_;
+    TDeflatePool deflatePool_;  // of the office files of every worker
     mutable std::mutex writtenMutex_;    // over the two sets of files and the objects that have ended
     std::condition_variable_any turns_;  // a file was released or an object ended
     std::set<QString> writtenFiles_;

@@ -19,6 +19,7 @@
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 #include "writers/flat/Blob2FileDataWriter.h"
+#include "writers/office/OfficeDataWriter.h"
 
 using namespace std::chrono_literals;
 
@@ -251,6 +252,8 @@ void TExportThread::ConfigureWriter() {
         };
         if (auto* blob = dynamic_cast<TBlob2FileDataWriter*>(writer_.get()))
             blob->SetFileRegister(engine_.blobFiles_);
+        if (auto* office = dynamic_cast<TOfficeDataWriter*>(writer_.get()))
+            office->SetDeflatePool(engine_.deflatePool_);
     }
 
     TDataWriterProperties& properties = writer_->Properties();

@@ -15,6 +15,12 @@ TOfficeDataWriter::TPageLayout TOfficeDataWriter::PageLayout() const {
     return layout;
 }
 
+void TOfficeDataWriter::BeginFile() {
+    if (!deflatePool_)
+        deflatePool_ = (ownDeflatePool_ = std::make_unique<TDeflatePool>()).get();
+    zip_.emplace(Out(), *deflatePool_);
+}
+
 void TOfficeDataWriter::EndFile() {
     zip_->Close();
     zip_.reset();

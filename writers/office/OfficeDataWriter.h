@@ -12,6 +12,8 @@ constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\
 class TOfficeDataWriter : public TMeasuringDataWriter {
 public:
     TOfficeWriterProperties& Properties() override { return properties_; }
+    // The threads that compress the files, which the writers of a run share; without them it makes its own.
+    void SetDeflatePool(TDeflatePool& pool) { deflatePool_ = &pool; }
 
 protected:
     // A table on the pages of a text document. All lengths are points.
@@ -37,10 +39,12 @@ protected:
     TPageLayout PageLayout() const;
 
 private:
-    void BeginFile() final { zip_.emplace(Out()); }
+    void BeginFile() final;
     void EndFile() final;
     void DiscardTable() noexcept final;
 
     TOfficeWriterProperties properties_;
+    TDeflatePool* deflatePool_ = nullptr;
+    std::unique_ptr<TDeflatePool> ownDeflatePool_;
     std::optional<TZipArchive> zip_;
 };

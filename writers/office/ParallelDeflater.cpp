@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include <QScopeGuard>
 
@@ -15,8 +14,7 @@ constexpr size_t kBlockSize = 512 * 1024;
 
 size_t MostRunningBlocks() {
     // Two more than there are processors keep all busy while the oldest block is waited for.
-    static const size_t count = std::clamp(std::thread::hardware_concurrency(), 1U, 16U) + 2;
-    return count;
+    return TDeflatePool::ThreadCount() + 2;
 }
 
 Bytef* AsBytes(std::string& text) {
@@ -25,7 +23,8 @@ Bytef* AsBytes(std::string& text) {
 
 }  // namespace
 
-TParallelDeflater::TParallelDeflater(TOutputFile& out) : out_(out), block_(kBlockSize, '\0') {}
+TParallelDeflater::TParallelDeflater(TOutputFile& out, TDeflatePool& pool)
+    : out_(out), pool_(pool), block_(kBlockSize, '\0') {}
 
 void TParallelDeflater::Finish() {
     StartCompressing(true);
@@ -44,9 +43,16 @@ void TParallelDeflater::WriteAcrossBlocks(std::string_view bytes) {
 }
 
 void TParallelDeflater::StartCompressing(bool isLast) {
-    if (running_.size() == MostRunningBlocks())
+    // Where other streams keep the pool busy, a stream waits for a block of its own before it adds one.
+    while (running_.size() == MostRunningBlocks() || (!running_.empty() && pool_.IsFull()))
         WriteOldest();
-    running_.push_back(std::async(std::launch::async, Compress, block_.substr(0, used_), primerSize_, isLast));
+    auto compress = std::make_shared<std::packaged_task<TCompressedBlock()>>(
+        [block = block_.substr(0, used_), primerSize = primerSize_, isLast]() mutable {
+            return Compress(std::move(block), primerSize, isLast);
+        });
+    std::future<TCompressedBlock> compressed = compress->get_future();
+    pool_.Post([compress] { (*compress)(); });
+    running_.push_back(std::move(compressed));
     primerSize_ = std::min(used_, kWindowSize);
     std::memmove(block_.data(), block_.data() + used_ - primerSize_, primerSize_);
     used_ = primerSize_;

@@ -5,14 +5,16 @@
 #include <string>
 
 #include "platform/system/OutputFile.h"
+#include "writers/office/DeflatePool.h"
 
 constexpr int kDeflateLevel = 9;
 
-// Makes one raw deflate stream on all processors. Each block is compressed by itself, primed with the end of the one
-// before it, and ends on a byte boundary, so that the results only have to be joined.
+// Makes one raw deflate stream on all processors, those of the pool, which other streams may share. Each block is
+// compressed by itself, primed with the end of the one before it, and ends on a byte boundary, so that the results only
+// have to be joined.
 class TParallelDeflater {
 public:
-    explicit TParallelDeflater(TOutputFile& out);
+    TParallelDeflater(TOutputFile& out, TDeflatePool& pool);
 
     void Write(std::string_view bytes) {
         if (bytes.size() > block_.size() - used_)
@@ -39,6 +41,7 @@ private:
     void WriteOldest();
 
     TOutputFile& out_;
+    TDeflatePool& pool_;
     std::string block_;  // begins with its primer
     size_t primerSize_ = 0;
     size_t used_ = 0;

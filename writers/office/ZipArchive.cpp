@@ -102,7 +102,8 @@ private:
     bool abandoned_ = false;
 };
 
-TZipArchive::TZipArchive(TOutputFile& out) : out_(out), zip_(std::make_unique<TMinizip>(out)) {}
+TZipArchive::TZipArchive(TOutputFile& out, TDeflatePool& pool)
+    : out_(out), pool_(pool), zip_(std::make_unique<TMinizip>(out)) {}
 
 TZipArchive::~TZipArchive() = default;
 
@@ -116,7 +117,7 @@ void TZipArchive::AddStoredEntry(const QString& name, const QString& text) {
 
 void TZipArchive::BeginEntry(const QString& name) {
     entryName_ = name;
-    deflater_.emplace(compressed_.emplace(out_.FileName(), TFileAccess::Scratch));
+    deflater_.emplace(compressed_.emplace(out_.FileName(), TFileAccess::Scratch), pool_);
 }
 
 void TZipArchive::EndEntry() {

@@ -7,7 +7,8 @@
 // The zip container of an office document, written into an output file.
 class TZipArchive {
 public:
-    explicit TZipArchive(TOutputFile& out);
+    // Its entries compress on the threads of the pool.
+    TZipArchive(TOutputFile& out, TDeflatePool& pool);
     ~TZipArchive();
 
     void AddEntry(const QString& name, const QString& text);
@@ -24,6 +25,7 @@ private:
     class TMinizip;
 
     TOutputFile& out_;
+    TDeflatePool& pool_;
     std::unique_ptr<TMinizip> zip_;
     QString entryName_;
     // An entry's header comes first and has to say whether it is ZIP64, so the compressed bytes wait here.
