@@ -104,7 +104,7 @@ void TExportEngine::WaitFor() {
     for (std::thread& thread : threads_)
         thread.join();
     threads_.clear();
-    EndRun();
+    endWarnings_ << EndRun();
 }
 
 bool TExportEngine::IsTimedOut(std::chrono::steady_clock::time_point now) const {

@@ -56,6 +56,8 @@ public:
 
     // What the run found in its folders and left alone there, such as the hidden files of another user's export.
     const QStringList& Warnings() const { return warnings_; }
+    // After WaitFor: what the run could not note of its own in the state folder, which the next run puts right.
+    const QStringList& EndWarnings() const { return endWarnings_; }
 
     bool IsSingleFileMode() const;
     const QString& SingleFileName() const { return singleFileName_; }
@@ -112,6 +114,7 @@ private:
     std::chrono::steady_clock::time_point startTick_;
     QString singleFileName_;
     QStringList warnings_;
+    QStringList endWarnings_;
     TFileRegister blobFiles_;
     TDeflatePool deflatePool_;  // of the office files of every worker
     mutable std::mutex writtenMutex_;    // over the two sets of files and the objects that have ended

@@ -74,9 +74,11 @@ private:
     std::map<QString, std::shared_ptr<const TOpenFolder>> byName_;
 };
 
-// 0, or the errno with which the step fails, or with which the fault injector of the output file makes it fail.
+// 0, or the errno with which the step of a journal fails, or with which a fault injector makes it fail.
 int Step(const std::function<bool()>& step) {
     if (const int fault = InjectedFault())
+        return fault;
+    if (const int fault = RecordFault())
         return fault;
     return step() ? 0 : errno;
 }
@@ -157,17 +159,23 @@ public:
     // From here on the commit holds: what is left is to delete the copies of the earlier targets.
     void Done() const {
         CheckStep(FileName());
+        if (const int fault = RecordFault())
+            FailToWrite(FileName(), fault);
         if (renameat(runs_->Descriptor(), Native(stem_ + kJournalExt).constData(), runs_->Descriptor(),
                      Native(stem_ + kDoneExt).constData()) != 0)
             FailToWrite(FileName(), errno);
     }
-    // Noted as gone first, so that a kill in between leaves no record that names a journal that is missing. One that
-    // cannot be deleted is named again, so that the record stays with it and the next run deletes it.
+    // Noted as gone first, so that a kill in between leaves no record that names a journal that is missing; where the
+    // record cannot take that, the journal stays with it for the next run, which finds nothing left to do by it, and
+    // the run says so as it ends. One that cannot be deleted is named again, so that the record stays with it and the
+    // next run deletes it.
     void Remove(const QString& ext) const noexcept {
-        NoteJournalGone(stem_);
-        if (unlinkat(runs_->Descriptor(), Native(stem_ + ext).constData(), 0) == 0 || errno == ENOENT)
+        if (!NoteJournalGone(stem_))
             return;
-        const int code = errno;
+        const int fault = RecordFault();
+        if (fault == 0 && (unlinkat(runs_->Descriptor(), Native(stem_ + ext).constData(), 0) == 0 || errno == ENOENT))
+            return;
+        const int code = fault != 0 ? fault : errno;
         try {
             NoteJournal(stem_);
             AddCommitWarning(Format("The journal '%s' was left, because it cannot be deleted. %s",
@@ -203,6 +211,8 @@ private:
 
         const QByteArray writing = Native(stem_ + kWritingExt);
         CheckStep(FileName());
+        if (const int fault = RecordFault())
+            FailToWrite(FileName(), fault);
         const int descriptor = state_folder::OpenFile(*runs_, stem_ + kWritingExt, O_WRONLY | O_CREAT | O_EXCL);
         if (descriptor < 0)
             FailToWrite(FileName(), errno);

@@ -35,8 +35,9 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
 QStringList TakeCommitWarnings();
 
 // Once a run's work has ended: its record goes where nothing that it names is left, and else is marked as of a run
-// that ended, for the next run to say so.
-void EndRun();
+// that ended, for the next run to say so. Returns a warning naming the record where it stays behind what the run did,
+// which the next run puts right, or cannot be deleted.
+QStringList EndRun();
 
 // Undoes the commits that this user's ended runs left unfinished, finishes those that they left whole, and deletes
 // the other hidden files that they made, each only where it is still the file that the run recorded. Holds the lock of
@@ -52,3 +53,6 @@ int InjectedFault();
 // that fails. EOPNOTSUPP makes a file system that gives neither, and ESTALE before a handle one whose handles do not hold
 // (HiddenFiles.h). Set it only while no file is being written.
 void SetIdentityFaultInjector(std::function<int()> injector);
+// For tests: asked before each write, rename and deletion of a record or a journal, by this run and by the recovery of
+// others; an answer other than 0 is the errno with which that fails. Set it only while no file is being written.
+void SetRecordFaultInjector(std::function<int()> injector);

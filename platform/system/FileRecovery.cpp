@@ -51,7 +51,12 @@ bool ListFolder(int folder, const std::function<void(const char* entry)>& onEntr
 
 // Why what a run left cannot all be put right now: the run's records stay for the next run.
 struct EUnfinished {
+    // What ends it, other than what the next run can do: a folder of the run's back under its name, or the user who
+    // deletes the record once they have seen to what it names.
+    enum class TEnd { NextRun, FolderBack, RecordDeleted };
+
     QString Reason;
+    TEnd End = TEnd::NextRun;
 };
 
 // The folders that a run's records name, one open at a time, since a run may have made files in more folders than a
@@ -81,14 +86,16 @@ private:
     static std::shared_ptr<const TOpenFolder> Open(const QByteArray& path, const QByteArray& place) {
         const QString name = Decode(path);
         std::shared_ptr<const TOpenFolder> opened;
+        constexpr EUnfinished::TEnd kBack = EUnfinished::TEnd::FolderBack;
         try {
             opened = TOpenFolder::Open(name, false);
         } catch (const EFileError& error) {
             throw EUnfinished{Format("the folder '%s', in which it left files, cannot be reached: %s", name,
-                                     error.Message().chopped(error.Message().endsWith(u'.') ? 1 : 0))};
+                                     error.Message().chopped(error.Message().endsWith(u'.') ? 1 : 0)),
+                              kBack};
         }
         if (!opened)
-            throw EUnfinished{Format("the folder '%s', in which it left files, is missing", name)};
+            throw EUnfinished{Format("the folder '%s', in which it left files, is missing", name), kBack};
         const std::optional<TFileIdentity> identity = TFileIdentity::Parse(place);
         const std::optional<TFileIdentity> now = TFileIdentity::Of(opened->Descriptor());
         if (!now) {
@@ -96,10 +103,10 @@ private:
                                      SysErrorMessage(errno))};
         }
         if (identity != now) {
-            throw EUnfinished{
-                Format("the folder '%s', in which it left files, is not the one that it wrote into, "
-                       "which may have been moved away",
-                       name)};
+            throw EUnfinished{Format("the folder '%s', in which it left files, is not the one that it wrote into, "
+                                     "which may have been moved away",
+                                     name),
+                              kBack};
         }
         return opened;
     }
@@ -155,7 +162,10 @@ struct TRecord {
     std::map<TKey, std::optional<QList<QByteArray>>> MadeFolders;
     std::map<TKey, std::optional<TFileIdentity>> FolderIdentities;
     std::set<TKey> AsideFolders;  // through which it moved what it acted on
-    std::set<QString> Journals;   // the stems of those in place
+    // The folders made on the way to its files, in the order made, and of those that have not gone, their identity.
+    std::vector<TKey> FoldersToFill;
+    std::map<TKey, std::optional<TFileIdentity>> FilledFolders;
+    std::set<QString> Journals;  // the stems of those in place
 
     explicit TRecord(int record) {
         TLines lines(record);
@@ -181,12 +191,18 @@ struct TRecord {
                 }
                 MadeFolders[{fields[1], fields[2], fields[3]}] = inner;
                 FolderIdentities[{fields[1], fields[2], fields[3]}] = TFileIdentity::Parse(fields[4]);
+            } else if ((fields.size() == 4 || fields.size() == 5) && fields[0] == kMadeFolder) {
+                const TKey key{fields[1], fields[2], fields[3]};
+                if (fields.size() == 4)
+                    FoldersToFill.push_back(key);
+                FilledFolders[key] = fields.size() == 5 ? TFileIdentity::Parse(fields[4]) : std::nullopt;
             } else if (fields.size() == 4 && fields[0] == "gone") {
                 const TKey key{fields[1], fields[2], fields[3]};
                 MadeFiles.erase(key);
                 FilesBeingMade.erase(key);
                 MadeFolders.erase(key);
                 AsideFolders.erase(key);
+                FilledFolders.erase(key);
             } else if (fields.size() == 2 && fields[0] == "journal") {
                 Journals.insert(QFile::decodeName(fields[1]));
             } else if (fields.size() == 3 && fields[0] == "journal" && fields[2] == "gone") {
@@ -234,10 +250,10 @@ public:
             // Without its journal, what a commit changed cannot be told: nothing of the run is touched.
             for (const QString& stem : made->Journals) {
                 if (!names.contains(stem + kJournalExt) && !names.contains(stem + kDoneExt)) {
-                    throw EUnfinished{
-                        Format("the journal '%s' of a commit that it began is missing, so that its files "
-                               "may be mixed, and their hidden copies stay",
-                               JoinPath(runs_->Path(), stem + kJournalExt))};
+                    throw EUnfinished{Format("the journal '%s' of a commit that it began is missing, so that its "
+                                             "files may be mixed, and their hidden copies stay",
+                                             JoinPath(runs_->Path(), stem + kJournalExt)),
+                                      EUnfinished::TEnd::RecordDeleted};
                 }
             }
             for (const QString& name : names) {
@@ -246,21 +262,31 @@ public:
             }
             DeleteMadeFiles(*made);
         } catch (const EUnfinished& unfinished) {
-            warnings_ << Format(made && made->Ended ? "Not all that an earlier export left could be deleted, and the "
-                                                      "next export tries again: %s. Its record is '%s'."
-                                                    : "Not all that an export that was cut short left could be put "
-                                                      "right, and the next export tries again: %s. Its record is '%s'.",
-                                unfinished.Reason, JoinPath(runs_->Path(), run_ + kRecordExt));
+            Warn(made && made->Ended, unfinished);
             return;
         }
         // Its journals go before its record, which must no longer name them then: a kill in between would leave a
-        // record whose journals look deleted by hand, which keeps the record with a warning for good.
-        if (!NoteJournalsGone(record, names))
+        // record whose journals look deleted by hand, which keeps the record with a warning for good. Where one of
+        // them cannot be deleted, the record stays with it, so that the next run deletes it.
+        const QString recordName = JoinPath(runs_->Path(), run_ + kRecordExt);
+        if (const int code = NoteJournalsGone(record, names)) {
+            warnings_ << Format(
+                "The record '%s' of an earlier export cannot be written, so it stays with its journals "
+                "for the next export. %s",
+                recordName, SysErrorMessage(code));
             return;
+        }
         for (const QString& name : names) {
             if (InjectedFault() != 0)
                 return;
-            unlinkat(runs_->Descriptor(), Native(name).constData(), 0);
+            const int fault = RecordFault();
+            if (fault == 0 && (unlinkat(runs_->Descriptor(), Native(name).constData(), 0) == 0 || errno == ENOENT))
+                continue;
+            warnings_ << Format(
+                "The file '%s' of an earlier export was left, because it cannot be deleted, and the "
+                "next export tries again. %s",
+                JoinPath(runs_->Path(), name), SysErrorMessage(fault != 0 ? fault : errno));
+            return;
         }
     }
 
@@ -272,10 +298,15 @@ public:
             try {
                 FollowJournal(name, true);
                 const QString stem = name.chopped(kDoneExt.size());
-                NoteJournalGone(stem);
+                // Where the record cannot say so, the journal stays with it for the next run, and the run says so as it
+                // ends.
+                if (!NoteJournalGone(stem))
+                    continue;
                 // Named again where it stays, so that the record stays with it for the next run.
-                if (unlinkat(runs_->Descriptor(), Native(name).constData(), 0) != 0 && errno != ENOENT) {
-                    const int code = errno;
+                const int fault = RecordFault();
+                if (fault != 0 ||
+                    (unlinkat(runs_->Descriptor(), Native(name).constData(), 0) != 0 && errno != ENOENT)) {
+                    const int code = fault != 0 ? fault : errno;
                     try {
                         NoteJournal(stem);
                     } catch (const EFileError&) {
@@ -293,8 +324,32 @@ public:
     }
 
 private:
-    // Adds "journal STEM gone" to the record for each journal among the names; false where it cannot.
-    static bool NoteJournalsGone(int record, const QStringList& names) {
+    void Warn(bool ended, const EUnfinished& unfinished) {
+        const QString recordName = JoinPath(runs_->Path(), run_ + kRecordExt);
+        const QString what = ended ? "Not all that an earlier export left could be deleted"
+                                   : "Not all that an export that was cut short left could be put right";
+        switch (unfinished.End) {
+        case EUnfinished::TEnd::NextRun:
+            warnings_ << Format("%s, and the next export tries again: %s. Its record is '%s'.", what, unfinished.Reason,
+                                recordName);
+            break;
+        case EUnfinished::TEnd::FolderBack:
+            warnings_ << Format(
+                "%s: %s. Each export tries again, and says so, until the folder is back under its "
+                "name; once you have checked the folder, deleting the record '%s' ends that.",
+                what, unfinished.Reason, recordName);
+            break;
+        case EUnfinished::TEnd::RecordDeleted:
+            warnings_ << Format(
+                "%s: %s. Each export says so until you delete the record '%s', once you have checked "
+                "the files.",
+                what, unfinished.Reason, recordName);
+            break;
+        }
+    }
+
+    // Adds "journal STEM gone" to the record for each journal among the names. Returns 0 or the errno.
+    static int NoteJournalsGone(int record, const QStringList& names) {
         QByteArray lines;
         for (const QString& name : names) {
             for (const QString& ext : {kJournalExt, kDoneExt}) {
@@ -302,8 +357,14 @@ private:
                     lines += "journal " + Native(name.chopped(ext.size())) + " gone\n";
             }
         }
-        return lines.isEmpty() || (lseek(record, 0, SEEK_END) >= 0 &&
-                                   write(record, lines.constData(), size_t(lines.size())) == lines.size());
+        if (lines.isEmpty())
+            return 0;
+        if (const int fault = RecordFault())
+            return fault;
+        if (lseek(record, 0, SEEK_END) < 0)
+            return errno;
+        const ssize_t written = write(record, lines.constData(), size_t(lines.size()));
+        return written == lines.size() ? 0 : written < 0 ? errno : ENOSPC;
     }
 
     // A journal whose files are all in place only has its copies of the earlier targets to delete; any other is
@@ -489,8 +550,32 @@ private:
                 DeleteOwnFolder(*folder, name, inner,
                                 record.FolderIdentities.contains(key) ? record.FolderIdentities.at(key) : std::nullopt);
         }
+        // A folder made inside another goes before it.
+        std::set<TRecord::TKey> seen;
+        for (auto key = record.FoldersToFill.rbegin(); key != record.FoldersToFill.rend(); ++key) {
+            const auto identity = record.FilledFolders.find(*key);
+            const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(*key));
+            if (!seen.insert(*key).second || identity == record.FilledFolders.end() || name.contains('/'))
+                continue;
+            if (const TOpenFolder* const folder = reach(*key))
+                DeleteEmptyFolder(*folder, name, identity->second);
+        }
         if (unreached)
             throw *unreached;
+    }
+
+    // One that a kill kept from being identified in the record is left, since nothing tells that it was made by the
+    // run, and so is one known by no more than its inode number, without a word: it is empty at most. One that holds
+    // anything now is no longer the run's alone.
+    void DeleteEmptyFolder(const TOpenFolder& folder, const QByteArray& name,
+                           const std::optional<TFileIdentity>& identity) {
+        if (!identity || !identity->Proven())
+            return;
+        if (aside_.Act(folder, name, *identity, {}, AT_REMOVEDIR) == TStep::Failed && errno != ENOTEMPTY &&
+            errno != EEXIST) {
+            throw EUnfinished{Format("Cannot delete the folder '%s'. %s",
+                                     JoinPath(folder.Path(), QFile::decodeName(name)), SysErrorMessage(errno))};
+        }
     }
 
     // A folder that a kill kept from being identified in the record can hold nothing of the run's programs yet: it
@@ -560,6 +645,22 @@ void WarnOfEarlierJournals(const QStringList& folders, QStringList& warnings) {
     }
 }
 
+// A run has its record before any journal, and deletes it only after them; journals without one are of a record that
+// the user deleted once they had seen to what it named, or of one that an earlier version deleted although a journal
+// could not be: nothing is to be done by them, and they go.
+void DeleteWithoutRecord(const TOpenFolder& runs, const QString& run, const QStringList& names) {
+    struct stat status {};
+    for (const QString& ext : {kRecordExt, kNewRecordExt}) {
+        if (fstatat(runs.Descriptor(), Native(run + ext).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 ||
+            errno != ENOENT)
+            return;  // one that was made since the folder was read
+    }
+    for (const QString& name : names) {
+        if (RecordFault() == 0)
+            unlinkat(runs.Descriptor(), Native(name).constData(), 0);
+    }
+}
+
 }  // namespace
 
 QStringList RecoverFolders(const QStringList& folders) {
@@ -604,6 +705,10 @@ QStringList RecoverFolders(const QStringList& folders) {
         }
         // Its journals before its record, which goes last: a kill meanwhile leaves the record to the next run.
         names.sort();
+        if (!names.contains(run + kRecordExt) && !names.contains(run + kNewRecordExt)) {
+            DeleteWithoutRecord(*runs, run, names);
+            continue;
+        }
         for (const QString& ext : {kRecordExt, kNewRecordExt}) {
             if (!names.contains(run + ext))
                 continue;

@@ -29,6 +29,7 @@ namespace hidden_files {
 namespace {
 
 std::function<int()> identityFaults;  // for tests
+std::function<int()> recordFaults;    // for tests
 
 // The identity of a file from its status and, where the file system gives one, its handle: both of a descriptor of it,
 // or of the name in a folder, without following a link.
@@ -87,45 +88,82 @@ public:
         return id_;
     }
 
-    // entry, where given, is what the line names: it is left with the record, or with gone, no longer.
-    void Write(const QByteArray& line, const QByteArray& entry = {}, bool gone = false) {
+    // entry, where given, is what the line names: it is left with the record, or with gone, no longer. Raises where
+    // the line cannot be written, since what it names must not come to be without it; of something gone, returns the
+    // errno instead, leaving the entry live and the record behind what happened, which End tells.
+    int Write(const QByteArray& line, const QByteArray& entry = {}, bool gone = false) {
         const std::scoped_lock lock(mutex_);
         ForThisProcess();
         if (gone && !live_.contains(entry))
-            return;
+            return 0;
         if (record_ < 0)
             Make();
+        if (line.isEmpty())
+            return 0;
         // One write, so that a kill leaves the line whole or cut off.
-        const ssize_t written = write(record_, line.constData(), size_t(line.size()));
+        const int fault = RecordFault();
+        const ssize_t written =
+            fault != 0 ? (errno = fault, -1) : write(record_, line.constData(), size_t(line.size()));
         if (written != line.size()) {
             const int code = written < 0 ? errno : ENOSPC;
             if (written > 0)  // the part that a full disk let through would spoil the next line
                 (void)!ftruncate(record_, size_);
-            FailToWrite(RecordName(), code);
+            if (!gone)
+                FailToWrite(RecordName(), code);
+            if (unwritten_ == 0)
+                unwritten_ = code;
+            return code;
         }
         size_ += written;
         if (!entry.isEmpty() && gone)
             live_.erase(entry);
         else if (!entry.isEmpty())
             live_.insert(entry);
+        return 0;
     }
 
-    // A record that names nothing left is of no use to the next run, which would only have to read it.
-    void End() {
+    // An entry that has gone although the record could not say so: a record that names nothing else left need not
+    // stay for it, since what it names under that name is not the run's any more.
+    void Forget(const QByteArray& entry, int code) {
+        const std::scoped_lock lock(mutex_);
+        ForThisProcess();
+        live_.erase(entry);
+        if (unwritten_ == 0)
+            unwritten_ = code;
+    }
+
+    // A record that names nothing left is of no use to the next run, which would only have to read it. Returns a
+    // warning where the record stays behind what happened, or cannot be deleted.
+    QStringList End() {
         const std::scoped_lock lock(mutex_);
         ForThisProcess();
         if (record_ < 0)
-            return;
+            return {};
+        int code = std::exchange(unwritten_, 0);
         if (!live_.empty()) {
             const QByteArray ended = "ended\n";
-            if (write(record_, ended.constData(), size_t(ended.size())) == ended.size())
+            const int fault = RecordFault();
+            if (fault == 0 && write(record_, ended.constData(), size_t(ended.size())) == ended.size())
                 size_ += ended.size();
-            return;
+            else if (code == 0)
+                code = fault != 0 ? fault : errno;
+            if (code == 0)
+                return {};
+            return {
+                Format("The record '%s' of this export could not be brought up to date, so the next export looks "
+                       "again at what it names. %s",
+                       RecordName(), SysErrorMessage(code))};
         }
-        if (unlinkat(runs_->Descriptor(), Native(id_ + kRecordExt).constData(), 0) != 0)
-            return;
+        const int fault = RecordFault();
+        if (fault != 0 || unlinkat(runs_->Descriptor(), Native(id_ + kRecordExt).constData(), 0) != 0) {
+            return {
+                Format("The record '%s' of this export was left, because it cannot be deleted, and the next export "
+                       "deletes it. %s",
+                       RecordName(), SysErrorMessage(fault != 0 ? fault : errno))};
+        }
         close(record_);
         record_ = -1;
+        return {};
     }
 
 private:
@@ -148,6 +186,8 @@ private:
         runs_ = RunsFolder();
         for (;;) {
             const QByteArray made = Native(id_ + kNewRecordExt);
+            if (const int fault = RecordFault())
+                FailToWrite(RecordName(), fault);
             const int descriptor =
                 state_folder::OpenFile(*runs_, id_ + kNewRecordExt, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
             if (descriptor < 0 && errno != EEXIST)
@@ -156,7 +196,9 @@ private:
             if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
                 (named = TFileIdentity::At(runs_->Descriptor(), made)) && named == IdentityOf(descriptor)) {
                 const QByteArray header = QByteArray(kRunHeader.data(), kRunHeader.size()) + '\n';
-                if (write(descriptor, header.constData(), size_t(header.size())) != header.size() ||
+                if ((errno = RecordFault()) != 0 ||
+                    write(descriptor, header.constData(), size_t(header.size())) != header.size() ||
+                    (errno = RecordFault()) != 0 ||
                     renameat(runs_->Descriptor(), made.constData(), runs_->Descriptor(),
                              Native(id_ + kRecordExt).constData()) != 0) {
                     const int code = errno;
@@ -182,6 +224,7 @@ private:
     int record_ = -1;
     off_t size_ = 0;
     std::set<QByteArray> live_;  // the hidden files, folders and journals that the record names and that have not gone
+    int unwritten_ = 0;          // the errno of the first line of something gone that the record could not take
 };
 
 // The identities of the hidden files that the run made, as their descriptors gave them, until they have gone: a name
@@ -253,6 +296,10 @@ QString RunOf(const QString& name) {
     if (state_folder::Holds(fileName))
         throw EFileError(Format("Cannot write %s. %s", state_folder::FileText(fileName), SysErrorMessage(code)));
     throw EFileError(Format("Cannot write the file '%s'. %s", fileName, SysErrorMessage(code)));
+}
+
+int RecordFault() {
+    return recordFaults ? recordFaults() : 0;
 }
 
 void CheckStep(const QString& fileName) {
@@ -393,11 +440,34 @@ void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descr
         "folder " + entry + ' ' + identity->Text() + ' ' + (names.isEmpty() ? QByteArray("-") : names) + '\n', entry);
 }
 
+QByteArray NoteFolderToFill(const TOpenFolder& folder, const QByteArray& name) {
+    const QByteArray entry = FolderWords(folder) + ' ' + name.toPercentEncoding();
+    ThisRun().Write(kMadeFolder + (' ' + entry) + '\n', entry);
+    return entry;
+}
+
+void NoteFilledFolder(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity) {
+    const QByteArray entry = FolderWords(folder) + ' ' + name.toPercentEncoding();
+    ThisRun().Write(kMadeFolder + (' ' + entry) + ' ' + identity.Text() + '\n', entry);
+}
+
+void NoteGone(const QByteArray& entry) noexcept {
+    try {
+        if (const int code = ThisRun().Write("gone " + entry + '\n', entry, true))
+            ThisRun().Forget(entry, code);
+    } catch (...) {
+    }
+}
+
 void NoteGone(const TOpenFolder& folder, const QByteArray& name) noexcept {
     try {
-        const QByteArray entry = FolderWords(folder) + ' ' + name.toPercentEncoding();
+        const std::optional<TFileIdentity> identity = IdentityOf(folder.Descriptor());
+        if (!identity)
+            return ThisRun().Forget({}, errno);
+        const QByteArray entry = Encode(folder.Path()) + ' ' + identity->Text() + ' ' + name.toPercentEncoding();
         MadeFiles().Remove(entry);
-        ThisRun().Write("gone " + entry + '\n', entry, true);
+        if (const int code = ThisRun().Write("gone " + entry + '\n', entry, true))
+            ThisRun().Forget(entry, code);
     } catch (...) {
     }
 }
@@ -406,19 +476,24 @@ void NoteJournal(const QString& stem) {
     ThisRun().Write("journal " + Native(stem) + '\n', "journal " + Native(stem));
 }
 
-void NoteJournalGone(const QString& stem) noexcept {
+bool NoteJournalGone(const QString& stem) noexcept {
     try {
-        ThisRun().Write("journal " + Native(stem) + " gone\n", "journal " + Native(stem), true);
+        return ThisRun().Write("journal " + Native(stem) + " gone\n", "journal " + Native(stem), true) == 0;
     } catch (...) {
+        return false;
     }
 }
 
 }  // namespace hidden_files
 
-void EndRun() {
-    hidden_files::ThisRun().End();
+QStringList EndRun() {
+    return hidden_files::ThisRun().End();
 }
 
 void SetIdentityFaultInjector(std::function<int()> injector) {
     hidden_files::identityFaults = std::move(injector);
+}
+
+void SetRecordFaultInjector(std::function<int()> injector) {
+    hidden_files::recordFaults = std::move(injector);
 }

@@ -13,8 +13,8 @@
 class TOpenFolder;
 
 // What the commit of files and the recovery of ended runs share: the names of hidden files, the run that this process
-// is and its record, how a file is known again, and how a journal spells a name. Only the two of them and the output
-// file use it.
+// is and its record, how a file is known again, and how a journal spells a name. Only the two of them, the output file
+// and the writer of BLOB files, for the folders that it makes, use it.
 //
 // A run keeps its memory in the folder "runs" of the state folder (StateFolder.h), never beside its files:
 //   RUN.run           its record, which the run holds locked (flock) while it lives: "trallex run 2", then a line for
@@ -23,11 +23,15 @@ class TOpenFolder;
 //                     before it is made and then that line; and for each folder of its own, "folder FOLDER PLACE
 //                     NAME" before it is made and then "folder FOLDER PLACE NAME IDENTITY INNER", INNER being the
 //                     names that the run's programs use in it, apart by commas, or "*" for a folder through which it
-//                     moves what it acts on (AsideFolder.h); and "gone FOLDER PLACE NAME" once such a file or folder
-//                     has left its name as the run meant it to, so that the next run need not reach that folder for it; "journal STEM"
-//                     once a journal of its own is in place, and "journal STEM gone" before it is deleted, so that a
-//                     journal that somebody deleted is missed; and "ended" where the run ended with something left. A
-//                     last line that a kill cut off was written before anything that it names.
+//                     moves what it acts on (AsideFolder.h); for each folder that it makes on the way to its files,
+//                     "made-folder FOLDER PLACE NAME" before it is made and then with its IDENTITY, which goes only
+//                     while it is empty, and in which nothing is looked for once it is gone and missing; and "gone
+//                     FOLDER PLACE NAME" once such a file or folder has left its name as the run meant it to, so that
+//                     the next run need not reach that folder for it; "journal STEM" once a journal of its own is in
+//                     place, and "journal STEM gone" before it is deleted, so that a journal that somebody deleted is
+//                     missed; and "ended" where the run ended with something left. A last line that a kill cut off
+//                     was written before anything that it names. A record without a "gone" line that could not be
+//                     written names a file or folder that has gone, which the next run finds so.
 //   RUN.new           the record before it is locked and has its name, so that no recovery takes it for a dead run's
 //   RUN-ID.journal    a commit under way (FileCommit.h)
 //   RUN-ID.done       a commit whose files are all in place, of which the copies of the files from before are to go
@@ -40,6 +44,7 @@ inline const QString kPrefix = ".trallex-";
 constexpr qsizetype kIdLength = 13;  // a 64-bit number in base 36
 constexpr std::string_view kHeader = "trallex commit 5";
 constexpr std::string_view kRunHeader = "trallex run 2";
+inline const QByteArray kMadeFolder = "made-folder";
 inline const QString kRecordExt = ".run";
 inline const QString kNewRecordExt = ".new";
 inline const QString kJournalExt = ".journal";
@@ -62,6 +67,9 @@ QString RunOf(const QString& name);
 [[noreturn]] void FailToWrite(const QString& fileName, int code);
 // Raises where the fault injector of the output file makes this step fail.
 void CheckStep(const QString& fileName);
+// What the fault injector of the files of the folder of runs answers for the next write, rename or deletion of one of
+// them (SetRecordFaultInjector): 0, or the errno with which it fails.
+int RecordFault();
 
 // A name as a journal or a record holds it, as one word.
 QByteArray Encode(const QString& name);
@@ -115,12 +123,18 @@ int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mod
 // Before the folder is made, and then once it is, with the names that are to be used in it.
 void NoteFolderToMake(const TOpenFolder& folder, const QByteArray& name);
 void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descriptor, const QList<QByteArray>& inner);
+// Before a folder on the way to files of the run is made, returning what NoteGone takes for it once it holds files
+// in place or has gone; and then once it is made (kMadeFolder).
+QByteArray NoteFolderToFill(const TOpenFolder& folder, const QByteArray& name);
+void NoteFilledFolder(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity);
+void NoteGone(const QByteArray& entry) noexcept;
 // Once a hidden file or folder of the run has gone from that name, put in place or deleted. Where that cannot be
-// noted, the next run looks for it.
+// noted, the next run looks for it, and the run says so as it ends (EndRun).
 void NoteGone(const TOpenFolder& folder, const QByteArray& name) noexcept;
-// Once the journal of that stem is in place, before anything that it names changes; and before it is deleted.
+// Once the journal of that stem is in place, before anything that it names changes; and before it is deleted, which
+// it must not be where this returns false: the record would name a journal that is missing.
 void NoteJournal(const QString& stem);
-void NoteJournalGone(const QString& stem) noexcept;
+bool NoteJournalGone(const QString& stem) noexcept;
 // A warning for TakeCommitWarnings, of a hidden file or folder that was left.
 void AddCommitWarning(const QString& warning);
 

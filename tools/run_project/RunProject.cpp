@@ -193,6 +193,8 @@ int RunProject(const QString& fileName) {
     if (timedOut)
         engine.Abort();
     engine.WaitFor();
+    for (const QString& warning : engine.EndWarnings())
+        Print("Warning: " + warning, stderr);
     if (!IsExternalToolExport(project.GetExportTypeCode()))
         printer.PrintNotRun();
     Print(BuildExportSummary(engine, timedOut, clock.elapsed()));

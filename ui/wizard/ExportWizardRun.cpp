@@ -70,6 +70,9 @@ void TfmExportWizard::EndRun() {
             run_.reset();
             SetRunning(false);
         });
+        // As those of its start: the completion box holds the summary alone.
+        if (!run_->Engine.EndWarnings().isEmpty())
+            ShowWarning(run_->Engine.EndWarnings().join("\r\n"));
         ShowCompletion(*run_);
         if (Options().AskSaveProject)
             OfferSaveProject();

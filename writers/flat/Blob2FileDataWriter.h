@@ -9,6 +9,7 @@
 #include "framework/CoreDataWriter.h"
 #include "platform/db/FileRegister.h"
 #include "platform/system/FileCommit.h"
+#include "platform/system/HiddenFiles.h"
 #include "platform/system/NamedLock.h"
 #include "writers/flat/Blob2FileWriterProperties.h"
 
@@ -46,6 +47,10 @@ private:
     std::unique_ptr<TNamedLock> WaitForLock(const QString& name) const;
     const std::shared_ptr<const TOpenFolder>& OutputFolder(bool create);
     std::shared_ptr<const TOpenFolder> FolderOf(const QString& fileName, bool create);
+    std::shared_ptr<const TOpenFolder> MakeFolders(const QString& inner);
+    std::shared_ptr<const TOpenFolder> MakeFolder(const TOpenFolder& parent, const QString& reached,
+                                                  const QString& name);
+    void RemoveMadeFolders() noexcept;
     // The folder that a file of the register was written through, or where it lies as seen from the output folder.
     std::shared_ptr<const TOpenFolder> RegisteredFolder(const QString& fileName) const;
     TPendingFileHandler WithFolders(const TPendingFileHandler& onFile) const;
@@ -61,5 +66,14 @@ private:
     std::map<QString, std::shared_ptr<const TOpenFolder>> folders_;
     std::map<QString, std::shared_ptr<const TOpenFolder>> registered_;
     mutable std::pair<QString, std::shared_ptr<const TOpenFolder>> reopened_;
+    // The folders that the object made for its files, in the order made, each by the folder it lies in as seen from the
+    // output folder, its name there, its identity and its entry in the run's record.
+    struct TMadeFolder {
+        QString Parent;
+        QByteArray Name;
+        hidden_files::TFileIdentity Identity;
+        QByteArray Entry;
+    };
+    std::vector<TMadeFolder> made_;
     std::string head_;
 };

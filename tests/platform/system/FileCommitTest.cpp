@@ -156,6 +156,122 @@ TEST(FileCommit, AJournalDeletedAfterAKillKeepsTheRecordAndTheFilesWithAWarning)
     EXPECT_GT(missed, 3);
 }
 
+// The files of a commit of the three are all earlier, or all new.
+void ExpectEarlierOrNew(const TTempFolder& folder) {
+    using TContent = std::map<QString, QByteArray>;
+    const TContent content = ContentOf(folder);
+    EXPECT_TRUE(content == (TContent{{"a", "a"}, {"c", "c"}}) || content == (TContent{{"a", "new a"}, {"b", "new b"}}))
+        << folder.Files().join(", ");
+}
+
+// Whatever write, rename or deletion of its record or of a journal fails, a run that leaves something of its own in
+// the state folder says so, naming it, and the next run puts it right without a word: it finds the files all earlier or
+// all new, and leaves nothing of that run. So does a run that puts a killed one right.
+TEST(FileCommit, ARunThatCannotWriteItsOwnRecordSaysSoAndTheNextFindsNothingToWarnOf) {
+    const QString runs = state_folder::Path() + "/runs/";
+    int told = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("the commit's step " + std::to_string(step) + " failed");
+        const TTempFolder folder;
+        const TTempFolder said;
+        WriteFile(folder / "a", "a");
+        WriteFile(folder / "c", "c");
+        const pid_t child = fork();
+        if (child == 0) {
+            int calls = 0;
+            SetRecordFaultInjector([&] { return ++calls == step ? EIO : 0; });
+            QStringList messages;
+            try {
+                CommitThree(folder);
+            } catch (const EFileError& error) {
+                messages << error.Message();
+            }
+            messages << TakeCommitWarnings() << EndRun();
+            WriteFile(said / "messages", messages.join(u'\n').toUtf8());
+            _exit(calls >= step ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        if (WEXITSTATUS(status) == 3)
+            break;
+        if (!FilesOfOtherRuns().isEmpty()) {
+            EXPECT_THAT(ReadFile(said / "messages"), HasText(runs.toUtf8())) << FilesOfOtherRuns().join(", ");
+            ++told;
+        }
+        EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
+        EXPECT_EQ(FilesOfOtherRuns(), QStringList());
+        EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
+        ExpectEarlierOrNew(folder);
+    }
+    EXPECT_GT(told, 2);
+
+    told = 0;
+    bool killed = true;
+    for (int kill = 1; killed; ++kill) {
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE("killed at step " + std::to_string(kill) + ", and the recovery's step " +
+                         std::to_string(step) + " failed");
+            const TTempFolder folder;
+            if (!(killed = CommitThreeKilledAt(kill, folder)))
+                break;
+            int calls = 0;
+            SetRecordFaultInjector([&] { return ++calls == step ? EIO : 0; });
+            const QStringList warnings = RecoverFolders({folder.Path()});
+            SetRecordFaultInjector({});
+            if (!FilesOfOtherRuns().isEmpty()) {
+                EXPECT_THAT(warnings.join(u'\n'), HasText(runs)) << FilesOfOtherRuns().join(", ");
+                ++told;
+            }
+            EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
+            EXPECT_EQ(FilesOfOtherRuns(), QStringList());
+            ExpectEarlierOrNew(folder);
+            if (calls < step)
+                break;
+        }
+    }
+    EXPECT_GT(told, 3);
+}
+
+// A record of a folder that was moved away for good is told of once a run, naming the folder and what ends it; once
+// the user deletes the record that it names, no run looks for the folder again, and nothing of that run is left.
+TEST(FileCommit, AFolderMovedAwayForGoodIsToldOfOnceARunUntilTheRecordThatItNamesIsDeleted) {
+    int told = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        const TTempFolder folder;
+        const QString out = folder / "out";
+        ASSERT_EQ(mkdir(Native(out), 0755), 0);
+        WriteFile(out + "/a", "a");
+        WriteFile(out + "/c", "c");
+        // Of a child that ended without being killed.
+        ASSERT_EQ(RecoverFolders({}), QStringList());
+        if (!KilledAt(step, [&] { CommitThree(out); }))
+            break;
+        ASSERT_EQ(rename(Native(out), Native(folder / "away")), 0);
+        const QStringList records = FilesOfOtherRuns().filter(QRegularExpression(R"(\.run$)"));
+        QStringList warnings = RecoverFolders({folder.Path()});
+        if (warnings.isEmpty()) {
+            EXPECT_EQ(FilesOfOtherRuns(), QStringList());
+            continue;
+        }
+        ++told;
+        ASSERT_EQ(records.size(), 1);
+        const QString record = state_folder::Path() + "/runs/" + records.front();
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+            EXPECT_THAT(warnings.front(), HasText("'" + out + "'"));
+            EXPECT_THAT(warnings.front(), HasText("until the folder is back under its name"));
+            EXPECT_THAT(warnings.front(), HasText("deleting the record '" + record + "'"));
+            warnings = RecoverFolders({folder.Path()});
+        }
+        ASSERT_TRUE(QFile::remove(record));
+        EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
+        EXPECT_EQ(FilesOfOtherRuns(), QStringList());
+    }
+    EXPECT_GT(told, 3);
+}
+
 // The run that puts a killed one right may be killed too, at any of its steps: the run after it finds the object all
 // earlier or all new, with nothing to warn of and no record left.
 TEST(FileCommit, ARunKilledAsItPutsRightWhatAKilledOneLeftLeavesTheNextNothingToWarnOf) {

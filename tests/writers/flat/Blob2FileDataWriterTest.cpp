@@ -3,9 +3,11 @@
 #include <thread>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include "platform/system/FileCommit.h"
 #include "platform/system/NamedLock.h"
 #include "platform/system/SystemFunx.h"
 #include "tests/support/TestExport.h"
@@ -309,6 +311,48 @@ TEST(BlobFiles, AStopEndsTheSearchOfTheFolderForFilesFromBefore) {
     EXPECT_THROW(writer.Close(), EAbort);
     writer.Rollback();
     EXPECT_EQ(folder.Files(), QStringList{"PIC2.dat"});
+}
+
+// The folders that an object made for its files go with them where it fails, and where it is killed, with the next run,
+// each only while it is still the folder made and empty: a folder from before stays, and so does one that holds
+// something else by then.
+TEST(BlobFiles, TheFoldersThatAFailedOrKilledObjectMadeGoWithItsFiles) {
+    TTestExport blob(TExportType::Blob,
+                     "create table N as with recursive n(i) as (select 1 union all select i + 1 from n where i < 60)"
+                     " select i, cast('v' || i as blob) as DATA from n");
+    blob.Project.BlobFileTemplate = "{row_index}/{field_name}.dat";
+    blob.AddTable("N");
+    ASSERT_TRUE(QDir().mkpath(blob.Folder / "3"));
+    WriteFile(blob.Folder / "3/mine", "mine");
+    WriteFile(blob.Folder / "46", "in the way of the 46th row's folder");
+    const auto entries = [&] {
+        QStringList names;
+        QDirIterator each(blob.Folder.Path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        while (each.hasNext())
+            names << QDir(blob.Folder.Path()).relativeFilePath(each.next());
+        names.sort();
+        return names;
+    };
+    const QStringList before = entries();
+
+    EXPECT_FALSE(blob.Run());
+    EXPECT_THAT(blob.Errors(), HasText(blob.Folder / "46"));
+    EXPECT_EQ(entries(), before);
+
+    for (const int step : {2, 20, 45}) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        ASSERT_TRUE(KilledAt(step, [&] { blob.Run(); }));
+        EXPECT_GT(entries().size(), before.size());
+        // A folder that the killed run made and that holds another file now is no longer the run's alone.
+        WriteFile(blob.Folder / "1/theirs", "theirs");
+        EXPECT_EQ(RecoverFolders({blob.Folder.Path()}), QStringList());
+        QStringList left = QStringList(before) << "1"
+                                               << "1/theirs";
+        left.sort();
+        EXPECT_EQ(entries(), left);
+        ASSERT_TRUE(QDir(blob.Folder / "1").removeRecursively());
+    }
 }
 
 TEST(BlobFiles, AFailingWriteLeavesEveryOldFileAsItWas) {
