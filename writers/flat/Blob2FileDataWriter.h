@@ -15,7 +15,7 @@
 
 // Writes each large or binary value to a file of its own. The files of an object appear together, when it is closed,
 // and the files from before that the template names for any of its rows, and that it does not write again, go with
-// them.
+// them. The folders that it makes for them go with its files where it fails, or after a kill with the next run.
 class TBlob2FileDataWriter : public TCoreDataWriter {
 public:
     // The writers of a run share one register, so that no two of its values get the same file.
