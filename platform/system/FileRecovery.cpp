@@ -165,6 +165,9 @@ struct TRecord {
     // The folders made on the way to its files, in the order made, and of those that have not gone, their identity.
     std::vector<TKey> FoldersToFill;
     std::map<TKey, std::optional<TFileIdentity>> FilledFolders;
+    // Those that have gone, by their own name and identity: what the record names in one is gone with it, where it is
+    // missing, as its run deleted it empty or saw it hold files in place.
+    std::set<std::pair<QByteArray, QByteArray>> GoneFolders;
     std::set<QString> Journals;  // the stems of those in place
 
     explicit TRecord(int record) {
@@ -198,6 +201,11 @@ struct TRecord {
                 FilledFolders[key] = fields.size() == 5 ? TFileIdentity::Parse(fields[4]) : std::nullopt;
             } else if (fields.size() == 4 && fields[0] == "gone") {
                 const TKey key{fields[1], fields[2], fields[3]};
+                if (const auto made = FilledFolders.find(key); made != FilledFolders.end() && made->second) {
+                    const QByteArray path =
+                        QByteArray::fromPercentEncoding(fields[1]) + '/' + QByteArray::fromPercentEncoding(fields[3]);
+                    GoneFolders.emplace(path.toPercentEncoding(), made->second->Text());
+                }
                 MadeFiles.erase(key);
                 FilesBeingMade.erase(key);
                 MadeFolders.erase(key);
@@ -519,7 +527,7 @@ private:
             try {
                 return &folders.Reach(std::get<0>(key), std::get<1>(key));
             } catch (const EUnfinished& unfinished) {
-                if (!unreached)
+                if (!unreached && !record.GoneFolders.contains({std::get<0>(key), std::get<1>(key)}))
                     unreached = unfinished;
                 return nullptr;
             }

@@ -394,8 +394,10 @@ int MakeHiddenFile(const TOpenFolder& folder, const QByteArray& name, mode_t mod
             return descriptor;
         const int code = errno;
         close(descriptor);
-        if (code != ENOENT)  // without /proc, as below
+        if (code != ENOENT) {        // without /proc, as below
+            NoteGone(folder, name);  // it went with its descriptor
             return errno = code, -1;
+        }
     } else if (recorded && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         return -1;
     }

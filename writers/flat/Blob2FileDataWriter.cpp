@@ -147,38 +147,38 @@ std::shared_ptr<const TOpenFolder> TBlob2FileDataWriter::MakeFolder(const TOpenF
                                                                     const QString& name) {
     const QByteArray native = QFile::encodeName(name);
     const QByteArray entry = hidden_files::NoteFolderToFill(parent, native);
-    std::shared_ptr<const TOpenFolder> made;
     try {
         // One that somebody else made meanwhile is not the object's.
-        const bool own = mkdirat(parent.Descriptor(), native.constData(), 0777) == 0;
-        if (!own && errno != EEXIST) {
-            throw EFileError(
-                Format("Cannot create the folder '%s'. %s", JoinPath(parent.Path(), name), SysErrorMessage(errno)));
-        }
-        made = parent.OpenRelative(name, false);
-        if (!made) {
-            throw EFileError(
-                Format("Cannot create the folder '%s'. %s", JoinPath(parent.Path(), name), SysErrorMessage(ENOENT)));
-        }
-        const std::optional<hidden_files::TFileIdentity> identity =
-            own ? hidden_files::TFileIdentity::Of(made->Descriptor()) : std::nullopt;
-        if (!identity) {
+        if (mkdirat(parent.Descriptor(), native.constData(), 0777) != 0) {
+            if (errno != EEXIST) {
+                throw EFileError(
+                    Format("Cannot create the folder '%s'. %s", JoinPath(parent.Path(), name), SysErrorMessage(errno)));
+            }
             hidden_files::NoteGone(entry);
-            return made;
+        } else if (const std::optional<hidden_files::TFileIdentity> identity =
+                       hidden_files::TFileIdentity::At(parent.Descriptor(), native)) {
+            // Known before it is opened, so that it goes with the object also where it cannot be.
+            try {
+                hidden_files::NoteFilledFolder(parent, native, *identity);
+            } catch (const EFileError&) {
+                if (hidden_files::TFileIdentity::At(parent.Descriptor(), native) == identity)
+                    unlinkat(parent.Descriptor(), native.constData(), AT_REMOVEDIR);
+                throw;
+            }
+            made_.push_back({reached, native, *identity, entry});
+        } else {
+            hidden_files::NoteGone(entry);
         }
-        try {
-            hidden_files::NoteFilledFolder(parent, native, *identity);
-        } catch (const EFileError&) {
-            if (hidden_files::TFileIdentity::At(parent.Descriptor(), native) == identity)
-                unlinkat(parent.Descriptor(), native.constData(), AT_REMOVEDIR);
-            throw;
-        }
-        made_.push_back({reached, native, *identity, entry});
-        return made;
     } catch (const EFileError&) {
         hidden_files::NoteGone(entry);
         throw;
     }
+    std::shared_ptr<const TOpenFolder> made = parent.OpenRelative(name, false);
+    if (!made) {
+        throw EFileError(
+            Format("Cannot create the folder '%s'. %s", JoinPath(parent.Path(), name), SysErrorMessage(ENOENT)));
+    }
+    return made;
 }
 
 // Deepest first, each only while it is still the folder made and empty; one that holds something now is no longer the

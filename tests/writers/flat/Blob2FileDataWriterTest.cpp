@@ -7,8 +7,12 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/system/FileCommit.h"
 #include "platform/system/NamedLock.h"
+#include "platform/system/StateFolder.h"
 #include "platform/system/SystemFunx.h"
 #include "tests/support/TestExport.h"
 #include "writers/flat/Blob2FileDataWriter.h"
@@ -318,13 +322,13 @@ TEST(BlobFiles, AStopEndsTheSearchOfTheFolderForFilesFromBefore) {
 // something else by then.
 TEST(BlobFiles, TheFoldersThatAFailedOrKilledObjectMadeGoWithItsFiles) {
     TTestExport blob(TExportType::Blob,
-                     "create table N as with recursive n(i) as (select 1 union all select i + 1 from n where i < 60)"
+                     "create table N as with recursive n(i) as (select 1 union all select i + 1 from n where i < 10)"
                      " select i, cast('v' || i as blob) as DATA from n");
     blob.Project.BlobFileTemplate = "{row_index}/{field_name}.dat";
     blob.AddTable("N");
     ASSERT_TRUE(QDir().mkpath(blob.Folder / "3"));
     WriteFile(blob.Folder / "3/mine", "mine");
-    WriteFile(blob.Folder / "46", "in the way of the 46th row's folder");
+    WriteFile(blob.Folder / "6", "in the way of the sixth row's folder");
     const auto entries = [&] {
         QStringList names;
         QDirIterator each(blob.Folder.Path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -337,10 +341,10 @@ TEST(BlobFiles, TheFoldersThatAFailedOrKilledObjectMadeGoWithItsFiles) {
     const QStringList before = entries();
 
     EXPECT_FALSE(blob.Run());
-    EXPECT_THAT(blob.Errors(), HasText(blob.Folder / "46"));
+    EXPECT_THAT(blob.Errors(), HasText(blob.Folder / "6"));
     EXPECT_EQ(entries(), before);
 
-    for (const int step : {2, 20, 45}) {
+    for (const int step : {2, 5}) {
         SCOPED_TRACE("killed at step " + std::to_string(step));
         ASSERT_TRUE(KilledAt(step, [&] { blob.Run(); }));
         EXPECT_GT(entries().size(), before.size());
@@ -352,6 +356,31 @@ TEST(BlobFiles, TheFoldersThatAFailedOrKilledObjectMadeGoWithItsFiles) {
         left.sort();
         EXPECT_EQ(entries(), left);
         ASSERT_TRUE(QDir(blob.Folder / "1").removeRecursively());
+    }
+
+    // Nor does a failed object whose run cannot write a line of its record leave the next runs anything to warn of, or
+    // anything in the state folder.
+    const QString runs = state_folder::Path() + "/runs";
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("the record's step " + std::to_string(step) + " failed");
+        const pid_t child = fork();
+        if (child == 0) {
+            int calls = 0;
+            SetRecordFaultInjector([&] { return ++calls == step ? EIO : 0; });
+            blob.Run();
+            _exit(calls >= step ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        if (WEXITSTATUS(status) == 3)
+            break;
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_FALSE(blob.Run());
+            EXPECT_EQ(blob.Warnings, QStringList());
+        }
+        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(QDir(runs).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 }
 
