@@ -298,6 +298,13 @@ bool KeepPrevious(TAside& aside, const TOpenFolder& folder, const QString& targe
     }
 }
 
+// A copy that was taken by a placeholder has the placeholder's line in the record: once it has left its name, the
+// record says so, so that the run's record goes as the run ends.
+void NoteCopyGone(const TOpenFolder& folder, const QByteArray& copy) {
+    if (MadeIdentity(folder, copy))
+        NoteGone(folder, copy);
+}
+
 // Puts back what the target held before, if anything: kept is null where the commit made no copy, earlier the copy's
 // identity, and content that of the new file where it may have replaced the target. Returns 0 or the errno of what
 // failed.
@@ -305,7 +312,7 @@ int RestorePrevious(TAside& aside, const TOpenFolder& folder, const TPendingFile
                     const std::optional<TFileIdentity>& earlier, const std::optional<TFileIdentity>& content) {
     if (!kept.isNull()) {
         switch (earlier ? aside.Act(folder, Leaf(kept), *earlier, Leaf(file.FileName)) : TStep::Another) {
-        case TStep::Done: return 0;
+        case TStep::Done: NoteCopyGone(folder, Leaf(kept)); return 0;
         case TStep::Failed: return errno;
         case TStep::Another: return EEXIST;  // the next run looks at it again
         case TStep::Missing: break;
@@ -411,7 +418,10 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         if (!kept[size_t(each)])
             return;
         const std::optional<TFileIdentity>& identity = journal.Earlier(each);
-        const TStep step = identity ? aside.Act(*folders.Of(file), Leaf(copy), *identity) : TStep::Failed;
+        const std::shared_ptr<const TOpenFolder> folder = folders.Of(file);
+        const TStep step = identity ? aside.Act(*folder, Leaf(copy), *identity) : TStep::Failed;
+        if (step == TStep::Done)
+            NoteCopyGone(*folder, Leaf(copy));
         if (step == TStep::Another) {
             commitWarnings << Format(
                 "The hidden file '%s', under the name of a copy of what '%s' held before the export, was left, "

@@ -23,23 +23,30 @@
 
 namespace {
 
+// Mounts a FUSE file system of the test's own at mount by that command, where the test can (as root, with the
+// program and /dev/fuse). Its program stays, and holds no output of the test's open, which the test's runner would wait
+// for.
+bool MountFuse(const QString& program, const QStringList& arguments, const QString& mount) {
+    const QString found = QStandardPaths::findExecutable(program);
+    if (geteuid() != 0 || found.isEmpty() || access("/dev/fuse", R_OK | W_OK) != 0)
+        return false;
+    QString command = "'" + found + "'";
+    for (const QString& argument : arguments)
+        command += " '" + argument + "'";
+    QDir().mkpath(mount);
+    struct statfs system {};
+    return std::system(QFile::encodeName(command + " </dev/null >/dev/null 2>&1").constData()) == 0 &&
+           statfs(QFile::encodeName(mount), &system) == 0 && system.f_type == FUSE_SUPER_MAGIC;
+}
+
 // A folder on a file system whose handles are not the same for a file from one name or one moment to the next: a
-// bindfs mount, whose handles are node numbers that it hands out, where the test can make one (as root, with bindfs
-// and /dev/fuse); else a folder whose handles the identity fault injector makes answer as such.
+// bindfs mount, whose handles are node numbers that it hands out, where the test can make one; else a folder whose
+// handles the identity fault injector makes answer as such.
 class TChangingHandles {
 public:
     TChangingHandles() {
-        const QString bindfs = QStandardPaths::findExecutable("bindfs");
-        if (geteuid() != 0 || bindfs.isEmpty() || access("/dev/fuse", R_OK | W_OK) != 0)
-            return;
         QDir().mkpath(base_ / "files");
-        QDir().mkpath(base_ / "mount");
-        // Its program stays, and holds no output of the test's open, which the test's runner would wait for.
-        const QByteArray command = QFile::encodeName("'" + bindfs + "' '" + base_ / "files" + "' '" + base_ / "mount" +
-                                                     "' </dev/null >/dev/null 2>&1");
-        struct statfs system {};
-        mounted_ = std::system(command.constData()) == 0 && statfs(QFile::encodeName(base_ / "mount"), &system) == 0 &&
-                   system.f_type == FUSE_SUPER_MAGIC;
+        mounted_ = MountFuse("bindfs", {base_ / "files", base_ / "mount"}, base_ / "mount");
     }
     ~TChangingHandles() {
         if (mounted_)
@@ -53,6 +60,34 @@ public:
     // The answer of the identity fault injector to its call of that number. Each identity reads a handle and, as there
     // is none that holds, then a birth time, which bindfs does not give either.
     int Fault(int call) const { return mounted_ ? 0 : call % 2 == 1 ? ESTALE : EOPNOTSUPP; }
+
+private:
+    TTempFolder base_;
+    bool mounted_ = false;
+};
+
+// A folder on a FAT file system of the test's own, which has no second links and cannot be asked to leave a name
+// alone, mounted by fusefat where the test can make one.
+class TFatFolder {
+public:
+    TFatFolder() {
+        const QString image = base_ / "fat.img";
+        const QString format = QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"});
+        if (format.isEmpty() || !QFile(image).open(QIODevice::WriteOnly) || !QFile::resize(image, 16 << 20))
+            return;
+        const QByteArray command = QFile::encodeName("'" + format + "' '" + image + "' >/dev/null 2>&1");
+        mounted_ = std::system(command.constData()) == 0 &&
+                   MountFuse("fusefat", {"-o", "rw+", image, base_ / "mount"}, base_ / "mount");
+    }
+    ~TFatFolder() {
+        if (mounted_)
+            (void)!std::system(QFile::encodeName("umount '" + Path() + "'").constData());
+    }
+    TFatFolder(const TFatFolder&) = delete;
+    TFatFolder& operator=(const TFatFolder&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    QString Path() const { return base_ / "mount"; }
 
 private:
     TTempFolder base_;
@@ -101,4 +136,21 @@ TEST(ChangingHandle, AFileSystemWhoseHandlesChangeLeavesNoHiddenFileUnnamedAndNo
     EXPECT_GT(hiddenLeft, 3);
     RecordProperty(mounted ? "a bindfs mount" : "handles made to change by the injector", "");
     RecordProperty("objects mixed, with a warning", mixed);
+}
+
+// Without second links a commit keeps each earlier target under a name that it takes first with a file of its own,
+// which its record names: once the copy has gone with the commit, so has that line, and the run leaves no record.
+TEST(NoSecondLinks, ACommitLeavesNoRecordAndNoHiddenFileBehind) {
+    const TFatFolder folder;
+    if (!folder.Mounted())
+        GTEST_SKIP() << "needs root, fusefat, mkfs.vfat and /dev/fuse";
+    const QString out = folder.Path();
+    WriteFile(out + "/a", "a");
+    WriteFile(out + "/c", "c");
+    CommitThree(out);
+    EXPECT_EQ(TakeCommitWarnings(), QStringList());
+    EXPECT_EQ(EndRun(), QStringList());
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList({"a", "b"}));
+    EXPECT_EQ(ReadFile(out + "/a"), "new a");
+    EXPECT_EQ(QDir(state_folder::Path() + "/runs").entryList(QDir::Files | QDir::Hidden), QStringList());
 }
