@@ -458,18 +458,25 @@ private:
         return true;
     }
 
+    // Once for each file, where both a commit's journal and a record name it: the words of the journal, which say more.
     void WarnUnproven(const QString& fileName) {
+        const QString left = Format(
+            "The file or folder '%s' was left as it is: the file system gives it neither a handle that holds nor a "
+            "birth time, so it cannot be told from another that took its name and its inode number since an export "
+            "was cut short.",
+            fileName);
+        const auto told = std::ranges::find_if(warnings_, [&](const QString& each) { return each.startsWith(left); });
+        if (followed_.isEmpty()) {
+            if (told == warnings_.end())
+                warnings_ << left;
+            return;
+        }
         // A target of a commit that is left may keep the object's files mixed.
-        const QString warning =
-            Format(
-                "The file or folder '%s' was left as it is: the file system gives it neither a handle that holds nor "
-                "a birth time, so it cannot be told from another that took its name and its inode number since an "
-                "export was cut short.",
-                fileName) +
-            (followed_.isEmpty() ? QString()
-                                 : Format(" The files of the commit of the journal '%s' may be mixed.", followed_));
-        if (!warnings_.contains(warning))
+        const QString warning = left + Format(" The files of the commit of the journal '%s' may be mixed.", followed_);
+        if (told == warnings_.end())
             warnings_ << warning;
+        else if (*told == left)
+            *told = warning;
     }
 
     // Deletes the file of that name, or renames it to to, where it is the one identified; returns whether it did.

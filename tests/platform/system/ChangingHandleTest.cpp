@@ -98,7 +98,7 @@ private:
 
 // A handle that changes for the same file is no identity: a run killed at any check of a file's identity there leaves
 // the next run an object all earlier or all new, or a warning that says that it may be mixed, and a warning that names
-// each hidden file that it leaves, also one that the kill left before the record knew which file it is.
+// each hidden file that it leaves once, also one that the kill left before the record knew which file it is.
 TEST(ChangingHandle, AFileSystemWhoseHandlesChangeLeavesNoHiddenFileUnnamedAndNoObjectMixedWithoutAWord) {
     const std::map<QString, QByteArray> earlier{{"a", "a"}, {"c", "c"}};
     const std::map<QString, QByteArray> made{{"a", "new a"}, {"b", "new b"}};
@@ -129,7 +129,7 @@ TEST(ChangingHandle, AFileSystemWhoseHandlesChangeLeavesNoHiddenFileUnnamedAndNo
         }
         for (const QString& hidden : QDir(out).entryList({".trallex-*"}, QDir::AllEntries | QDir::Hidden)) {
             ++hiddenLeft;
-            EXPECT_THAT(warnings, HasText(out + u'/' + hidden));
+            EXPECT_EQ(warnings.count("'" + out + u'/' + hidden + "'"), 1) << warnings.toStdString();
         }
         EXPECT_EQ(FilesOfOtherRuns(), QStringList());
     }
