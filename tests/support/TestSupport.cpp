@@ -105,6 +105,23 @@ bool KilledAt(int step, const std::function<void()>& work) {
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+bool FailedAtRecordStep(int step, const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int calls = 0;
+        SetRecordFaultInjector([&] { return ++calls == step ? EIO : 0; });
+        work();
+        _exit(calls >= step ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) {
+        ADD_FAILURE() << "The child ended with the status " << status;
+        return false;
+    }
+    return WEXITSTATUS(status) != 3;
+}
+
 bool KilledAtIdentityCheck(int step, const std::function<void()>& work, const std::function<int(int)>& answer) {
     const pid_t child = fork();
     if (child == 0) {

@@ -47,6 +47,9 @@ void CommitThree(const QString& folder);
 // Runs the work in a child that is killed at the step of the output file's fault injector with that number, counted
 // from 1, or, for step 0, that kills itself once the work is done. False when the work ended before that step.
 bool KilledAt(int step, const std::function<void()>& work);
+// Runs the work in a child in which the write, rename or deletion of the run's record or journals with that number,
+// counted from 1, fails with EIO (SetRecordFaultInjector). False when the work ended before that step.
+bool FailedAtRecordStep(int step, const std::function<void()>& work);
 // As KilledAt, at the check of a file's identity with that number (SetIdentityFaultInjector); answer, where given, is
 // what the injector says before each other check, given its number.
 bool KilledAtIdentityCheck(int step, const std::function<void()>& work, const std::function<int(int)>& answer = {});

@@ -176,10 +176,7 @@ TEST(FileCommit, ARunThatCannotWriteItsOwnRecordSaysSoAndTheNextFindsNothingToWa
         const TTempFolder said;
         WriteFile(folder / "a", "a");
         WriteFile(folder / "c", "c");
-        const pid_t child = fork();
-        if (child == 0) {
-            int calls = 0;
-            SetRecordFaultInjector([&] { return ++calls == step ? EIO : 0; });
+        const bool failed = FailedAtRecordStep(step, [&] {
             QStringList messages;
             try {
                 CommitThree(folder);
@@ -188,12 +185,8 @@ TEST(FileCommit, ARunThatCannotWriteItsOwnRecordSaysSoAndTheNextFindsNothingToWa
             }
             messages << TakeCommitWarnings() << EndRun();
             WriteFile(said / "messages", messages.join(u'\n').toUtf8());
-            _exit(calls >= step ? 0 : 3);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        if (WEXITSTATUS(status) == 3)
+        });
+        if (!failed)
             break;
         if (!FilesOfOtherRuns().isEmpty()) {
             EXPECT_THAT(ReadFile(said / "messages"), HasText(runs.toUtf8())) << FilesOfOtherRuns().join(", ");

@@ -363,17 +363,7 @@ TEST(BlobFiles, TheFoldersThatAFailedOrKilledObjectMadeGoWithItsFiles) {
     const QString runs = state_folder::Path() + "/runs";
     for (int step = 1;; ++step) {
         SCOPED_TRACE("the record's step " + std::to_string(step) + " failed");
-        const pid_t child = fork();
-        if (child == 0) {
-            int calls = 0;
-            SetRecordFaultInjector([&] { return ++calls == step ? EIO : 0; });
-            blob.Run();
-            _exit(calls >= step ? 0 : 3);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        if (WEXITSTATUS(status) == 3)
+        if (!FailedAtRecordStep(step, [&] { blob.Run(); }))
             break;
         for (int run = 0; run < 2; ++run) {
             EXPECT_FALSE(blob.Run());
