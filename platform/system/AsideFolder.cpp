@@ -2,13 +2,11 @@
 
 #include <cerrno>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include <QFile>
 #include <QStringList>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,19 +152,9 @@ void DeleteMadeFile(TAside& aside, const TOpenFolder& folder, const QByteArray& 
 
 QStringList PutBackAside(const TOpenFolder& folder, const TOpenFolder& own) {
     QStringList warnings;
-    const int listed = openat(own.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
-    if (!entries) {
-        if (listed >= 0)
-            close(listed);
-        return warnings;
-    }
     std::vector<QByteArray> names;
-    while (const dirent* entry = readdir(entries)) {
-        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
-            names.emplace_back(entry->d_name);
-    }
-    closedir(entries);
+    if (!ListFolder(own.Descriptor(), [&](const char* entry) { names.emplace_back(entry); }))
+        return warnings;
     for (const QByteArray& name : names) {
         if (const int code = Return(own, name, folder); code != 0)
             warnings << LeftWarning(folder, own, name, code);

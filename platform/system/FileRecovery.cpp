@@ -6,14 +6,12 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include <QFile>
 #include <QScopeGuard>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -31,23 +29,6 @@
 using namespace hidden_files;
 
 namespace {
-
-// Calls onEntry with the name of each entry of the open folder. Returns whether it could be read.
-bool ListFolder(int folder, const std::function<void(const char* entry)>& onEntry) {
-    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
-    if (!entries) {
-        if (listed >= 0)
-            close(listed);
-        return false;
-    }
-    while (const dirent* entry = readdir(entries)) {
-        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
-            onEntry(entry->d_name);
-    }
-    closedir(entries);
-    return true;
-}
 
 // Why what a run left cannot all be put right now: the run's records stay for the next run.
 struct EUnfinished {
@@ -336,24 +317,20 @@ private:
         const QString recordName = JoinPath(runs_->Path(), run_ + kRecordExt);
         const QString what = ended ? "Not all that an earlier export left could be deleted"
                                    : "Not all that an export that was cut short left could be put right";
-        switch (unfinished.End) {
-        case EUnfinished::TEnd::NextRun:
-            warnings_ << Format("%s, and the next export tries again: %s. Its record is '%s'.", what, unfinished.Reason,
-                                recordName);
-            break;
+        warnings_ << Format(RemedyText(unfinished.End), what, unfinished.Reason, recordName);
+    }
+
+    // What ends the warning, after what was left and why; the record's name follows.
+    static const char* RemedyText(EUnfinished::TEnd end) {
+        switch (end) {
+        case EUnfinished::TEnd::NextRun: return "%s, and the next export tries again: %s. Its record is '%s'.";
         case EUnfinished::TEnd::FolderBack:
-            warnings_ << Format(
-                "%s: %s. Each export tries again, and says so, until the folder is back under its "
-                "name; once you have checked the folder, deleting the record '%s' ends that.",
-                what, unfinished.Reason, recordName);
-            break;
+            return "%s: %s. Each export tries again, and says so, until the folder is back under its name; once you "
+                   "have checked the folder, deleting the record '%s' ends that.";
         case EUnfinished::TEnd::RecordDeleted:
-            warnings_ << Format(
-                "%s: %s. Each export says so until you delete the record '%s', once you have checked "
-                "the files.",
-                what, unfinished.Reason, recordName);
-            break;
+            return "%s: %s. Each export says so until you delete the record '%s', once you have checked the files.";
         }
+        return "";
     }
 
     // Adds "journal STEM gone" to the record for each journal among the names. Returns 0 or the errno.

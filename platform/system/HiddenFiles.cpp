@@ -6,10 +6,12 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/file.h>
@@ -313,6 +315,22 @@ QByteArray Encode(const QString& name) {
 
 QString Decode(const QByteArray& text) {
     return QFile::decodeName(QByteArray::fromPercentEncoding(text));
+}
+
+bool ListFolder(int folder, const std::function<void(const char* entry)>& onEntry) {
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
+    if (!entries) {
+        if (listed >= 0)
+            close(listed);
+        return false;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+            onEntry(entry->d_name);
+    }
+    closedir(entries);
+    return true;
 }
 
 QByteArray FolderWords(const TOpenFolder& folder) {

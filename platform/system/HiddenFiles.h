@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -74,6 +75,10 @@ int RecordFault();
 // A name as a journal or a record holds it, as one word.
 QByteArray Encode(const QString& name);
 QString Decode(const QByteArray& text);
+// Calls onEntry with the name of each entry of the open folder but "." and "..", through a listing of its own, so that
+// the descriptor's position stays where it was. Returns whether it could be read.
+bool ListFolder(int folder, const std::function<void(const char* entry)>& onEntry);
+
 // A folder as a journal or a record holds it: its name and its identity, as two words. Raises EFileError where the
 // folder cannot be identified.
 QByteArray FolderWords(const TOpenFolder& folder);
@@ -101,9 +106,9 @@ struct TFileIdentity {
     bool operator==(const TFileIdentity&) const = default;
 };
 
-// Whether the handles of the file system of the file or folder are the same for a file whatever name leads to it, for as
-// long as it lives. Those of a FUSE file system are node numbers that its program hands out, which it may hand out anew
-// for another name of the file, or once the system has let go of the file, as bindfs does; its inode numbers may
+// Whether the handles of the file system of the file or folder are the same for a file whatever name leads to it, for
+// as long as it lives. Those of a FUSE file system are node numbers that its program hands out, which it may hand out
+// anew for another name of the file, or once the system has let go of the file, as bindfs does; its inode numbers may
 // change so too.
 bool HandlesHold(int descriptor);
 

@@ -1,26 +1,22 @@
 #include "platform/system/StateFolder.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <utility>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QStringList>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/Accounts.h"
 #include "platform/system/Descriptor.h"
 #include "platform/system/FileError.h"
 #include "platform/system/OpenFolder.h"
@@ -42,86 +38,6 @@ QByteArray Native(const QString& name) {
 
 bool OwnedByThisUserOrRoot(const struct stat& status) {
     return status.st_uid == geteuid() || status.st_uid == 0;
-}
-
-// Calls lookup with a buffer for an entry of the system's databases until the buffer is large enough; the code that it
-// returns, as the reentrant lookups return it.
-template <typename TLookup>
-int WithBuffer(const TLookup& lookup) {
-    for (size_t size = 4096;; size *= 2) {
-        std::vector<char> buffer(size);
-        const int code = lookup(buffer.data(), buffer.size());
-        if (code != ERANGE || size >= (size_t(1) << 24))
-            return code;
-    }
-}
-
-struct TGroup {
-    QString Name;
-    QList<QByteArray> Members;  // named in the database of groups, apart from those whose primary group it is
-};
-
-std::optional<TGroup> GroupOf(gid_t gid) {
-    std::optional<TGroup> found;
-    WithBuffer([&](char* buffer, size_t size) {
-        group entry{};
-        group* result = nullptr;
-        const int code = getgrgid_r(gid, &entry, buffer, size, &result);
-        if (code == 0 && result) {
-            found.emplace(TGroup{QFile::decodeName(entry.gr_name), {}});
-            for (char** member = entry.gr_mem; *member; ++member)
-                found->Members << QByteArray(*member);
-        }
-        return code;
-    });
-    return found;
-}
-
-QString GroupText(gid_t gid) {
-    const std::optional<TGroup> group = GroupOf(gid);
-    return Format("the group '%s'", group ? group->Name : QString::number(gid));
-}
-
-// Whether the group is this user's own, as systems that give each user a group of their own make it: this user is its
-// only member, named in the database of groups or having it as primary group, and no other account has it as its
-// primary group. Whatever cannot be read is taken as shared.
-bool IsOwnGroup(gid_t gid) {
-    const uid_t user = geteuid();
-    QByteArray userName;
-    const int found = WithBuffer([&](char* buffer, size_t size) {
-        passwd entry{};
-        passwd* result = nullptr;
-        const int code = getpwuid_r(user, &entry, buffer, size, &result);
-        if (code == 0 && result)
-            userName = entry.pw_name;
-        return code == 0 && !result ? ENOENT : code;
-    });
-    const std::optional<TGroup> group = GroupOf(gid);
-    if (found != 0 || !group ||
-        std::ranges::any_of(group->Members, [&](const QByteArray& member) { return member != userName; }))
-        return false;
-    bool member = !group->Members.isEmpty();
-    // One pass over the accounts, whose place the system keeps for the whole process: only the walk, under the lock of
-    // Open, reads them so.
-    setpwent();
-    const auto end = qScopeGuard([] { endpwent(); });
-    std::vector<char> buffer(size_t(1) << 14);
-    for (;;) {
-        passwd entry{};
-        passwd* result = nullptr;
-        const int code = getpwent_r(&entry, buffer.data(), buffer.size(), &result);
-        if (code == ERANGE && buffer.size() < (size_t(1) << 24)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (code != 0 || !result)
-            return code == ENOENT && member;
-        if (entry.pw_gid != gid)
-            continue;
-        if (entry.pw_uid != user)
-            return false;
-        member = true;
-    }
 }
 
 // The walk from the root to the state folder, one name at a time, each from the descriptor of the folder before it,
@@ -207,8 +123,9 @@ private:
         const bool sticky = (status.st_mode & S_ISVTX) != 0 && status.st_uid == 0 && !last;
         if ((status.st_mode & S_IWOTH) != 0 && !sticky)
             Distrust(Format("others can write the folder '%s'", name));
+        // The walk reads the accounts under the lock of Open alone.
         if ((status.st_mode & S_IWGRP) != 0 && !sticky && !IsOwnGroup(status.st_gid))
-            Distrust(Format("%s can write the folder '%s'", GroupText(status.st_gid), name));
+            Distrust(Format("the group '%s' can write the folder '%s'", GroupName(status.st_gid), name));
     }
 
     // What the system says of the name; a lack of descriptors is the run's, not the name's.
@@ -303,7 +220,7 @@ int OpenFile(const TOpenFolder& folder, const QString& name, int flags) {
         if ((status.st_mode & S_IWOTH) != 0)
             wrong << "others can write it";
         else if ((status.st_mode & S_IWGRP) != 0)
-            wrong << GroupText(status.st_gid) + " can write it";
+            wrong << Format("the group '%s' can write it", GroupName(status.st_gid));
     }
     if (!wrong.isEmpty()) {
         close(descriptor);
