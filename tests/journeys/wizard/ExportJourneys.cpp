@@ -65,6 +65,22 @@ protected:
         WaitForDialogs();
     }
 
+    // Runs the project until an object has written into its file, and stops it: the run ends as one that did not
+    // complete, with its summary in a warning and its bar short of full.
+    void StopAndExpectAnIncompleteRun(TProjectInfo& project, const QString& summary, const QString& barText) {
+        StartWith(project, kStartNow);
+        Dialogs.Expect([&](QDialog& dialog) {
+            EXPECT_THAT(AllTextOf(dialog), HasText(summary + "\r\nExport time: "));
+            EXPECT_EQ(dialog.windowTitle(), "Warning");
+            dialog.accept();
+        });
+        Dialogs.ExpectMessage("Save Current Project", "Cancel");
+        StopOnceWritten();
+        const auto& bar = Find<QProgressBar>(Wizard(), "pbTotalProgress");
+        EXPECT_EQ(bar.text(), barText);
+        EXPECT_LT(bar.value(), bar.maximum());
+    }
+
     // The count of records that an object wrote is grey where they were taken back.
     bool IsGrey(int row) const {
         constexpr int kExportedRecs = 4;
@@ -259,23 +275,13 @@ TEST_F(Exporting, StopDuringALongExport) {
 TEST_F(Exporting, ARunThatIsOnlyStoppedEndsAsOneThatDidNotComplete) {
     auto project = NewProject(TExportType::CSV, {});
     AddQuery(*project, "Uncounted", kUncountedQuery);
-    StartWith(*project, kStartNow);
-    Dialogs.Expect([](QDialog& dialog) {
-        EXPECT_THAT(AllTextOf(dialog),
-                    HasText("Interrupted by user!\r\n0 of 1 object(s) has been exported successfully."
-                            "\r\n1 object(s) has been aborted.\r\nExport time: "));
-        EXPECT_EQ(dialog.windowTitle(), "Warning");
-        dialog.accept();
-    });
-    Dialogs.ExpectMessage("Save Current Project", "Cancel");
-    StopOnceWritten();
+    StopAndExpectAnIncompleteRun(*project,
+                                 "Interrupted by user!\r\n0 of 1 object(s) has been exported successfully."
+                                 "\r\n1 object(s) has been aborted.",
+                                 "Objects exported: 0 of 1, aborted: 1");
     Screenshot(Wizard(), "progress-stopped-only");
-
     EXPECT_THAT(Statuses(), ElementsAre("Uncounted|Aborted"));
     EXPECT_TRUE(IsGrey(0));
-    const auto& bar = Find<QProgressBar>(Wizard(), "pbTotalProgress");
-    EXPECT_EQ(bar.text(), "Objects exported: 0 of 1, aborted: 1");
-    EXPECT_LT(bar.value(), bar.maximum());
     EXPECT_THAT(Output.Files(), IsEmpty());
 }
 
@@ -284,24 +290,13 @@ TEST_F(Exporting, FailedAndStoppedObjectsAreCountedApart) {
     for (const char* name : {"Broken1", "Broken2", "Broken3"})
         AddQuery(*project, name, "select * from NOWHERE");
     AddQuery(*project, "Uncounted", kUncountedQuery);
-    StartWith(*project, kStartNow);
-    Dialogs.Expect([](QDialog& dialog) {
-        EXPECT_THAT(AllTextOf(dialog),
-                    HasText("Interrupted by user!\r\n0 of 4 object(s) has been exported successfully."
-                            "\r\n3 object(s) has been failed.\r\n1 object(s) has been aborted."
-                            "\r\nExport time: "));
-        EXPECT_EQ(dialog.windowTitle(), "Warning");
-        dialog.accept();
-    });
-    Dialogs.ExpectMessage("Save Current Project", "Cancel");
-    StopOnceWritten();
+    StopAndExpectAnIncompleteRun(*project,
+                                 "Interrupted by user!\r\n0 of 4 object(s) has been exported successfully."
+                                 "\r\n3 object(s) has been failed.\r\n1 object(s) has been aborted.",
+                                 "Objects exported: 0 of 4, failed: 3, aborted: 1");
     Screenshot(Wizard(), "progress-failed-and-stopped");
-
     EXPECT_THAT(Statuses(), ElementsAre("Broken1|Failed", "Broken2|Failed", "Broken3|Failed", "Uncounted|Aborted"));
     EXPECT_TRUE(IsGrey(3));
-    const auto& bar = Find<QProgressBar>(Wizard(), "pbTotalProgress");
-    EXPECT_EQ(bar.text(), "Objects exported: 0 of 4, failed: 3, aborted: 1");
-    EXPECT_LT(bar.value(), bar.maximum());
 }
 
 // Stop and Start Export are one button with one key. A Stop that comes as a run ends, once the engine is done but

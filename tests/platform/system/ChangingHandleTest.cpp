@@ -23,75 +23,74 @@
 
 namespace {
 
-// Mounts a FUSE file system of the test's own at mount by that command, where the test can (as root, with the
-// program and /dev/fuse). Its program stays, and holds no output of the test's open, which the test's runner would wait
-// for.
-bool MountFuse(const QString& program, const QStringList& arguments, const QString& mount) {
-    const QString found = QStandardPaths::findExecutable(program);
-    if (geteuid() != 0 || found.isEmpty() || access("/dev/fuse", R_OK | W_OK) != 0)
-        return false;
-    QString command = "'" + found + "'";
-    for (const QString& argument : arguments)
-        command += " '" + argument + "'";
-    QDir().mkpath(mount);
-    struct statfs system {};
-    return std::system(QFile::encodeName(command + " </dev/null >/dev/null 2>&1").constData()) == 0 &&
-           statfs(QFile::encodeName(mount), &system) == 0 && system.f_type == FUSE_SUPER_MAGIC;
-}
-
-// A folder on a file system whose handles are not the same for a file from one name or one moment to the next: a
-// bindfs mount, whose handles are node numbers that it hands out, where the test can make one; else a folder whose
-// handles the identity fault injector makes answer as such.
-class TChangingHandles {
+// A FUSE file system of the test's own, mounted on a folder of a temporary one where the test can (as root, with the
+// program and /dev/fuse), and unmounted with it.
+class TFuseMount {
 public:
-    TChangingHandles() {
-        QDir().mkpath(base_ / "files");
-        mounted_ = MountFuse("bindfs", {base_ / "files", base_ / "mount"}, base_ / "mount");
-    }
-    ~TChangingHandles() {
+    TFuseMount() = default;
+    ~TFuseMount() {
         if (mounted_)
-            (void)!std::system(QFile::encodeName("umount '" + Path() + "'").constData());
+            (void)!std::system(QFile::encodeName("umount '" + MountPoint() + "'").constData());
     }
-    TChangingHandles(const TChangingHandles&) = delete;
-    TChangingHandles& operator=(const TChangingHandles&) = delete;
+    TFuseMount(const TFuseMount&) = delete;
+    TFuseMount& operator=(const TFuseMount&) = delete;
 
     bool Mounted() const { return mounted_; }
-    QString Path() const { return mounted_ ? base_ / "mount" : base_.Path(); }
-    // The answer of the identity fault injector to its call of that number. Each identity reads a handle and, as there
-    // is none that holds, then a birth time, which bindfs does not give either.
-    int Fault(int call) const { return mounted_ ? 0 : call % 2 == 1 ? ESTALE : EOPNOTSUPP; }
+    QString MountPoint() const { return base_ / "mount"; }
+
+protected:
+    const TTempFolder& Base() const { return base_; }
+
+    // The program is given the arguments and then the mount point. It stays, and holds no output of the test's open,
+    // which the test's runner would wait for.
+    void Mount(const QString& program, const QStringList& arguments) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (geteuid() != 0 || found.isEmpty() || access("/dev/fuse", R_OK | W_OK) != 0)
+            return;
+        QString command = "'" + found + "'";
+        for (const QString& argument : arguments + QStringList{MountPoint()})
+            command += " '" + argument + "'";
+        QDir().mkpath(MountPoint());
+        struct statfs system {};
+        mounted_ = std::system(QFile::encodeName(command + " </dev/null >/dev/null 2>&1").constData()) == 0 &&
+                   statfs(QFile::encodeName(MountPoint()), &system) == 0 && system.f_type == FUSE_SUPER_MAGIC;
+    }
 
 private:
     TTempFolder base_;
     bool mounted_ = false;
 };
 
+// A folder on a file system whose handles are not the same for a file from one name or one moment to the next: a
+// bindfs mount, whose handles are node numbers that it hands out, where the test can make one; else a folder whose
+// handles the identity fault injector makes answer as such.
+class TChangingHandles : public TFuseMount {
+public:
+    TChangingHandles() {
+        QDir().mkpath(Base() / "files");
+        Mount("bindfs", {Base() / "files"});
+    }
+
+    QString Path() const { return Mounted() ? MountPoint() : Base().Path(); }
+    // The answer of the identity fault injector to its call of that number. Each identity reads a handle and, as there
+    // is none that holds, then a birth time, which bindfs does not give either.
+    int Fault(int call) const { return Mounted() ? 0 : call % 2 == 1 ? ESTALE : EOPNOTSUPP; }
+};
+
 // A folder on a FAT file system of the test's own, which has no second links and cannot be asked to leave a name
 // alone, mounted by fusefat where the test can make one.
-class TFatFolder {
+class TFatFolder : public TFuseMount {
 public:
     TFatFolder() {
-        const QString image = base_ / "fat.img";
+        const QString image = Base() / "fat.img";
         const QString format = QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"});
         if (format.isEmpty() || !QFile(image).open(QIODevice::WriteOnly) || !QFile::resize(image, 16 << 20))
             return;
-        const QByteArray command = QFile::encodeName("'" + format + "' '" + image + "' >/dev/null 2>&1");
-        mounted_ = std::system(command.constData()) == 0 &&
-                   MountFuse("fusefat", {"-o", "rw+", image, base_ / "mount"}, base_ / "mount");
+        if (std::system(QFile::encodeName("'" + format + "' '" + image + "' >/dev/null 2>&1").constData()) == 0)
+            Mount("fusefat", {"-o", "rw+", image});
     }
-    ~TFatFolder() {
-        if (mounted_)
-            (void)!std::system(QFile::encodeName("umount '" + Path() + "'").constData());
-    }
-    TFatFolder(const TFatFolder&) = delete;
-    TFatFolder& operator=(const TFatFolder&) = delete;
 
-    bool Mounted() const { return mounted_; }
-    QString Path() const { return base_ / "mount"; }
-
-private:
-    TTempFolder base_;
-    bool mounted_ = false;
+    QString Path() const { return MountPoint(); }
 };
 
 }  // namespace

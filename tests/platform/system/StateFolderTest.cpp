@@ -322,6 +322,12 @@ TEST(StateFolder, FaultsNameTheFileOfTheStateFolderAndWhatIsWrongWithIt) {
 TEST(StateFolder, BelievesAFileOnlyAsARegularFileOfThisUserWithOneNameThatNoOtherCanWrite) {
     const QString run = "0000000000001";
     int held = -1;  // the locks, open as another's
+    const auto withMode = [](mode_t mode) {
+        return [mode](const QString& file, const QByteArray& record, const QString&) {
+            WriteFile(file, record);
+            ASSERT_EQ(chmod(Native(file), mode), 0);
+        };
+    };
     const struct {
         const char* Name;
         QString File;  // in the state folder
@@ -344,18 +350,9 @@ TEST(StateFolder, BelievesAFileOnlyAsARegularFileOfThisUserWithOneNameThatNoOthe
              ASSERT_EQ(link(Native(elsewhere + "/record"), Native(file)), 0);
          },
          "it has 2 names"},
-        {"that the group can write", "runs/" + run + ".run",
-         [](const QString& file, const QByteArray& record, const QString&) {
-             WriteFile(file, record);
-             ASSERT_EQ(chmod(Native(file), 0620), 0);
-         },
+        {"that the group can write", "runs/" + run + ".run", withMode(0620),
          QString("the group '%1' can write it").arg(getgrgid(getegid())->gr_name)},
-        {"that others can write", "runs/" + run + ".run",
-         [](const QString& file, const QByteArray& record, const QString&) {
-             WriteFile(file, record);
-             ASSERT_EQ(chmod(Native(file), 0602), 0);
-         },
-         "others can write it"},
+        {"that others can write", "runs/" + run + ".run", withMode(0602), "others can write it"},
         {"a link", "runs/" + run + ".run",
          [](const QString& file, const QByteArray& record, const QString& elsewhere) {
              WriteFile(elsewhere + "/record", record);
