@@ -193,18 +193,29 @@ QString Path() {
 int OpenFile(const TOpenFolder& folder, const QString& name, int flags) {
     const QString fileName = JoinPath(folder.Path(), name);
     const QString link = "it is a symbolic link, which is not followed there";
-    // Without O_NONBLOCK a FIFO under the name would hold the run until somebody writes into it; a regular file reads
-    // and writes the same with it.
-    const int descriptor = openat(folder.Descriptor(), Native(name).constData(),
-                                  flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    if (descriptor < 0 && errno == ELOOP)
-        Refuse(fileName, {link});
+    int descriptor = -1;
     struct stat status {};
-    if (descriptor < 0 || fstat(descriptor, &status) != 0) {
-        const int code = errno;
-        if (descriptor >= 0)
-            close(descriptor);
-        return errno = code, -1;
+    for (int attempt = 0;; ++attempt) {
+        // Without O_NONBLOCK a FIFO under the name would hold the run until somebody writes into it; a regular file
+        // reads and writes the same with it.
+        descriptor = openat(folder.Descriptor(), Native(name).constData(),
+                            flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        if (descriptor < 0 && errno == ELOOP)
+            Refuse(fileName, {link});
+        if (descriptor < 0 || fstat(descriptor, &status) != 0) {
+            const int code = errno;
+            if (descriptor >= 0)
+                close(descriptor);
+            return errno = code, -1;
+        }
+        if (status.st_nlink != 0)
+            break;
+        // A file without a name by now is one that its own run has just finished with, or a record that another
+        // run's recovery took for a dead run's before its run locked it: it is gone, as if the open had found nothing,
+        // and is never read. Where the open makes the file, it makes it again.
+        close(descriptor);
+        if ((flags & O_CREAT) == 0 || attempt == 2)
+            return errno = ENOENT, -1;
     }
     QStringList wrong;
     if (S_ISLNK(status.st_mode))  // as O_PATH opens it

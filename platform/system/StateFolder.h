@@ -27,7 +27,8 @@ std::shared_ptr<const TOpenFolder> Open(const QString& name);
 // The file of that name in a folder of the state folder, opened by the folder's descriptor without following a link,
 // as openat does with the flags (made with mode 0600 for O_CREAT). What is believed is the file that the descriptor
 // opened, not the name: raises EFileError naming the file and what is wrong with it where that is no file that only
-// this user can change. Returns -1 and errno where the system refuses to open it.
+// this user can change. Returns -1 and errno where the system refuses to open it. A file that has no name left once it
+// is open, as one that another run of this user has just finished with, is gone: ENOENT, or for O_CREAT made again.
 int OpenFile(const TOpenFolder& folder, const QString& name, int flags);
 // As OpenFile, for a file that is only looked at; a missing one passes.
 void CheckFile(const TOpenFolder& folder, const QString& name);

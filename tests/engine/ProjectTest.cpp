@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/ExportFunx.h"
+#include "platform/system/StateFolder.h"
 #include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
 #include "writers/flat/TextFileWriterProperties.h"
@@ -259,6 +260,38 @@ TEST(RunProject, ExportsTheSampleAndFailsOnABrokenProject) {
     const TProgramResult malformed = run();
     EXPECT_EQ(malformed.ExitCode, 1);
     EXPECT_THAT(malformed.Errors, HasText("Invalid XML in line 2"));
+}
+
+// Scripts and timers start exports side by side: runs of one user that start and end at the same moment look at each
+// other's records in the one state folder as they come and go, and none fails for that. A round of them at once, three
+// times, where about one in a hundred failed.
+TEST(RunProject, RunsOfOneUserAtOnceFailNoneOfEachOther) {
+    const int kRuns = 200;
+    const TTempFolder folder;
+    TProjectInfo sample;
+    sample.LoadFromFile(ProgramPath("../sample/shop.xml"));
+    sample.ExportTables.resize(1);
+    for (int i = 0; i < kRuns; ++i) {
+        sample.ExportDir = folder / QString("out%1").arg(i);
+        sample.SaveToFile(folder / QString("%1.xml").arg(i));
+    }
+    // With that of this process, which saved the projects.
+    const auto records = [] { return QDir(state_folder::Path() + "/runs").entryList(QDir::Files | QDir::Hidden); };
+    const QStringList before = records();
+    QStringList failed;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<TChildProgram>> programs;
+        for (int i = 0; i < kRuns; ++i)
+            programs.push_back(std::make_unique<TChildProgram>(ProgramPath("run_project"),
+                                                               QStringList{folder / QString("%1.xml").arg(i)}));
+        for (const auto& program : programs) {
+            ASSERT_TRUE(program->Finish(60000));
+            if (program->Result.ExitCode != 0)
+                failed << QString::fromUtf8(program->Result.Output + program->Result.Errors);
+        }
+    }
+    EXPECT_EQ(failed, QStringList());
+    EXPECT_EQ(records(), before);
 }
 
 // As under "run_project P.xml | head -1": both outputs are pipes that nobody reads any more, so every line fails.
