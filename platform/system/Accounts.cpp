@@ -50,6 +50,19 @@ std::optional<TGroup> GroupOf(gid_t gid) {
 
 }  // namespace
 
+QString UserName(uid_t uid) {
+    QString name = QString::number(uid);
+    WithBuffer([&](char* buffer, size_t size) {
+        passwd entry{};
+        passwd* result = nullptr;
+        const int code = getpwuid_r(uid, &entry, buffer, size, &result);
+        if (code == 0 && result)
+            name = QFile::decodeName(entry.pw_name);
+        return code;
+    });
+    return name;
+}
+
 QString GroupName(gid_t gid) {
     const std::optional<TGroup> group = GroupOf(gid);
     return group ? group->Name : QString::number(gid);

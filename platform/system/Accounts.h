@@ -6,7 +6,8 @@
 
 // What the system's databases of accounts and groups say of this user's.
 
-// The name of the group, or its number where the database does not know it.
+// The name of the account or group, or its number where the database does not know it.
+QString UserName(uid_t uid);
 QString GroupName(gid_t gid);
 
 // Whether the group is this user's own, as systems that give each user a group of their own make it: this user is its

@@ -5,15 +5,19 @@
 #include <climits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/system/Accounts.h"
@@ -38,6 +42,60 @@ QByteArray Native(const QString& name) {
 
 bool OwnedByThisUserOrRoot(const struct stat& status) {
     return status.st_uid == geteuid() || status.st_uid == 0;
+}
+
+// Who may write a file besides its owner and others. Once an access list has a mask, the mode's group bits show the
+// mask, not what the owning group may do.
+struct TWriters {
+    bool OwningGroup = false;
+    std::vector<uid_t> Users;  // named in the access list, other than this user and root, who may write anything
+    std::vector<gid_t> Groups;
+};
+
+// What the file's access list grants, or its mode where it has none; nullopt and errno where the list cannot be read.
+// The list is read as the file system keeps it: a header of version 2, then entries of a tag, a permission and an id.
+std::optional<TWriters> WritersOf(int descriptor, const struct stat& status) {
+    static const char kAccessList[] = "system.posix_acl_access";
+    enum : quint16 { kUser = 0x02, kOwningGroup = 0x04, kGroup = 0x08, kMask = 0x10 };
+    const quint16 kWrite = 0x02;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor);
+    // An O_PATH descriptor, as the walk and CheckFile open one, is reached through /proc.
+    const auto get = [&](char* buffer, size_t size) {
+        const ssize_t got = fgetxattr(descriptor, kAccessList, buffer, size);
+        return got < 0 && errno == EBADF ? getxattr(self.constData(), kAccessList, buffer, size) : got;
+    };
+    TWriters writers{(status.st_mode & S_IWGRP) != 0, {}, {}};
+    QByteArray list;
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0)
+            return errno == ENODATA || errno == ENOTSUP ? std::optional(writers) : std::nullopt;
+        list.resize(size);
+        if (const ssize_t got = get(list.data(), size_t(list.size())); got >= 0) {
+            list.truncate(got);
+            break;
+        }
+        if (errno != ERANGE)  // else it has grown since
+            return std::nullopt;
+    }
+    const qsizetype header = 4, entry = 8;
+    if (list.size() < header || (list.size() - header) % entry != 0 || qFromLittleEndian<quint32>(list.constData()) != 2)
+        return errno = EINVAL, std::nullopt;
+    bool masked = false;
+    for (qsizetype at = header; at < list.size(); at += entry) {
+        const quint16 tag = qFromLittleEndian<quint16>(list.constData() + at);
+        const bool writes = (qFromLittleEndian<quint16>(list.constData() + at + 2) & kWrite) != 0;
+        const quint32 id = qFromLittleEndian<quint32>(list.constData() + at + 4);
+        if (tag == kMask)
+            masked = !writes;
+        else if (tag == kOwningGroup)
+            writers.OwningGroup = writes;
+        else if (tag == kUser && writes && id != geteuid() && id != 0)
+            writers.Users.push_back(id);
+        else if (tag == kGroup && writes)
+            writers.Groups.push_back(id);
+    }
+    return masked ? TWriters{} : writers;
 }
 
 // The walk from the root to the state folder, one name at a time, each from the descriptor of the folder before it,
@@ -121,11 +179,22 @@ private:
         if (last && status.st_uid != geteuid())
             Distrust(Format("the folder '%s' belongs to root, not to this user", name));
         const bool sticky = (status.st_mode & S_ISVTX) != 0 && status.st_uid == 0 && !last;
-        if ((status.st_mode & S_IWOTH) != 0 && !sticky)
+        const std::optional<TWriters> writers = WritersOf(descriptor, status);
+        if (!writers)
+            Fail(Format("the access list of '%s' cannot be read: %s", name, SysErrorMessage(errno)));
+        if (sticky)
+            return;
+        if ((status.st_mode & S_IWOTH) != 0)
             Distrust(Format("others can write the folder '%s'", name));
         // The walk reads the accounts under the lock of Open alone.
-        if ((status.st_mode & S_IWGRP) != 0 && !sticky && !IsOwnGroup(status.st_gid))
+        if (writers->OwningGroup && !IsOwnGroup(status.st_gid))
             Distrust(Format("the group '%s' can write the folder '%s'", GroupName(status.st_gid), name));
+        for (const uid_t user : writers->Users)
+            Distrust(Format("the access list lets the user '%s' write the folder '%s'", UserName(user), name));
+        for (const gid_t group : writers->Groups) {
+            if (!IsOwnGroup(group))
+                Distrust(Format("the access list lets the group '%s' write the folder '%s'", GroupName(group), name));
+        }
     }
 
     // What the system says of the name; a lack of descriptors is the run's, not the name's.
@@ -228,10 +297,18 @@ int OpenFile(const TOpenFolder& folder, const QString& name, int flags) {
         // Whoever can reach another name of it can change it, wherever that name lies.
         if (status.st_nlink != 1)
             wrong << Format("it has %d names", qint64(status.st_nlink));
-        if ((status.st_mode & S_IWOTH) != 0)
+        const std::optional<TWriters> writers = WritersOf(descriptor, status);
+        if (!writers)
+            wrong << Format("its access list cannot be read (%s)", SysErrorMessage(errno));
+        else if ((status.st_mode & S_IWOTH) != 0)
             wrong << "others can write it";
-        else if ((status.st_mode & S_IWGRP) != 0)
+        else if (writers->OwningGroup)
             wrong << Format("the group '%s' can write it", GroupName(status.st_gid));
+        const TWriters named = writers.value_or(TWriters{});
+        for (const uid_t user : named.Users)
+            wrong << Format("the access list lets the user '%s' write it", UserName(user));
+        for (const gid_t group : named.Groups)
+            wrong << Format("the access list lets the group '%s' write it", GroupName(group));
     }
     if (!wrong.isEmpty()) {
         close(descriptor);

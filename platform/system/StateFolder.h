@@ -13,10 +13,12 @@ class TOpenFolder;
 // It is believed only where no other user can put anything into it: it and every folder above it belong to this user
 // or root, and neither group nor others can write any of them, except a sticky folder that root owns above it; a group
 // may write one only where it is this user's own (its only member is this user, and no other account has it as its
-// primary group). A link on the way is followed only where it lies in such a folder and belongs to this user or root.
-// A file in it is believed only as a regular file of this user's with no other name, which neither group nor others
-// can write, since root may still have linked or put another user's file there. Nothing of a shared folder is
-// therefore ever read as something that a run remembers.
+// primary group). An access list counts as the mode does: a user other than this one or root, or a group other than
+// this user's own, that it lets write (after its mask) is another who can. A link on the way is followed only where it
+// lies in such a folder and belongs to this user or root. A file in it is believed only as a regular file of this
+// user's with no other name, which neither group nor others, nor any other that its access list names, can write,
+// since root may still have linked or put another user's file there. Nothing of a shared folder is therefore ever read
+// as something that a run remembers.
 namespace state_folder {
 
 // The folder of that name in the state folder, or for an empty name the state folder itself, opened through descriptors

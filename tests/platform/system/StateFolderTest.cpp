@@ -7,8 +7,10 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -417,6 +419,111 @@ TEST(StateFolder, BelievesAFileOnlyAsARegularFileOfThisUserWithOneNameThatNoOthe
                                      test.Wrong + ". It must be a regular file of this user's with no other name"));
         EXPECT_TRUE(QFile::exists(out / "precious.txt")) << "deleted";
         EXPECT_EQ(left(), before);
+    }
+}
+
+// Whether the user nobody, with the group nogroup, can make a file in the folder, or open the file to write it.
+bool NobodyCanWrite(const QString& name) {
+    const int target = open(Native(name), O_PATH | O_CLOEXEC);
+    EXPECT_GE(target, 0) << name;
+    const pid_t child = fork();
+    if (child == 0) {
+        // Dumpable again, so that the process may still open its own descriptors through /proc.
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0 ||
+            prctl(PR_SET_DUMPABLE, 1) != 0)
+            _exit(2);
+        struct stat status {};
+        fstat(target, &status);
+        if (S_ISDIR(status.st_mode))
+            _exit(mkdirat(target, "by nobody", 0700) == 0 ? 0 : 1);
+        _exit(open(("/proc/self/fd/" + QByteArray::number(target)).constData(), O_WRONLY | O_CLOEXEC) >= 0 ? 0 : 1);
+    }
+    close(target);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << status;
+    rmdir(Native(name + "/by nobody"));
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// An access list counts as much as the mode: a user other than this one, or a group other than the user's own, that
+// it lets write a folder on the way to the state folder or a file in it can put anything there, so that every export
+// fails before it changes a file and names them; a list that lets nobody else write changes nothing. Each case is
+// checked against what the user nobody can do.
+TEST(StateFolder, AnAccessListThatLetsAnotherWriteCountsAsTheModeDoes) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can act as the user nobody, whom the access lists name.";
+    const QString me = QFile::decodeName(getpwuid(geteuid())->pw_name);
+    const QString runs = "home/state/Quenmoor/runs";
+    const struct {
+        const char* Name;
+        QString File;     // in the temporary folder
+        QString Entries;  // as setfacl -m takes them
+        QString Doubt;    // with the temporary folder for %1; empty where the export goes on
+    } cases[] = {
+        {"a user of a folder above", "home", "u:nobody:rwx",
+         "the access list lets the user 'nobody' write the folder '%1/home'"},
+        {"a group of a folder above", "home", "g:nogroup:wx",
+         "the access list lets the group 'nogroup' write the folder '%1/home'"},
+        {"a user of the state folder", "home/state/Quenmoor", "u:nobody:rwx",
+         "the access list lets the user 'nobody' write the folder '%1/home/state/Quenmoor'"},
+        {"a user of its runs", runs, "u:nobody:rwx",
+         "the access list lets the user 'nobody' write the folder '%1/" + runs + "'"},
+        {"a user of a record", runs + "/0000000000001.run", "u:nobody:rw",
+         "The file '%1/" + runs + "/0000000000001.run' in the state folder, where the exports of this user keep what "
+         "they must remember, cannot be used: the access list lets the user 'nobody' write it."},
+        {"a group of the locks", "home/state/Quenmoor/locks", "g:nogroup:rw",
+         "The file '%1/home/state/Quenmoor/locks' in the state folder, where the exports of this user keep what they "
+         "must remember, cannot be used: the access list lets the group 'nogroup' write it."},
+        {"a mask alone, shown as the group's write", "home", "m::rwx", {}},
+        {"a mask alone, of a file", "home/state/Quenmoor/locks", "m::rw", {}},
+        {"a user held back by the mask", "home/state/Quenmoor", "u:nobody:rwx,m::rx", {}},
+        {"a user who may only read", runs, "u:nobody:rx", {}},
+        {"this user", runs, "u:" + me + ":rwx", {}},
+    };
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", saved); });
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const TTempFolder folder;
+        const TTempFolder out;
+        ASSERT_EQ(chmod(Native(folder.Path()), 0755), 0);
+        ASSERT_EQ(mkdir(Native(folder / "home"), 0755), 0);
+        qputenv("XDG_STATE_HOME", Native(folder / "home/state"));
+        ASSERT_EQ(ErrorInChild([&] { CommitTwoFiles(out.Path()); }), QString());
+        WriteFile(out / "a", "earlier");
+        ASSERT_EQ(out.Files(), QStringList({"a", "b"}));
+        ASSERT_EQ(unlink(Native(out / "b")), 0);
+        if (test.File.endsWith(".run"))
+            WriteFile(folder / test.File, "trallex run 2\nended\n");
+        ASSERT_EQ(chmod(Native(folder / test.File), test.File.endsWith("locks") ? 0600 : 0700), 0);
+        const bool before = NobodyCanWrite(folder / test.File);
+        const TProgramResult set = RunProgram("setfacl", {"-m", test.Entries, folder / test.File});
+        if (set.ExitCode != 0) {
+            ASSERT_THAT(set.Errors, HasText("Operation not supported"));
+            GTEST_SKIP() << "The file system of the temporary folders takes no access list.";
+        }
+        ASSERT_FALSE(before);
+        ASSERT_EQ(NobodyCanWrite(folder / test.File), !test.Doubt.isEmpty());
+        const auto left = [&] { return QDir(folder / runs).entryList(QDir::Files | QDir::Hidden); };
+        const QStringList records = left();
+
+        const QString message = ErrorInChild([&] {
+            RecoverFolders({out.Path()});
+            CommitTwoFiles(out.Path());
+        });
+        if (test.Doubt.isEmpty()) {
+            EXPECT_EQ(message, QString());
+            EXPECT_EQ(ReadFile(out / "a"), "new");
+            continue;
+        }
+        EXPECT_THAT(message, HasText(test.Doubt.arg(folder.Path())));
+        if (!test.Doubt.startsWith("The file")) {
+            EXPECT_THAT(message, HasText("The folder '" + folder.Path() + "/home/state/Quenmoor', where the exports"));
+        }
+        EXPECT_EQ(out.Files(), QStringList{"a"});
+        EXPECT_EQ(ReadFile(out / "a"), "earlier");
+        EXPECT_EQ(left(), records);
     }
 }
 
