@@ -79,7 +79,8 @@ std::optional<TWriters> WritersOf(int descriptor, const struct stat& status) {
             return std::nullopt;
     }
     const qsizetype header = 4, entry = 8;
-    if (list.size() < header || (list.size() - header) % entry != 0 || qFromLittleEndian<quint32>(list.constData()) != 2)
+    if (list.size() < header || (list.size() - header) % entry != 0 ||
+        qFromLittleEndian<quint32>(list.constData()) != 2)
         return errno = EINVAL, std::nullopt;
     bool masked = false;
     for (qsizetype at = header; at < list.size(); at += entry) {

@@ -1,5 +1,6 @@
 #include <csignal>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -266,7 +267,12 @@ TEST(RunProject, ExportsTheSampleAndFailsOnABrokenProject) {
 // other's records in the one state folder as they come and go, and none fails for that. A round of them at once, three
 // times, where about one in a hundred failed.
 TEST(RunProject, RunsOfOneUserAtOnceFailNoneOfEachOther) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const int kRuns = 20;  // each run takes several times the memory and time
+#else
     const int kRuns = 200;
+#endif
+    const QDeadlineTimer deadline(120000);
     const TTempFolder folder;
     TProjectInfo sample;
     sample.LoadFromFile(ProgramPath("../sample/shop.xml"));
@@ -285,7 +291,7 @@ TEST(RunProject, RunsOfOneUserAtOnceFailNoneOfEachOther) {
             programs.push_back(std::make_unique<TChildProgram>(ProgramPath("run_project"),
                                                                QStringList{folder / QString("%1.xml").arg(i)}));
         for (const auto& program : programs) {
-            ASSERT_TRUE(program->Finish(60000));
+            ASSERT_TRUE(program->Finish(int(deadline.remainingTime())));
             if (program->Result.ExitCode != 0)
                 failed << QString::fromUtf8(program->Result.Output + program->Result.Errors);
         }

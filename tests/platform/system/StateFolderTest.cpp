@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <fcntl.h>
@@ -470,11 +471,9 @@ TEST(StateFolder, AnAccessListThatLetsAnotherWriteCountsAsTheModeDoes) {
         {"a user of its runs", runs, "u:nobody:rwx",
          "the access list lets the user 'nobody' write the folder '%1/" + runs + "'"},
         {"a user of a record", runs + "/0000000000001.run", "u:nobody:rw",
-         "The file '%1/" + runs + "/0000000000001.run' in the state folder, where the exports of this user keep what "
-         "they must remember, cannot be used: the access list lets the user 'nobody' write it."},
+         "cannot be used: the access list lets the user 'nobody' write it. It must be a regular file"},
         {"a group of the locks", "home/state/Quenmoor/locks", "g:nogroup:rw",
-         "The file '%1/home/state/Quenmoor/locks' in the state folder, where the exports of this user keep what they "
-         "must remember, cannot be used: the access list lets the group 'nogroup' write it."},
+         "cannot be used: the access list lets the group 'nogroup' write it. It must be a regular file"},
         {"a mask alone, shown as the group's write", "home", "m::rwx", {}},
         {"a mask alone, of a file", "home/state/Quenmoor/locks", "m::rw", {}},
         {"a user held back by the mask", "home/state/Quenmoor", "u:nobody:rwx,m::rx", {}},
@@ -517,10 +516,11 @@ TEST(StateFolder, AnAccessListThatLetsAnotherWriteCountsAsTheModeDoes) {
             EXPECT_EQ(ReadFile(out / "a"), "new");
             continue;
         }
-        EXPECT_THAT(message, HasText(test.Doubt.arg(folder.Path())));
-        if (!test.Doubt.startsWith("The file")) {
-            EXPECT_THAT(message, HasText("The folder '" + folder.Path() + "/home/state/Quenmoor', where the exports"));
-        }
+        EXPECT_THAT(message, HasText(QString(test.Doubt).replace("%1", folder.Path())));
+        EXPECT_THAT(message,
+                    HasText(QFileInfo(folder / test.File).isFile()
+                                ? "The file '" + folder / test.File + "' in the state folder, where the exports"
+                                : "The folder '" + folder / "home/state/Quenmoor', where the exports"));
         EXPECT_EQ(out.Files(), QStringList{"a"});
         EXPECT_EQ(ReadFile(out / "a"), "earlier");
         EXPECT_EQ(left(), records);
