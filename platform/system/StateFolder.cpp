@@ -55,6 +55,11 @@ struct TWriters {
 // What the file's access list grants, or its mode where it has none; nullopt and errno where the list cannot be read.
 // The list is read as the file system keeps it: a header of version 2, then entries of a tag, a permission and an id.
 std::optional<TWriters> WritersOf(int descriptor, const struct stat& status) {
+    TWriters writers{(status.st_mode & S_IWGRP) != 0, {}, {}};
+    // The group bits show the mask where the list has one, which holds back every entry but the owner's and others':
+    // without write there, no entry grants it, and with it each entry's own write is what it grants.
+    if (!writers.OwningGroup)
+        return writers;
     static const char kAccessList[] = "system.posix_acl_access";
     enum : quint16 { kUser = 0x02, kOwningGroup = 0x04, kGroup = 0x08, kMask = 0x10 };
     const quint16 kWrite = 0x02;
@@ -64,7 +69,6 @@ std::optional<TWriters> WritersOf(int descriptor, const struct stat& status) {
         const ssize_t got = fgetxattr(descriptor, kAccessList, buffer, size);
         return got < 0 && errno == EBADF ? getxattr(self.constData(), kAccessList, buffer, size) : got;
     };
-    TWriters writers{(status.st_mode & S_IWGRP) != 0, {}, {}};
     QByteArray list;
     for (;;) {
         const ssize_t size = get(nullptr, 0);
@@ -82,21 +86,18 @@ std::optional<TWriters> WritersOf(int descriptor, const struct stat& status) {
     if (list.size() < header || (list.size() - header) % entry != 0 ||
         qFromLittleEndian<quint32>(list.constData()) != 2)
         return errno = EINVAL, std::nullopt;
-    bool masked = false;
     for (qsizetype at = header; at < list.size(); at += entry) {
         const quint16 tag = qFromLittleEndian<quint16>(list.constData() + at);
         const bool writes = (qFromLittleEndian<quint16>(list.constData() + at + 2) & kWrite) != 0;
         const quint32 id = qFromLittleEndian<quint32>(list.constData() + at + 4);
-        if (tag == kMask)
-            masked = !writes;
-        else if (tag == kOwningGroup)
+        if (tag == kOwningGroup)
             writers.OwningGroup = writes;
         else if (tag == kUser && writes && id != geteuid() && id != 0)
             writers.Users.push_back(id);
         else if (tag == kGroup && writes)
             writers.Groups.push_back(id);
     }
-    return masked ? TWriters{} : writers;
+    return writers;
 }
 
 // The walk from the root to the state folder, one name at a time, each from the descriptor of the folder before it,
