@@ -52,27 +52,15 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
     try {
         // The utility writes into a folder of the run's own, and the dump takes the place of the earlier one only when
         // the utility succeeded. Its log goes there too, and to its place however the utility ended, since it tells why
-        // it failed.
+        // it failed, in the same commit as the dump.
         RefuseHiddenName(engine_.SingleFileName());
         const QString logFile = LogFileName(engine_.Project());
-        const TPrivateFolder folder(engine_.SingleFileName(),
-                                    logFile.isEmpty() ? QStringList() : QStringList{kLogSuffix});
+        TPrivateFolder folder(engine_.SingleFileName(), logFile.isEmpty() ? QStringList() : QStringList{kLogSuffix});
         engine_.toolExitCode_ = Run(BuildCall(folder.FileName(TExecProcess::kPassedFolderName),
                                               folder.FileName(TExecProcess::kPassedFolderName, kLogSuffix)),
                                     folder.Descriptor(), stop);
-        if (!logFile.isEmpty() && !stop.stop_requested()) {
-            failure = GetLocalizedTextFmt("sLogNotWritten", "the log could not be written to '%s'", logFile);
-            CommitLog(folder, logFile);
-        }
-        if (engine_.toolExitCode_ == 0 && !stop.stop_requested()) {
-            failure =
-                GetLocalizedTextFmt("sDumpNotMoved", "the dump could not be moved to '%s'", engine_.SingleFileName());
-            if (!folder.Commit()) {
-                failure.clear();  // the utility wrote none, which the summary says by itself
-                throw EExportEngineError(
-                    Format("The export utility ended without writing '%s'.", engine_.SingleFileName()));
-            }
-        }
+        if (!stop.stop_requested())
+            Commit(folder, logFile, failure);
     } catch (const std::exception& error) {
         engine_.toolExitCode_ = kFailedExitCode;
         engine_.toolFailure_ = failure;
@@ -84,27 +72,86 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
     PostText(GetLocalizedTextFmt("sExportFinished", "%s: Export finished", Now()), TExportStatus::ToolOutput);
 }
 
-// A log from before that stays under the name would be read as this run's.
-void TExportExternalAppThread::CommitLog(const TPrivateFolder& folder, const QString& logFile) const {
-    if (folder.CommitCopy(kLogSuffix, logFile))
-        return;
-    const std::shared_ptr<const TOpenFolder> target = TOpenFolder::Open(ExtractFilePath(logFile), false);
-    if (!target || !IsFileIn(*target, logFile)) {
-        return PostText(GetLocalizedTextFmt("sNoLog", "The export utility wrote no log '%s'.", logFile),
-                        TExportStatus::ToolError);
+// The dump and its log are one object: both take their places in one commit, or neither does. A log from before that
+// stays under the name would be read as this run's.
+void TExportExternalAppThread::Commit(TPrivateFolder& folder, const QString& logFile, QString& failure) const {
+    const QString& dumpFile = engine_.SingleFileName();
+    const bool withDump = engine_.toolExitCode_ == 0;
+    // Each that cannot be taken is named, so that the summary names both where neither can.
+    QStringList errors;
+    bool dumpFailed = false;
+    bool logFailed = false;
+    bool dumpTaken = false;
+    bool logTaken = false;
+    const auto take = [&](bool& failed, const std::function<bool()>& step) {
+        try {
+            return step();
+        } catch (const EFileError& error) {
+            errors << MessageOf(error);
+            failed = true;
+            return false;
+        }
+    };
+    if (withDump)
+        dumpTaken = take(dumpFailed, [&] { return folder.Take(); });
+    if (!logFile.isEmpty())
+        logTaken = take(logFailed, [&] { return folder.TakeCopy(kLogSuffix, logFile); });
+
+    // Without a log, one from before under its name goes in the same commit, where it may.
+    QStringList removals;
+    QString noLog;
+    if (!logFile.isEmpty() && !logFailed && !logTaken) {
+        const std::shared_ptr<const TOpenFolder> target = TOpenFolder::Open(ExtractFilePath(logFile), false);
+        if (!target || !IsFileIn(*target, logFile)) {
+            noLog = GetLocalizedTextFmt("sNoLog", "The export utility wrote no log '%s'.", logFile);
+        } else if (!engine_.Project().DeleteExistingExportFiles) {
+            noLog = GetLocalizedTextFmt(
+                "sNoLogEarlierKept", "The export utility wrote no log: the file '%s' is from before this run.", logFile);
+        } else {
+            removals << logFile;
+            noLog = GetLocalizedTextFmt("sNoLogEarlierDeleted",
+                                        "The export utility wrote no log, and the file '%s', which was from before "
+                                        "this run, has been deleted.",
+                                        logFile);
+        }
     }
-    if (!engine_.Project().DeleteExistingExportFiles) {
-        return PostText(
-            GetLocalizedTextFmt("sNoLogEarlierKept",
-                                "The export utility wrote no log: the file '%s' is from before this run.", logFile),
-            TExportStatus::ToolError);
+    const bool withLog = logTaken || !removals.isEmpty();
+    const auto failed = [&](bool dump, bool log) {
+        if (dump && log) {
+            return GetLocalizedTextFmt("sDumpAndLogNotMoved",
+                                       "the dump could not be moved to '%s', nor the log written to '%s'", dumpFile,
+                                       logFile);
+        }
+        if (dump && withLog) {
+            return GetLocalizedTextFmt("sDumpNotMovedLogKept",
+                                       "the dump could not be moved to '%s', and the log '%s' was left as it was",
+                                       dumpFile, logFile);
+        }
+        if (dump)
+            return GetLocalizedTextFmt("sDumpNotMoved", "the dump could not be moved to '%s'", dumpFile);
+        if (dumpTaken) {
+            return GetLocalizedTextFmt("sLogNotWrittenDumpKept",
+                                       "the log could not be written to '%s', and the dump '%s' was left as it was",
+                                       logFile, dumpFile);
+        }
+        return GetLocalizedTextFmt("sLogNotWritten", "the log could not be written to '%s'", logFile);
+    };
+    if (!errors.isEmpty()) {
+        failure = failed(dumpFailed, logFailed);
+        throw EFileError(errors.join(u'\n'));
     }
-    TOutputFile::CommitAll([&](const TPendingFileHandler& onFile) { onFile({logFile, {}, target}); });
-    PostText(GetLocalizedTextFmt("sNoLogEarlierDeleted",
-                                 "The export utility wrote no log, and the file '%s', which was from before this run, "
-                                 "has been deleted.",
-                                 logFile),
-             TExportStatus::ToolError);
+
+    // Where the commit fails before either target changes, the first of them is named.
+    QString changing = dumpTaken ? dumpFile : logFile;
+    try {
+        folder.CommitTaken(removals, [&](const TPendingFile& file) { changing = file.FileName; });
+    } catch (const std::exception&) {
+        failure = changing == dumpFile ? failed(true, false) : failed(false, true);
+        throw;
+    }
+    PostText(noLog, TExportStatus::ToolError);
+    if (withDump && !dumpTaken)
+        throw EExportEngineError(Format("The export utility ended without writing '%s'.", dumpFile));
 }
 
 TUtilityCall TExportExternalAppThread::BuildCall(const QString& dumpFile, const QString& logFile) const {

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include <QFile>
-#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/system/AsideFolder.h"
+#include "platform/system/Descriptor.h"
 #include "platform/system/FileCommit.h"
 #include "platform/system/HiddenFiles.h"
 #include "platform/system/OpenFolder.h"
@@ -39,6 +39,36 @@ QList<QByteArray> NamesIn(const QByteArray& name, const QStringList& suffixes) {
     return names;
 }
 
+// What the program left under that name, or -1 where it left nothing that could be a file of its own. Raises EFileError
+// naming the target where it cannot be told.
+int Opened(const TOpenFolder& own, const QByteArray& name, const QString& target) {
+    const int fault = InjectedFault();
+    const int file = fault != 0 ? (errno = fault, -1)
+                                : openat(own.Descriptor(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Nothing, a link, or a socket.
+    if (file < 0 && errno != ENOENT && errno != ELOOP && errno != ENXIO)
+        hidden_files::FailToWrite(target, errno);
+    return file;
+}
+
+// Whether it is a regular file of this user with no other name, and with content where that is asked for.
+bool IsWritten(int file, const QString& target, bool withContent) {
+    struct stat status {};
+    if (fstat(file, &status) != 0)
+        hidden_files::FailToWrite(target, errno);
+    return S_ISREG(status.st_mode) && status.st_uid == geteuid() && status.st_nlink == 1 &&
+           (!withContent || status.st_size > 0);
+}
+
+// As the output file refuses a target that no file can replace.
+void RefuseOtherThanFile(const TOpenFolder& folder, const QString& fileName) {
+    struct stat existing {};
+    if (fstatat(folder.Descriptor(), QFile::encodeName(ExtractFileName(fileName)), &existing, AT_SYMLINK_NOFOLLOW) ==
+            0 &&
+        !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
+        throw EFileError(Format("Cannot create the file '%s'. The name is not that of a regular file", fileName));
+}
+
 }  // namespace
 
 TPrivateFolder::TPrivateFolder(const QString& fileName, QStringList suffixes)
@@ -50,6 +80,9 @@ TPrivateFolder::TPrivateFolder(const QString& fileName, QStringList suffixes)
       own_(MakeOwn(*folder_, ownName_, NamesIn(name_, suffixes_))) {}
 
 TPrivateFolder::~TPrivateFolder() {
+    hidden_files::TAside aside(hidden_files::AddCommitWarning);
+    if (taken_)
+        hidden_files::DeleteMadeFile(aside, *folder_, QFile::encodeName(ExtractFileName(taken_->PendingName)));
     int code = 0;
     const auto remove = [&](int folder, const QByteArray& name, int flags) {
         if (unlinkat(folder, name, flags) != 0 && errno != ENOENT && code == 0)
@@ -60,7 +93,6 @@ TPrivateFolder::~TPrivateFolder() {
         remove(own_->Descriptor(), name_ + QFile::encodeName(suffix), 0);
     // Others who can write the target's folder may have put another folder under the name meanwhile.
     const std::optional<hidden_files::TFileIdentity> identity = hidden_files::TFileIdentity::Of(own_->Descriptor());
-    hidden_files::TAside aside(hidden_files::AddCommitWarning);
     const hidden_files::TStep step =
         identity ? aside.Act(*folder_, ownName_, *identity, {}, AT_REMOVEDIR) : hidden_files::TStep::Another;
     if (step == hidden_files::TStep::Done)
@@ -85,47 +117,77 @@ QString TPrivateFolder::FileName(const QString& folderName, const QString& suffi
     return JoinPath(folderName, QFile::decodeName(name_) + suffix);
 }
 
-bool TPrivateFolder::Commit() const {
-    const int file = openat(own_->Descriptor(), name_, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    const bool written = file >= 0 && fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
-                         status.st_uid == geteuid() && status.st_nlink == 1 && status.st_size > 0;
-    // A file that replaces another is no more widely readable than that was.
-    struct stat earlier {};
-    if (written && fstatat(folder_->Descriptor(), name_, &earlier, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(earlier.st_mode))
-        fchmod(file, status.st_mode & earlier.st_mode & 0666);
-    if (file >= 0)
-        close(file);
-    if (!written)
+bool TPrivateFolder::Take() {
+    RefuseOtherThanFile(*folder_, fileName_);
+    const TDescriptor file(Opened(*own_, name_, fileName_));
+    if (file.Get() < 0 || !IsWritten(file.Get(), fileName_, true))
         return false;
-    if (renameat(own_->Descriptor(), name_, folder_->Descriptor(), name_) != 0)
-        throw EFileError(Format("Cannot write the file '%s'. %s", fileName_, SysErrorMessage(errno)));
+    // A file that replaces another is no more widely readable than that was.
+    struct stat status {};
+    struct stat earlier {};
+    if (fstat(file.Get(), &status) == 0 &&
+        fstatat(folder_->Descriptor(), name_, &earlier, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(earlier.st_mode))
+        fchmod(file.Get(), status.st_mode & earlier.st_mode & 0666);
+    // Named in the run's record before it has the name, as every hidden file of a run is.
+    const QString pending = HiddenNameBeside(fileName_);
+    const QByteArray hidden = QFile::encodeName(ExtractFileName(pending));
+    hidden_files::NoteMadeFile(*folder_, hidden, file.Get());
+    if (renameat2(own_->Descriptor(), name_, folder_->Descriptor(), hidden, RENAME_NOREPLACE) == 0) {
+        taken_ = TPendingFile{fileName_, pending, folder_};
+        return true;
+    }
+    if (errno != EINVAL) {
+        const int code = errno;
+        hidden_files::NoteGone(*folder_, hidden);
+        hidden_files::FailToWrite(fileName_, code);
+    }
+    // Where the file system cannot be asked to leave a name alone, the run takes it first with an empty file of its own.
+    const int placeholder = hidden_files::MakeHiddenFile(*folder_, hidden, 0600);
+    if (placeholder < 0)
+        hidden_files::FailToWrite(fileName_, errno);
+    close(placeholder);
+    taken_ = TPendingFile{fileName_, pending, folder_};
+    if (renameat(own_->Descriptor(), name_, folder_->Descriptor(), hidden) != 0)
+        hidden_files::FailToWrite(fileName_, errno);
+    hidden_files::NoteMadeFile(*folder_, hidden, file.Get());
     return true;
 }
 
-bool TPrivateFolder::CommitCopy(const QString& suffix, const QString& target) const {
-    const int file =
-        openat(own_->Descriptor(), name_ + QFile::encodeName(suffix), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0)
+bool TPrivateFolder::TakeCopy(const QString& suffix, const QString& target) {
+    const TDescriptor file(Opened(*own_, name_ + QFile::encodeName(suffix), target));
+    if (file.Get() < 0 || !IsWritten(file.Get(), target, false))
         return false;
-    const auto closeFile = qScopeGuard([file] { close(file); });
-    struct stat status {};
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() || status.st_nlink != 1)
-        return false;
-    TOutputFile copy(target);
+    auto copy = std::make_unique<TOutputFile>(target);
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
-        const ssize_t count = read(file, buffer.data(), buffer.size());
+        const ssize_t count = read(file.Get(), buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            throw EFileError(Format("Cannot write the file '%s'. %s", target, SysErrorMessage(errno)));
+            hidden_files::FailToWrite(target, errno);
         if (count == 0)
             break;
-        copy.Write(std::string_view(buffer.data(), static_cast<size_t>(count)));
+        copy->Write(std::string_view(buffer.data(), static_cast<size_t>(count)));
     }
-    copy.Close();
-    copy.Commit();
+    copy->Close();
+    copies_.push_back(std::move(copy));
     return true;
+}
+
+void TPrivateFolder::CommitTaken(const QStringList& removals, const TPendingFileHandler& beforeChange) {
+    TOutputFile::CommitAll(
+        [&](const TPendingFileHandler& onFile) {
+            if (taken_)
+                onFile(*taken_);
+            for (const auto& copy : copies_)
+                onFile({copy->FileName(), copy->PendingName(), copy->Folder()});
+            for (const QString& removal : removals)
+                onFile({removal, {}, {}});
+        },
+        beforeChange);
+    // They bear their targets' names now.
+    taken_.reset();
+    for (const auto& copy : copies_)
+        copy->LeavePending();
+    copies_.clear();
 }

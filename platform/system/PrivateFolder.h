@@ -1,8 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QStringList>
+
+#include "platform/system/OutputFile.h"
 
 class TOpenFolder;
 
@@ -22,12 +26,20 @@ public:
     // The name of the file in it, for a program that gets the folder under folderName; with a suffix, of a further one.
     QString FileName(const QString& folderName, const QString& suffix = {}) const;
 
-    // Puts the file in place of the target. Returns false, changing nothing, when there is no file with content there
-    // that is a regular file of this user with no other name.
-    bool Commit() const;
-    // Writes a further file that the program has left there in place of the target, which may lie in another folder.
-    // Returns false, changing nothing, when there is none that is a regular file of this user with no other name.
-    bool CommitCopy(const QString& suffix, const QString& target) const;
+    // The file and the further files go to their targets in one commit, also with the removal of a further target that
+    // the program left none for: each is first taken beside its target under a hidden name of the run, and after a kill
+    // the next run leaves every target as it was, or finds each in its place.
+    //
+    // Takes the file. Returns false, changing nothing, when there is no file with content there that is a regular file
+    // of this user with no other name. Raises EFileError naming the target where the target's name is not that of a
+    // regular file or the file cannot be taken.
+    bool Take();
+    // Takes a copy of a further file for a target that may lie in another folder, as Take. Raises EFileError naming the
+    // target also where the further file cannot be read: a file that cannot be read is not one that is missing.
+    bool TakeCopy(const QString& suffix, const QString& target);
+    // Puts what was taken in place of the targets and deletes the removals, or, when one of them cannot be, leaves every
+    // target as it was. beforeChange is that of CommitFiles. What was taken and not put in place goes with the folder.
+    void CommitTaken(const QStringList& removals = {}, const TPendingFileHandler& beforeChange = {});
 
 private:
     QString fileName_;
@@ -36,4 +48,6 @@ private:
     std::shared_ptr<const TOpenFolder> folder_;
     QByteArray ownName_;
     std::shared_ptr<const TOpenFolder> own_;
+    std::optional<TPendingFile> taken_;
+    std::vector<std::unique_ptr<TOutputFile>> copies_;
 };

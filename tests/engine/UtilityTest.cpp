@@ -1,8 +1,10 @@
+#include <atomic>
 #include <csignal>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <grp.h>
@@ -13,6 +15,7 @@
 #include "engine/MySQLDumpOptions.h"
 #include "engine/OraExportOptions.h"
 #include "platform/system/FileCommit.h"
+#include "platform/system/StateFolder.h"
 #include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
 
@@ -317,31 +320,105 @@ TEST(Utility, NoFailureCountsAsSuccess) {
               "The export failed: the export utility was ended by signal 9 (Killed).\r\nExport time: 0msec");
 }
 
-// The first line of the summary says what failed.
+// The first line of the summary says what failed. The dump and its log are one object: where one of them cannot take
+// its place, the other stays as it was too.
 TEST(OraExport, SaysWhatFailedAfterTheUtilityRan) {
+    const auto block = [](const char* name) {
+        return [name](TDumpExport& dump) { ASSERT_TRUE(QDir().mkpath(dump.Folder / name + "/inside")); };
+    };
     const struct {
         const char* Name;
         std::function<void(TDumpExport&)> Plant;
-        const char* Failed;  // of the file named after it
-        const char* File;
+        QString Failed;  // %1 the dump, %2 the log
+        QStringList Named;
     } cases[] = {
-        {"a dump that cannot be moved into its place",
-         [](TDumpExport& dump) { ASSERT_TRUE(QDir().mkpath(dump.Folder / "all.dmp/inside")); },
-         "The export failed: the dump could not be moved to '", "all.dmp"},
+        {"a dump that cannot be moved into its place", block("all.dmp"),
+         "the dump could not be moved to '%1', and the log '%2' was left as it was", {"all.dmp"}},
         {"a pipe under the log's name",
          [](TDumpExport& dump) { ASSERT_EQ(mkfifo(QFile::encodeName(dump.Folder / "exp.log"), 0600), 0); },
-         "The export failed: the log could not be written to '", "exp.log"},
+         "the log could not be written to '%2', and the dump '%1' was left as it was", {"exp.log"}},
+        {"neither",
+         [&](TDumpExport& dump) {
+             block("all.dmp")(dump);
+             block("exp.log")(dump);
+         },
+         "the dump could not be moved to '%1', nor the log written to '%2'", {"all.dmp", "exp.log"}},
     };
-    for (const auto& [name, plant, failed, file] : cases) {
+    for (const auto& [name, plant, failed, named] : cases) {
         SCOPED_TRACE(name);
         TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
         dump.Project.DeleteExistingExportFiles = true;
         dump.Options<TOraExportOptions>().EnableLogFile = true;
         dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
         plant(dump);
+        for (const auto& [file, content] : {std::pair{"all.dmp", "old"}, {"exp.log", "old log"}}) {
+            if (!QFileInfo::exists(dump.Folder / file))
+                WriteFile(dump.Folder / file, content);
+        }
+        const auto before = ContentOf(dump.Folder);
         EXPECT_FALSE(dump.Run());
-        EXPECT_TRUE(dump.Summary.startsWith(failed + dump.Folder / file + "'.\r\n")) << dump.Summary.toStdString();
-        EXPECT_THAT(dump.Texts(TExportStatus::ToolError), HasText(dump.Folder / file));
+        const QString first = "The export failed: " + failed.arg(dump.Folder / "all.dmp", dump.Folder / "exp.log");
+        EXPECT_TRUE(dump.Summary.startsWith(first + ".\r\n")) << dump.Summary.toStdString();
+        for (const QString& file : named)
+            EXPECT_THAT(dump.Texts(TExportStatus::ToolError), HasText(dump.Folder / file));
+        EXPECT_TRUE(ContentOf(dump.Folder) == before) << dump.Folder.Files().join(", ");
+    }
+}
+
+// Both go to their places in one commit: a failing step of it, such as a read of the log that fails, fails the run and
+// leaves the dump and the log from before, and a kill at any step leaves both from before or both new once the next run
+// has been into the folder.
+TEST(OraExport, PutsTheDumpAndItsLogInPlaceTogetherOrNeither) {
+    TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
+    dump.Options<TOraExportOptions>().EnableLogFile = true;
+    dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
+    const auto restore = [&] {
+        WriteFile(dump.Folder / "all.dmp", "old");
+        WriteFile(dump.Folder / "exp.log", "old log");
+    };
+    restore();
+    const auto before = ContentOf(dump.Folder);
+    auto after = before;
+    after[QString("all.dmp")] = "new";
+    after[QString("exp.log")] = "Export terminated successfully\n";
+    const QString runs = state_folder::Path() + "/runs";
+
+    const auto reset = qScopeGuard([] { TOutputFile::SetFaultInjector({}); });
+    bool logNamed = false;
+    for (int failing = 1;; ++failing) {
+        SCOPED_TRACE("failing step " + std::to_string(failing));
+        std::atomic<int> steps = 0;
+        TOutputFile::SetFaultInjector([&] { return ++steps == failing ? EIO : 0; });
+        const bool succeeded = dump.Run();
+        TOutputFile::SetFaultInjector({});
+        EXPECT_THAT(dump.Texts(TExportStatus::ToolError), testing::Not(HasText("wrote no log")));
+        EXPECT_TRUE(ContentOf(dump.Folder) == (succeeded ? after : before)) << dump.Folder.Files().join(", ");
+        EXPECT_EQ(QDir(runs).entryList(QDir::Files | QDir::Hidden), QStringList());
+        logNamed |= dump.Summary.startsWith("The export failed: the log could not be written to '" +
+                                            dump.Folder / "exp.log" + "', and the dump");
+        restore();
+        if (steps < failing)
+            break;
+    }
+    EXPECT_TRUE(logNamed);
+
+    // At each step of the commit, and at each check of an identity, which is where the one file has taken its place and
+    // the other is still to come.
+    const std::pair<const char*, std::function<bool(int, const std::function<void()>&)>> killers[] = {
+        {"step", [](int step, const std::function<void()>& work) { return KilledAt(step, work); }},
+        {"identity check", [](int step, const std::function<void()>& work) { return KilledAtIdentityCheck(step, work); }},
+    };
+    for (const auto& [name, killedAt] : killers) {
+        int kills = 0;
+        for (int step = 1; killedAt(step, [&] { dump.Run(); }); ++step, ++kills) {
+            SCOPED_TRACE(std::string("killed at ") + name + ' ' + std::to_string(step));
+            EXPECT_EQ(RecoverFolders({dump.Folder.Path()}), QStringList());
+            const auto left = ContentOf(dump.Folder);
+            EXPECT_TRUE(left == before || left == after) << dump.Folder.Files().join(", ");
+            EXPECT_EQ(QDir(runs).entryList(QDir::Files | QDir::Hidden), QStringList());
+            restore();
+        }
+        EXPECT_GT(kills, 4) << name;
     }
 }
 
