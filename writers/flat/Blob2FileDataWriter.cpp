@@ -92,10 +92,7 @@ void TBlob2FileDataWriter::DoWriteRecord(TRow row) {
 
 void TBlob2FileDataWriter::Close() {
     Commit();
-    // They hold the object's files now.
-    for (const TMadeFolder& made : made_)
-        hidden_files::NoteGone(made.Entry);
-    made_.clear();
+    madeFolders_.LetGo();
     // A file that has gone is no value of the run, which another object may write.
     files_->ReleaseRemovals(owner_);
     folders_.clear();
@@ -117,90 +114,12 @@ std::shared_ptr<const TOpenFolder> TBlob2FileDataWriter::FolderOf(const QString&
     if (const auto held = folders_.find(inner); held != folders_.end())
         return held->second;
     const std::shared_ptr<const TOpenFolder>& output = OutputFolder(create);
-    std::shared_ptr<const TOpenFolder> folder =
-        !output || inner.isEmpty() ? output : output->OpenRelative(inner, false);
-    if (!folder && output && create)
-        folder = MakeFolders(inner);
+    std::shared_ptr<const TOpenFolder> folder = output ? madeFolders_.Enter(output, inner, create) : nullptr;
     if (folder && folders_.size() < kHeldFolders) {
         registered_.emplace(IncludeTrailingPathDelimiter(folder->Path()), folder);
         folders_.emplace(inner, folder);
     }
     return folder;
-}
-
-// The folders of the template that are missing, each made through the one before it and noted in the run's record, so
-// that those of an object that fails go with its files, and those of one that is killed with the next run.
-std::shared_ptr<const TOpenFolder> TBlob2FileDataWriter::MakeFolders(const QString& inner) {
-    std::shared_ptr<const TOpenFolder> folder = outputFolder_;
-    QString reached;  // from the output folder
-    for (const QString& part : inner.split(u'/', Qt::SkipEmptyParts)) {
-        std::shared_ptr<const TOpenFolder> next = folder->OpenRelative(part, false);
-        if (!next)
-            next = MakeFolder(*folder, reached, part);
-        folder = std::move(next);
-        reached = reached.isEmpty() ? part : reached + u'/' + part;
-    }
-    return folder;
-}
-
-std::shared_ptr<const TOpenFolder> TBlob2FileDataWriter::MakeFolder(const TOpenFolder& parent, const QString& reached,
-                                                                    const QString& name) {
-    const QByteArray native = QFile::encodeName(name);
-    const QByteArray entry = hidden_files::NoteFolderToFill(parent, native);
-    try {
-        // One that somebody else made meanwhile is not the object's.
-        if (mkdirat(parent.Descriptor(), native.constData(), 0777) != 0) {
-            if (errno != EEXIST) {
-                throw EFileError(
-                    Format("Cannot create the folder '%s'. %s", JoinPath(parent.Path(), name), SysErrorMessage(errno)));
-            }
-            hidden_files::NoteGone(entry);
-        } else if (const std::optional<hidden_files::TFileIdentity> identity =
-                       hidden_files::TFileIdentity::At(parent.Descriptor(), native)) {
-            // Known before it is opened, so that it goes with the object also where it cannot be.
-            try {
-                hidden_files::NoteFilledFolder(parent, native, *identity);
-            } catch (const EFileError&) {
-                if (hidden_files::TFileIdentity::At(parent.Descriptor(), native) == identity)
-                    unlinkat(parent.Descriptor(), native.constData(), AT_REMOVEDIR);
-                throw;
-            }
-            made_.push_back({reached, native, *identity, entry});
-        } else {
-            hidden_files::NoteGone(entry);
-        }
-    } catch (const EFileError&) {
-        hidden_files::NoteGone(entry);
-        throw;
-    }
-    std::shared_ptr<const TOpenFolder> made = parent.OpenRelative(name, false);
-    if (!made) {
-        throw EFileError(
-            Format("Cannot create the folder '%s'. %s", JoinPath(parent.Path(), name), SysErrorMessage(ENOENT)));
-    }
-    return made;
-}
-
-// Deepest first, each only while it is still the folder made and empty; one that holds something now is no longer the
-// object's alone, and stays. Where one cannot be reached, the record keeps it for the next run.
-void TBlob2FileDataWriter::RemoveMadeFolders() noexcept {
-    try {
-        hidden_files::TAside aside(hidden_files::AddCommitWarning);
-        for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
-            try {
-                const std::shared_ptr<const TOpenFolder> parent =
-                    made->Parent.isEmpty() ? outputFolder_ : outputFolder_->OpenRelative(made->Parent, false);
-                if (parent &&
-                    (aside.Act(*parent, made->Name, made->Identity, {}, AT_REMOVEDIR) != hidden_files::TStep::Failed ||
-                     errno == ENOTEMPTY || errno == EEXIST))
-                    hidden_files::NoteGone(made->Entry);
-            } catch (const EFileError&) {
-            }
-        }
-    } catch (const std::exception&) {
-        // Only empty folders can be left, which the record keeps for the next run.
-    }
-    made_.clear();
 }
 
 std::shared_ptr<const TOpenFolder> TBlob2FileDataWriter::RegisteredFolder(const QString& fileName) const {
@@ -361,8 +280,7 @@ void TBlob2FileDataWriter::Rollback() noexcept {
     folders_.clear();
     registered_.clear();
     reopened_ = {};
-    if (outputFolder_)
-        RemoveMadeFolders();
+    madeFolders_.LetGo();
     outputFolder_.reset();
     owner_ = 0;
 }

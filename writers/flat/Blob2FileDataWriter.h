@@ -12,10 +12,12 @@
 #include "platform/system/HiddenFiles.h"
 #include "platform/system/NamedLock.h"
 #include "writers/flat/Blob2FileWriterProperties.h"
+#include "writers/flat/MadeFolders.h"
 
 // Writes each large or binary value to a file of its own. The files of an object appear together, when it is closed,
 // and the files from before that the template names for any of its rows, and that it does not write again, go with
-// them. The folders that it makes for them go with its files where it fails, or after a kill with the next run.
+// them. The folders that the run makes for them go once no object of the run uses them, empty, or after a kill with
+// the next run.
 class TBlob2FileDataWriter : public TCoreDataWriter {
 public:
     // The writers of a run share one register, so that no two of its values get the same file.
@@ -47,10 +49,6 @@ private:
     std::unique_ptr<TNamedLock> WaitForLock(const QString& name) const;
     const std::shared_ptr<const TOpenFolder>& OutputFolder(bool create);
     std::shared_ptr<const TOpenFolder> FolderOf(const QString& fileName, bool create);
-    std::shared_ptr<const TOpenFolder> MakeFolders(const QString& inner);
-    std::shared_ptr<const TOpenFolder> MakeFolder(const TOpenFolder& parent, const QString& reached,
-                                                  const QString& name);
-    void RemoveMadeFolders() noexcept;
     // The folder that a file of the register was written through, or where it lies as seen from the output folder.
     std::shared_ptr<const TOpenFolder> RegisteredFolder(const QString& fileName) const;
     TPendingFileHandler WithFolders(const TPendingFileHandler& onFile) const;
@@ -66,14 +64,7 @@ private:
     std::map<QString, std::shared_ptr<const TOpenFolder>> folders_;
     std::map<QString, std::shared_ptr<const TOpenFolder>> registered_;
     mutable std::pair<QString, std::shared_ptr<const TOpenFolder>> reopened_;
-    // The folders that the object made for its files, in the order made, each by the folder it lies in as seen from the
-    // output folder, its name there, its identity and its entry in the run's record.
-    struct TMadeFolder {
-        QString Parent;
-        QByteArray Name;
-        hidden_files::TFileIdentity Identity;
-        QByteArray Entry;
-    };
-    std::vector<TMadeFolder> made_;
+    // The folders that the run made on the way to the object's files, which it uses until it ends.
+    TMadeFolders madeFolders_;
     std::string head_;
 };

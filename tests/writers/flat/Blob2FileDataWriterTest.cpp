@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <thread>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <sys/wait.h>
@@ -372,6 +374,88 @@ TEST(BlobFiles, TheFoldersThatAFailedOrKilledObjectMadeGoWithItsFiles) {
         EXPECT_EQ(entries(), before);
         EXPECT_EQ(QDir(runs).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
+}
+
+// Every entry below the folder, hidden ones too, by relative name and sorted: folders as well as files.
+QStringList Entries(const TTempFolder& folder) {
+    QStringList names;
+    QDirIterator each(folder.Path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (each.hasNext())
+        names << QDir(folder.Path()).relativeFilePath(each.next());
+    names.sort();
+    return names;
+}
+
+// A folder that the run made belongs to the run, not to the object that made it: it goes once no object of the run
+// uses it any more, also where every object that used it failed. Here two objects share the rows' folders at two
+// threads, and each is stopped at one row by a folder under its file's name.
+TEST(BlobFiles, TheFoldersThatTheRunMadeGoOnceNoObjectUsesThemAlsoWhereEachOneFailed) {
+    TTestExport blob(TExportType::Blob,
+                     "create table N as with recursive n(i) as (select 1 union all select i + 1 from n where i < 300)"
+                     " select i, cast('v' || i as blob) as DATA from n");
+    blob.Project.BlobFileTemplate = "r{row_index}/{field_name}.dat";
+    blob.AddQuery("A", "select DATA as A from N order by i");
+    blob.AddQuery("B", "select DATA as B from N order by i");
+    blob.Project.PerformanceOptions.UseMultipleThreads = true;
+    blob.Project.PerformanceOptions.ThreadCount = 2;
+    ASSERT_TRUE(QDir().mkpath(blob.Folder / "r250/A.dat"));
+    ASSERT_TRUE(QDir().mkpath(blob.Folder / "r200/B.dat"));
+    const QStringList before = Entries(blob.Folder);
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        EXPECT_FALSE(blob.Run());
+        EXPECT_THAT(blob.Errors(), testing::AllOf(HasText(blob.Folder / "r250/A.dat"), HasText(blob.Folder / "r200/B.dat")));
+        EXPECT_EQ(Entries(blob.Folder), before);
+    }
+}
+
+// An object that has entered a folder that the run made keeps it, however the object that made it ends meanwhile. Here
+// the one deletes its files and folders as the other is about to make its own folder in one that the first made.
+TEST(BlobFiles, NoObjectFailsForAFolderThatAnotherObjectOfTheRunDeleted) {
+    const TTempFolder folder;
+    TFileRegister files;
+    TBlob2FileDataWriter first;
+    TBlob2FileDataWriter second;
+    for (const auto& [writer, pattern] : {std::pair{&first, "d/a{row_index}/{field_name}.dat"},
+                                          {&second, "d/b{row_index}/{field_name}.dat"}}) {
+        writer->SetFileRegister(files);
+        writer->Properties().OutputFolder = folder.Path();
+        writer->Properties().DeleteExistingFiles = true;
+        writer->Properties().FileNameTemplate = pattern;
+    }
+    TSmallPieces value;
+    value.Content = "value";
+    const std::vector<TValue> row{{.Kind = TValueKind::Bytes, .LargeObject = &value}};
+    first.Open({{"A", TColumnType::LongBinary}});
+    first.WriteRecord(row);
+    ASSERT_EQ(Entries(folder).filter(QRegularExpression("^d/a1/")).size(), 1);
+
+    // As the second, having entered the folder that the first made, identifies it to note the folder that it is about to
+    // make there, the first ends; it may wait for the second to be through.
+    std::atomic<bool> armed = true;
+    std::thread ending;
+    std::atomic<bool> ended = false;
+    SetIdentityFaultInjector([&] {
+        if (armed.exchange(false)) {
+            ending = std::thread([&] {
+                first.Rollback();
+                ended = true;
+            });
+            for (int wait = 0; wait < 50 && !ended; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return 0;
+    });
+    const auto reset = qScopeGuard([] { SetIdentityFaultInjector({}); });
+    second.Open({{"B", TColumnType::LongBinary}});
+    EXPECT_EQ(ErrorOf([&] { second.WriteRecord(row); }), "");
+    EXPECT_FALSE(armed);
+    if (ending.joinable())
+        ending.join();
+    EXPECT_EQ(ErrorOf([&] { second.Close(); }), "");
+    EXPECT_EQ(Entries(folder), (QStringList{"d", "d/b1", "d/b1/B.dat"}));
+    EXPECT_EQ(ContentOf(folder), (std::map<QString, QByteArray>{{"d/b1/B.dat", "value"}}));
 }
 
 TEST(BlobFiles, AFailingWriteLeavesEveryOldFileAsItWas) {
