@@ -55,6 +55,9 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
         // it failed, in the same commit as the dump.
         RefuseHiddenName(engine_.SingleFileName());
         const QString logFile = LogFileName(engine_.Project());
+        // The one would take the other's place in their commit.
+        if (!logFile.isEmpty() && CanonicalFileName(logFile) == CanonicalFileName(engine_.SingleFileName()))
+            throw EExportEngineError(Format("The log '%s' cannot have the name of the dump.", logFile));
         TPrivateFolder folder(engine_.SingleFileName(), logFile.isEmpty() ? QStringList() : QStringList{kLogSuffix});
         engine_.toolExitCode_ = Run(BuildCall(folder.FileName(TExecProcess::kPassedFolderName),
                                               folder.FileName(TExecProcess::kPassedFolderName, kLogSuffix)),
@@ -105,8 +108,9 @@ void TExportExternalAppThread::Commit(TPrivateFolder& folder, const QString& log
         if (!target || !IsFileIn(*target, logFile)) {
             noLog = GetLocalizedTextFmt("sNoLog", "The export utility wrote no log '%s'.", logFile);
         } else if (!engine_.Project().DeleteExistingExportFiles) {
-            noLog = GetLocalizedTextFmt(
-                "sNoLogEarlierKept", "The export utility wrote no log: the file '%s' is from before this run.", logFile);
+            noLog =
+                GetLocalizedTextFmt("sNoLogEarlierKept",
+                                    "The export utility wrote no log: the file '%s' is from before this run.", logFile);
         } else {
             removals << logFile;
             noLog = GetLocalizedTextFmt("sNoLogEarlierDeleted",

@@ -25,8 +25,8 @@ private:
     TUtilityCall BuildCall(const QString& dumpFile, const QString& logFile) const;
     // The utility reaches the folder of the dump through the descriptor.
     int Run(const TUtilityCall& call, int folder, const std::stop_token& stop) const;
-    // Puts the dump, where the utility succeeded, and the log that it wrote in place of the files named, or says that it
-    // wrote none; failure becomes what failed, for the summary, where that raises.
+    // Puts the dump, where the utility succeeded, and the log that it wrote in place of the files named, or says that
+    // it wrote none; failure becomes what failed, for the summary, where that raises.
     void Commit(TPrivateFolder& folder, const QString& logFile, QString& failure) const;
     void PostText(const QString& text, TExportStatus kind) const;
 

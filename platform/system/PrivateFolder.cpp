@@ -118,15 +118,15 @@ QString TPrivateFolder::FileName(const QString& folderName, const QString& suffi
 }
 
 bool TPrivateFolder::Take() {
-    RefuseOtherThanFile(*folder_, fileName_);
     const TDescriptor file(Opened(*own_, name_, fileName_));
     if (file.Get() < 0 || !IsWritten(file.Get(), fileName_, true))
         return false;
+    RefuseOtherThanFile(*folder_, fileName_);
     // A file that replaces another is no more widely readable than that was.
     struct stat status {};
     struct stat earlier {};
-    if (fstat(file.Get(), &status) == 0 &&
-        fstatat(folder_->Descriptor(), name_, &earlier, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(earlier.st_mode))
+    if (fstat(file.Get(), &status) == 0 && fstatat(folder_->Descriptor(), name_, &earlier, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(earlier.st_mode))
         fchmod(file.Get(), status.st_mode & earlier.st_mode & 0666);
     // Named in the run's record before it has the name, as every hidden file of a run is.
     const QString pending = HiddenNameBeside(fileName_);
@@ -141,7 +141,7 @@ bool TPrivateFolder::Take() {
         hidden_files::NoteGone(*folder_, hidden);
         hidden_files::FailToWrite(fileName_, code);
     }
-    // Where the file system cannot be asked to leave a name alone, the run takes it first with an empty file of its own.
+    // Where the file system cannot be asked to leave a name alone, the run first takes it with an empty file.
     const int placeholder = hidden_files::MakeHiddenFile(*folder_, hidden, 0600);
     if (placeholder < 0)
         hidden_files::FailToWrite(fileName_, errno);

@@ -37,8 +37,9 @@ public:
     // Takes a copy of a further file for a target that may lie in another folder, as Take. Raises EFileError naming the
     // target also where the further file cannot be read: a file that cannot be read is not one that is missing.
     bool TakeCopy(const QString& suffix, const QString& target);
-    // Puts what was taken in place of the targets and deletes the removals, or, when one of them cannot be, leaves every
-    // target as it was. beforeChange is that of CommitFiles. What was taken and not put in place goes with the folder.
+    // Puts what was taken in place of the targets and deletes the removals, or, when one of them cannot be, leaves
+    // every target as it was. beforeChange is that of CommitFiles. What was taken and not put in place goes with the
+    // folder.
     void CommitTaken(const QStringList& removals = {}, const TPendingFileHandler& beforeChange = {});
 
 private:

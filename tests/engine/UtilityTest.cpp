@@ -332,17 +332,21 @@ TEST(OraExport, SaysWhatFailedAfterTheUtilityRan) {
         QString Failed;  // %1 the dump, %2 the log
         QStringList Named;
     } cases[] = {
-        {"a dump that cannot be moved into its place", block("all.dmp"),
-         "the dump could not be moved to '%1', and the log '%2' was left as it was", {"all.dmp"}},
+        {"a dump that cannot be moved into its place",
+         block("all.dmp"),
+         "the dump could not be moved to '%1', and the log '%2' was left as it was",
+         {"all.dmp"}},
         {"a pipe under the log's name",
          [](TDumpExport& dump) { ASSERT_EQ(mkfifo(QFile::encodeName(dump.Folder / "exp.log"), 0600), 0); },
-         "the log could not be written to '%2', and the dump '%1' was left as it was", {"exp.log"}},
+         "the log could not be written to '%2', and the dump '%1' was left as it was",
+         {"exp.log"}},
         {"neither",
          [&](TDumpExport& dump) {
              block("all.dmp")(dump);
              block("exp.log")(dump);
          },
-         "the dump could not be moved to '%1', nor the log written to '%2'", {"all.dmp", "exp.log"}},
+         "the dump could not be moved to '%1', nor the log written to '%2'",
+         {"all.dmp", "exp.log"}},
     };
     for (const auto& [name, plant, failed, named] : cases) {
         SCOPED_TRACE(name);
@@ -406,7 +410,8 @@ TEST(OraExport, PutsTheDumpAndItsLogInPlaceTogetherOrNeither) {
     // the other is still to come.
     const std::pair<const char*, std::function<bool(int, const std::function<void()>&)>> killers[] = {
         {"step", [](int step, const std::function<void()>& work) { return KilledAt(step, work); }},
-        {"identity check", [](int step, const std::function<void()>& work) { return KilledAtIdentityCheck(step, work); }},
+        {"identity check",
+         [](int step, const std::function<void()>& work) { return KilledAtIdentityCheck(step, work); }},
     };
     for (const auto& [name, killedAt] : killers) {
         int kills = 0;
@@ -420,6 +425,14 @@ TEST(OraExport, PutsTheDumpAndItsLogInPlaceTogetherOrNeither) {
         }
         EXPECT_GT(kills, 4) << name;
     }
+
+    // The one would take the other's place.
+    restore();
+    dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "all.dmp";
+    EXPECT_FALSE(dump.Run());
+    EXPECT_EQ(dump.Texts(TExportStatus::ToolError),
+              "The log '" + dump.Folder / "all.dmp" + "' cannot have the name of the dump.");
+    EXPECT_TRUE(ContentOf(dump.Folder) == before);
 }
 
 // A log from before under the name of the log that the utility did not write would be read as this run's.
