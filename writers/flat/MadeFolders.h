@@ -14,8 +14,8 @@ class TOpenFolder;
 // An object's part in the folders that the run makes on the way to the files of its BLOB objects. Such a folder is the
 // run's, not the object's that made it: each object that enters it uses it until it lets go, and the last one to let go
 // deletes it, deepest first, where it is still the folder made and empty; one that holds something by then is no longer
-// the run's to delete. Entering and deleting take turns, so that no object finds a folder gone that it has entered. Each
-// is noted in the run's record before it is made, so that after a kill the next run deletes it.
+// the run's to delete. Entering and deleting take turns, so that no object finds a folder gone that it has entered.
+// Each is noted in the run's record before it is made, so that after a kill the next run deletes it.
 class TMadeFolders {
 public:
     TMadeFolders() = default;

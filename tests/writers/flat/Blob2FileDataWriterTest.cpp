@@ -405,7 +405,8 @@ TEST(BlobFiles, TheFoldersThatTheRunMadeGoOnceNoObjectUsesThemAlsoWhereEachOneFa
     for (int run = 0; run < 5; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         EXPECT_FALSE(blob.Run());
-        EXPECT_THAT(blob.Errors(), testing::AllOf(HasText(blob.Folder / "r250/A.dat"), HasText(blob.Folder / "r200/B.dat")));
+        EXPECT_THAT(blob.Errors(),
+                    testing::AllOf(HasText(blob.Folder / "r250/A.dat"), HasText(blob.Folder / "r200/B.dat")));
         EXPECT_EQ(Entries(blob.Folder), before);
     }
 }
@@ -417,8 +418,8 @@ TEST(BlobFiles, NoObjectFailsForAFolderThatAnotherObjectOfTheRunDeleted) {
     TFileRegister files;
     TBlob2FileDataWriter first;
     TBlob2FileDataWriter second;
-    for (const auto& [writer, pattern] : {std::pair{&first, "d/a{row_index}/{field_name}.dat"},
-                                          {&second, "d/b{row_index}/{field_name}.dat"}}) {
+    for (const auto& [writer, pattern] :
+         {std::pair{&first, "d/a{row_index}/{field_name}.dat"}, {&second, "d/b{row_index}/{field_name}.dat"}}) {
         writer->SetFileRegister(files);
         writer->Properties().OutputFolder = folder.Path();
         writer->Properties().DeleteExistingFiles = true;
@@ -431,8 +432,8 @@ TEST(BlobFiles, NoObjectFailsForAFolderThatAnotherObjectOfTheRunDeleted) {
     first.WriteRecord(row);
     ASSERT_EQ(Entries(folder).filter(QRegularExpression("^d/a1/")).size(), 1);
 
-    // As the second, having entered the folder that the first made, identifies it to note the folder that it is about to
-    // make there, the first ends; it may wait for the second to be through.
+    // As the second, having entered the folder that the first made, identifies it to note the folder that it is about
+    // to make there, the first ends; it may wait for the second to be through.
     std::atomic<bool> armed = true;
     std::thread ending;
     std::atomic<bool> ended = false;
