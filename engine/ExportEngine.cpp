@@ -11,6 +11,7 @@
 #include "engine/OraExportOptions.h"
 #include "framework/CoreDataWriter.h"
 #include "framework/DateTimeFormat.h"
+#include "framework/FileDataWriter.h"
 #include "framework/Texts.h"
 #include "framework/source/CoreDatabase.h"
 #include "platform/system/FileCommit.h"
@@ -162,7 +163,9 @@ bool TExportEngine::IsNamedByAnotherObject(size_t objectIndex, const QString& na
         const TObjectFileNames& names = (*objectFileNames_)[other];
         if (other == objectIndex)
             continue;
-        if (!names.FileKey.isEmpty() && names.FileKey == fileKey)
+        // A name that an earlier object's split may give a part is that object's, and the other fails without it.
+        if (!names.FileKey.isEmpty() && names.FileKey == fileKey &&
+            !ClaimOf(*objectFileNames_, other, fileKey, true).value_or(TEarlierClaim{}).AsPart)
             return true;
         if (!completed_[other] && std::ranges::any_of(names.Patterns, [&](const auto& pattern) {
                 return pattern.match(nameAsOpened).hasMatch();
@@ -170,6 +173,35 @@ bool TExportEngine::IsNamedByAnotherObject(size_t objectIndex, const QString& na
             return true;
     }
     return false;
+}
+
+std::optional<TExportEngine::TEarlierClaim> TExportEngine::EarlierClaim(
+    size_t objectIndex, int fileNumber, bool sharesName,
+    const std::function<std::vector<TObjectFileNames>()>& makeNames) {
+    const std::scoped_lock lock(namesMutex_);
+    if (!objectFileNames_)
+        objectFileNames_ = makeNames();
+    const std::vector<TObjectFileNames>& names = *objectFileNames_;
+    if (objectIndex >= names.size() || names[objectIndex].FileKey.isEmpty())
+        return std::nullopt;
+    // A part lies beside the file that it is split from.
+    return ClaimOf(names, objectIndex, NumberedFileName(names[objectIndex].FileKey, fileNumber),
+                   sharesName && fileNumber == 1);
+}
+
+std::optional<TExportEngine::TEarlierClaim> TExportEngine::ClaimOf(const std::vector<TObjectFileNames>& names,
+                                                                   size_t objectIndex, const QString& fileKey,
+                                                                   bool sharesName) {
+    for (size_t other = 0; other < objectIndex && other < names.size(); ++other) {
+        const TObjectFileNames& earlier = names[other];
+        if (earlier.FileKey.isEmpty())
+            continue;
+        if (earlier.FileKey == fileKey && !sharesName)
+            return TEarlierClaim{other, false};
+        if (earlier.Splits && SplitPartNumber(earlier.FileKey, fileKey) > 0)
+            return TEarlierClaim{other, true};
+    }
+    return std::nullopt;
 }
 
 void TExportEngine::NoteCompleted(size_t objectIndex) {

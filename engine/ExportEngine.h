@@ -80,17 +80,33 @@ private:
     bool HasWritten(const QString& fileKey) const;
     void AddWritten(const QString& fileKey);
     // The names that each object of the run gives its files, by object: the key of its one file, where it names that,
-    // or else the patterns of every file that it may write, under the paths that their folders had when opened.
+    // and whether it may split that into further parts, or else the patterns of every file that it may write, under the
+    // paths that their folders had when opened.
     struct TObjectFileNames {
         std::vector<QRegularExpression> Patterns;
         QString FileKey;
+        bool Splits = false;
+    };
+    // An object before the one at hand in the project that has a file of that one's for its own.
+    struct TEarlierClaim {
+        size_t ObjectIndex = 0;
+        bool AsPart = false;  // a further part that its split may give its file
     };
     // Whether a file from before that an object would take for one of its own bears a name that another object of the
-    // run writes: that of its one file, or one that its names may take while it has not completed. The names are made
-    // once a run, by the first worker that asks.
+    // run writes: that of its one file, where no earlier object's split may give a part that name, or one that its
+    // names may take while it has not completed. The names are made once a run, by the first worker that asks.
     bool IsNamedByAnotherObject(size_t objectIndex, const QString& nameAsOpened, const QString& fileKey,
                                 const std::function<std::vector<TObjectFileNames>()>& makeNames);
     void NoteCompleted(size_t objectIndex);
+    // The first object before this one in the project that names the file of this one's of that number (1 for the
+    // file that it names, from 2 on a further part of its split), or whose split may give a part of its own file that
+    // name. The names as they were made decide, whichever worker comes first; the objects of a format that adds to its
+    // file share the name that they give it.
+    std::optional<TEarlierClaim> EarlierClaim(size_t objectIndex, int fileNumber, bool sharesName,
+                                              const std::function<std::vector<TObjectFileNames>()>& makeNames);
+    // The same of a file by its key among the names given.
+    static std::optional<TEarlierClaim> ClaimOf(const std::vector<TObjectFileNames>& names, size_t objectIndex,
+                                                const QString& fileKey, bool sharesName);
     // A file that an object at hand writes is that worker's until the object ends: false while another worker has it.
     bool TryTake(const QString& fileKey);
     // For a format that adds to its file: takes it once every earlier object that names the same file has ended and no

@@ -281,6 +281,9 @@ void TExportThread::LockOutputFile() {
     lockedFile_ = file->FileName;
     lockedFileName_ = name;
     const bool adds = AddsToFile();
+    // The project decides whose file it is before the run takes it, so that the earlier object never finds it taken.
+    if (!engine_.IsSingleFileMode())
+        RefuseClaimedFile(file->FileName, 1, adds);
     // Taken within the run first, so that only another run of this user can hold the lock: one that ends. A format
     // that adds to the file waits for the objects before it that name the file, holding nothing of the run meanwhile,
     // so that no worker waits for it, and the objects add to the file in their order.
@@ -327,6 +330,8 @@ void TExportThread::TakeFile(const QString& fileName, const QString& name) {
     writtenFiles_.push_back(name);
     if (name == lockedFileName_)
         return Post(TExportStatus::FileOpened, 0, fileName);
+    if (const int part = SplitPartNumber(lockedFile_, fileName); part > 0)
+        RefuseClaimedFile(fileName, part, false);
     if (!TakeName(name))
         RefuseTakenFile(fileName);
     // The locked file itself, in a folder that was moved or made since it was locked: the object that writes the key
@@ -348,17 +353,36 @@ bool TExportThread::TakeEarlierFile(const QString& name) {
     return TakeName(name) && !engine_.HasWritten(name);
 }
 
+// Whichever worker comes first, and whether the earlier object has failed: writing the file would take the place of
+// what that one writes under its name.
+void TExportThread::RefuseClaimedFile(const QString& fileName, int fileNumber, bool sharesName) {
+    const std::optional<TExportEngine::TEarlierClaim> claim =
+        engine_.EarlierClaim(objectIndex_, fileNumber, sharesName, [this] { return NameObjectFiles(); });
+    if (!claim)
+        return;
+    if (!claim->AsPart)
+        throw EExportEngineError(Format(
+            "An earlier object of this export writes the file '%s'. Give the objects different file names.", fileName));
+    const QString split = engine_.MakeExportFileName(engine_.Project().ExportTables[claim->ObjectIndex].FileName);
+    throw EExportEngineError(
+        Format("An earlier object of this export may write the file '%s' as a further part of its "
+               "file '%s'. Give the objects different file names.",
+               fileName, split));
+}
+
 // A format with a file an object names it; the names of BLOB files follow from the columns of each object, which are
 // described for that.
 std::vector<TExportEngine::TObjectFileNames> TExportThread::NameObjectFiles() {
     const TProjectInfo& project = engine_.Project();
     std::vector<TExportEngine::TObjectFileNames> names(project.ExportTables.size());
+    const bool splits = dynamic_cast<const IMultipleFileWritable*>(&writer_->Properties()) != nullptr;
     // One object alone has no other to describe.
     for (size_t index = 0; names.size() > 1 && index < names.size(); ++index) {
         const TExportedObjectInfo& object = project.ExportTables[index];
         if (!IsBlobExport(project.GetExportTypeCode())) {
             if (!object.FileName.isEmpty()) {
                 names[index].FileKey = FileKey(engine_.MakeExportFileName(object.FileName));
+                names[index].Splits = splits && object.UseMultipleFiles && object.RecordsPerFile > 0;
             }
             continue;
         }

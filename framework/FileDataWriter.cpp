@@ -15,11 +15,6 @@
 
 namespace {
 
-// NAME.ext, NAME_2.ext, ...
-QString NumberedFileName(const QString& fileName, int number) {
-    return number == 1 ? fileName : ChangeFileExt(fileName, u'_' + QString::number(number) + ExtractFileExt(fileName));
-}
-
 // The files of an object that share a folder go through one opening of it.
 std::unique_ptr<TOutputFile> NewFile(const std::vector<std::unique_ptr<TOutputFile>>& files, const QString& fileName) {
     const auto beside = std::ranges::find_if(
@@ -30,17 +25,9 @@ std::unique_ptr<TOutputFile> NewFile(const std::vector<std::unique_ptr<TOutputFi
 
 // The numbers from 2 on of the parts of that name in its folder, in their order, also past a number that is missing.
 std::vector<int> PartNumbers(const TOpenFolder& folder, const QString& fileName) {
-    const QString title = ExtractFileName(ChangeFileExt(fileName, "_"));
-    const QString ext = ExtractFileExt(fileName);
     std::vector<int> numbers;
     ReadOpenFolder(folder, [&](const QString& name) {
-        if (name.size() <= title.size() + ext.size() || !name.startsWith(title) || !name.endsWith(ext))
-            return;
-        bool isNumber = false;
-        const int number =
-            QStringView(name).sliced(title.size(), name.size() - title.size() - ext.size()).toInt(&isNumber);
-        // Only as the part's name writes it: no sign, no leading zero.
-        if (isNumber && number > 1 && ExtractFileName(NumberedFileName(fileName, number)) == name)
+        if (const int number = SplitPartNumber(ExtractFileName(fileName), name))
             numbers.push_back(number);
     });
     std::ranges::sort(numbers);
@@ -48,6 +35,21 @@ std::vector<int> PartNumbers(const TOpenFolder& folder, const QString& fileName)
 }
 
 }  // namespace
+
+QString NumberedFileName(const QString& fileName, int number) {
+    return number == 1 ? fileName : ChangeFileExt(fileName, u'_' + QString::number(number) + ExtractFileExt(fileName));
+}
+
+int SplitPartNumber(const QString& fileName, const QString& name) {
+    const QString title = ChangeFileExt(fileName, "_");
+    const QString ext = ExtractFileExt(fileName);
+    if (name.size() <= title.size() + ext.size() || !name.startsWith(title) || !name.endsWith(ext))
+        return 0;
+    bool isNumber = false;
+    const int number = QStringView(name).sliced(title.size(), name.size() - title.size() - ext.size()).toInt(&isNumber);
+    // Only as the part's name writes it: no sign, no leading zero.
+    return isNumber && number > 1 && NumberedFileName(fileName, number) == name ? number : 0;
+}
 
 void TFileDataWriter::DoOpen() {
     const auto* split = dynamic_cast<const IMultipleFileWritable*>(&Properties());

@@ -5,6 +5,11 @@
 #include "framework/CoreDataWriter.h"
 #include "platform/system/OutputFile.h"
 
+// NAME.ext for 1, and NAME_2.ext, NAME_3.ext, ... for the further parts of a split file of that name, in its folder.
+QString NumberedFileName(const QString& fileName, int number);
+// The number, from 2 on, of the part of a split file of the first name that the second name is; 0 where it is none.
+int SplitPartNumber(const QString& fileName, const QString& name);
+
 // The base of the formats that write rows into a file named by their settings' IFileWritable part. It splits the
 // output, applies the rule for existing files, and commits or takes back all files of an object together. For each
 // file a format sees

@@ -166,7 +166,9 @@ TEST_F(TEngineTest, AFailingObjectDoesNotStopTheOthers) {
     AddQuery("BAD", "select nonsense from");
     AddQuery("DELETE", "delete from T");
     AddTable("T").FileName = Folder / "file/T.csv";
-    AddTable("T").Fields = {{"GONE", true}};
+    TExportedObjectInfo& gone = AddTable("T");
+    gone.FileName = "GONE.csv";
+    gone.Fields = {{"GONE", true}};
     AddQuery("LATE", "select case when i < 19000 then i else abs(-9223372036854775807 - 1) end from BIG");
     AddTable("T");
     EXPECT_FALSE(Run());
@@ -186,6 +188,7 @@ TEST_F(TEngineTest, AStatementThatFailsNamesTheFilterAndSortingOfItsObject) {
     AddTable("T").FilterSql = "A = ";
     TExportedObjectInfo& sorted = AddTable("T");
     sorted.FilterSql = " A > 1\n";
+    sorted.FileName = "SORTED.csv";
     sorted.OrderSql = "B desc desc";
     // The file, not the statement, fails.
     TExportedObjectInfo& unwritable = AddTable("T");
@@ -253,6 +256,131 @@ TEST(Workers, AddToOneFileInTheOrderOfTheProject) {
     }
 }
 
+// How each object ended, by its index: its message of completion or failure.
+std::map<size_t, TProgressMessage> OutcomesOf(const TTestExport& run) {
+    std::map<size_t, TProgressMessage> outcomes;
+    for (const TProgressMessage& message : run.Messages) {
+        if (message.Status == TExportStatus::Completed || message.Status == TExportStatus::Failed)
+            outcomes.emplace(message.ObjectIndex, message);
+    }
+    return outcomes;
+}
+
+// Whether the second object ended before the first.
+bool SecondEndedFirst(const TTestExport& run) {
+    const auto ended = std::ranges::find_if(run.Messages, [](const TProgressMessage& message) {
+        return message.Status == TExportStatus::Completed || message.Status == TExportStatus::Failed;
+    });
+    return ended != run.Messages.end() && ended->ObjectIndex == 1;
+}
+
+// Holds the worker of the first object, once it has started it, until the second has ended, so that the second comes
+// to the file first; for a few seconds at most, where the second waits for the first.
+void HoldTheFirstUntilTheSecondHasEnded(TTestExport& run) {
+    const auto secondEnded = std::make_shared<std::atomic<bool>>(false);
+    run.OnProgress = [secondEnded](const TProgressMessage& message, TExportEngine&) {
+        if (message.ObjectIndex == 1 &&
+            (message.Status == TExportStatus::Completed || message.Status == TExportStatus::Failed))
+            *secondEnded = true;
+        if (message.ObjectIndex != 0 || message.Status != TExportStatus::Started)
+            return;
+        for (const auto until = std::chrono::steady_clock::now() + 5s;
+             !*secondEnded && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(1ms);
+    };
+}
+
+// The earlier object of the project keeps a file that two name, whichever worker comes to it first: the later one
+// fails at once, in the same words every time.
+TEST(Workers, TheEarlierOfTwoObjectsOfOneFileKeepsItWhicheverWorkerComesFirst) {
+    for (const TExportType type : {TExportType::CSV, TExportType::XLSX, TExportType::XML}) {
+        SCOPED_TRACE(GetExportTypeName(type).toStdString());
+        TTestExport run(type, kScript);
+        run.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = 2};
+        const QString name = "same" + GetExportTypeFileExt(type);
+        run.AddTable("T").FileName = name;
+        run.AddQuery("Q", "select 1").FileName = name;
+        for (int i = 0; i < 30; ++i) {
+            SCOPED_TRACE(i);
+            const bool held = i % 2 == 1;
+            if (held)
+                HoldTheFirstUntilTheSecondHasEnded(run);
+            else
+                run.OnProgress = {};
+            ASSERT_FALSE(run.Run());
+            const std::map<size_t, TProgressMessage> outcomes = OutcomesOf(run);
+            ASSERT_EQ(outcomes.size(), 2);
+            ASSERT_EQ(outcomes.at(1).Text, "An earlier object of this export writes the file '" + run.Folder / name +
+                                               "'. Give the objects different file names.");
+            // Not waiting for the earlier one, which waits for it.
+            ASSERT_TRUE(!held || SecondEndedFirst(run));
+            ASSERT_EQ(outcomes.at(0).Status, TExportStatus::Completed);
+            ASSERT_EQ(outcomes.at(0).Count, 3);
+            ASSERT_EQ(run.Folder.Files(), QStringList{name});
+        }
+    }
+}
+
+// A name that an earlier object's split may give a part of its file is that object's, whether the split comes to it
+// or not, and whichever worker comes first: the later object fails at once, in XLS too, where only objects of one
+// name share a file. The split of a later object fails where it comes to the name of an earlier one.
+TEST(Workers, ANameThatTheSplitOfAnEarlierObjectMayTakeIsThatObjects) {
+    const struct {
+        TExportType Type;
+        int Threads;
+        const char* Split;  // the table of the object that splits, by 1,000 rows
+        bool LaterSplits;
+        qsizetype Files;
+    } cases[] = {
+        {TExportType::CSV, 1, "BIG", false, 20},   {TExportType::CSV, 2, "BIG", false, 20},
+        {TExportType::Excel, 1, "BIG", false, 20}, {TExportType::Excel, 2, "BIG", false, 20},
+        {TExportType::CSV, 1, "T", false, 1},      {TExportType::CSV, 2, "BIG", true, 1},
+    };
+    for (const auto& test : cases) {
+        const QString ext = GetExportTypeFileExt(test.Type);
+        SCOPED_TRACE(QString("%1 at %2 threads, %3 %4 split")
+                         .arg(ext)
+                         .arg(test.Threads)
+                         .arg(test.LaterSplits ? "a later" : "an earlier", test.Split)
+                         .toStdString());
+        TTestExport run(test.Type, kScript);
+        run.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = test.Threads};
+        const auto addSplit = [&] {
+            TExportedObjectInfo& split = run.AddTable(test.Split);
+            split.FileName = "one" + ext;
+            split.UseMultipleFiles = true;
+            split.RecordsPerFile = 1000;
+        };
+        if (!test.LaterSplits)
+            addSplit();
+        run.AddQuery("NAMED", "select 7").FileName = "one_2" + ext;
+        if (test.LaterSplits)
+            addSplit();
+        if (test.Threads > 1)
+            HoldTheFirstUntilTheSecondHasEnded(run);
+        // Refused, the later object leaves the earlier one's part from before to go with that one's files.
+        WriteFile(run.Folder / ("one_2" + ext), "from before");
+
+        EXPECT_FALSE(run.Run());
+        const std::map<size_t, TProgressMessage> outcomes = OutcomesOf(run);
+        ASSERT_EQ(outcomes.size(), 2);
+        EXPECT_EQ(outcomes.at(0).Status, TExportStatus::Completed);
+        EXPECT_EQ(outcomes.at(1).Text,
+                  test.LaterSplits ? "An earlier object of this export writes the file '" + run.Folder / "one_2.csv" +
+                                         "'. Give the objects different file names."
+                                   : "An earlier object of this export may write the file '" + run.Folder / "one_2" +
+                                         ext + "' as a further part of its file '" + run.Folder / "one" + ext +
+                                         "'. Give the objects different file names.");
+        EXPECT_TRUE(test.Threads == 1 || SecondEndedFirst(run));
+        EXPECT_EQ(run.Folder.Files().size(), test.Files);
+        if (test.Type == TExportType::Excel) {
+            EXPECT_EQ(SheetsOf(run.Folder / "one_2.xls"), QStringList{"BIG"});
+        } else if (test.Files > 1 || test.LaterSplits) {
+            EXPECT_EQ(run.Read("one_2.csv").count('\n'), test.LaterSplits ? 1 : 1000);
+        }
+    }
+}
+
 // These formats put the local time into their files, on each worker at once.
 TEST(Workers, DateTheFilesOfTheFormatsThatNeedItSideBySide) {
     for (const TExportType type : {TExportType::XLSX, TExportType::DBF}) {
@@ -280,7 +408,7 @@ TEST_F(TEngineTest, AFileOfAnEarlierObjectIsNotReplacedByALaterOneWhateverTheDel
         Project.DeleteExistingExportFiles = deletes;
         QFile::remove(Folder / "same.csv");
         EXPECT_FALSE(Run());
-        EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "same.csv" +
+        EXPECT_EQ(Errors(), "An earlier object of this export writes the file '" + Folder / "same.csv" +
                                 "'. Give the objects different file names.");
         EXPECT_EQ(Read("same.csv"), "1,x,30\r\n2,y,20\r\n3,z,10\r\n");
     }
@@ -293,31 +421,10 @@ TEST_F(TEngineTest, ALaterPartOfASplitObjectDoesNotReplaceTheFileOfAnEarlierOne)
     query.UseMultipleFiles = true;
     query.RecordsPerFile = 1;
     EXPECT_FALSE(Run());
-    EXPECT_EQ(Errors(), "Another object of this export has written the file '" + Folder / "part_2.csv" +
+    EXPECT_EQ(Errors(), "An earlier object of this export writes the file '" + Folder / "part_2.csv" +
                             "'. Give the objects different file names.");
     EXPECT_EQ(Read("part_2.csv"), "1,x,30\r\n2,y,20\r\n3,z,10\r\n");
     EXPECT_FALSE(QFile::exists(Folder / "part.csv"));
-}
-
-// Waiting for the other worker could wait for ever, where that one waits in turn for a file of this one's.
-TEST_F(TEngineTest, ALaterPartOfASplitObjectFailsAtOnceWhereAnotherWorkerWritesItsFile) {
-    UseThreads(2);
-    TExportedObjectInfo& query = AddQuery("Q", "select i from BIG");
-    query.FileName = "part.csv";
-    query.UseMultipleFiles = true;
-    query.RecordsPerFile = 15000;
-    // Long enough to be under way when the other comes to the file.
-    AddQuery("SLOW", "select a.i from BIG a, BIG b where b.i <= 50").FileName = "part_2.csv";
-    // Whichever comes first keeps the file; the other is refused before that one has ended.
-    EXPECT_FALSE(Run());
-    EXPECT_EQ(Errors(), "Another object of this export writes the file '" + Folder / "part_2.csv" +
-                            "'. Give the objects different file names.");
-    const auto ended = std::ranges::find_if(Messages, [](const TProgressMessage& message) {
-        return message.Status == TExportStatus::Completed || message.Status == TExportStatus::Failed;
-    });
-    ASSERT_NE(ended, Messages.end());
-    EXPECT_EQ(ended->Status, TExportStatus::Failed);
-    EXPECT_EQ(Read("part_2.csv").count('\n'), KindsOf(0).back() == int(TExportStatus::Completed) ? 5000 : 1000000);
 }
 
 TEST_F(TEngineTest, AbortLeavesNoPartialFileAndStartsNothingMore) {
@@ -429,8 +536,8 @@ TEST(SingleFile, InAFolderThatCannotBeMadeFailsEachObjectAsAFileOfItsOwnDoes) {
         test.Project.UseSingleExportFile = true;
         WriteFile(test.Folder / "file", "");
         test.Project.ExportFile = test.Folder / ("file/all" + GetExportTypeFileExt(type));
-        for (int object = 0; object < 2; ++object)
-            test.AddTable("T").FileName = test.Project.ExportFile;
+        for (const char* name : {"T", "U"})
+            test.AddTable("T").FileName = test.Folder / ("file/" + QString(name) + GetExportTypeFileExt(type));
         EXPECT_FALSE(test.Run());
         const QString error = "Cannot create the folder '" + test.Folder / "file/'. File exists";
         EXPECT_EQ(test.Errors(), error + u'\n' + error) << GetExportTypeName(type);
@@ -760,9 +867,9 @@ TEST_F(TEngineTest, TheEarlierPartsPastTheLastOneGoWithTheObjectsFiles) {
     EXPECT_EQ(Folder.Files(), QStringList{"OUT_13.csv"});
 }
 
-// A later object's file can bear a name that an earlier object's parts or template would give it. It is that object's,
-// run after run, while the earlier object's other files from before go.
-TEST(EarlierFiles, ANameThatALaterObjectOfTheRunWritesIsNoEarlierFileOfAnother) {
+// An object's file can bear a name that the parts of a later object, or the template of an earlier one, would give it.
+// It is that object's, run after run, while the other object's files from before go.
+TEST(EarlierFiles, ANameThatAnotherObjectOfTheRunWritesIsNoEarlierFileOfOne) {
     const char* const script =
         "create table N as with recursive n(i) as (select 1 union all select i + 1 from n "
         "where i < 80) select i from n";
@@ -775,6 +882,7 @@ TEST(EarlierFiles, ANameThatALaterObjectOfTheRunWritesIsNoEarlierFileOfAnother) 
         QString Later;
         QString LaterFile;
         QStringList Files;
+        bool LaterFirst;  // the object of that name comes first
     } cases[] = {
         {"a split file",
          TExportType::CSV,
@@ -783,7 +891,8 @@ TEST(EarlierFiles, ANameThatALaterObjectOfTheRunWritesIsNoEarlierFileOfAnother) 
          10,
          "select 'later'",
          "OUT_7.csv",
-         {"OUT.csv", "OUT_2.csv", "OUT_7.csv"}},
+         {"OUT.csv", "OUT_2.csv", "OUT_7.csv"},
+         true},
         {"BLOB files",
          TExportType::Blob,
          "select cast(i as blob) as DATA from N where i <= %1",
@@ -791,18 +900,21 @@ TEST(EarlierFiles, ANameThatALaterObjectOfTheRunWritesIsNoEarlierFileOfAnother) 
          3,
          "select cast('later' as blob) as DATA7",
          "DATA71.dat",
-         {"DATA1.dat", "DATA2.dat", "DATA3.dat", "DATA71.dat"}},
+         {"DATA1.dat", "DATA2.dat", "DATA3.dat", "DATA71.dat"},
+         false},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.Name);
         TTestExport run(test.Type, script);
         const auto exportRows = [&](int rows, bool withLater) {
             run.Project.ExportTables.clear();
+            if (withLater && test.LaterFirst)
+                run.AddQuery("U", test.Later).FileName = "OUT_7.csv";
             TExportedObjectInfo& first = run.AddQuery("T", QString(test.Rows).arg(rows));
             first.FileName = "OUT.csv";
             first.UseMultipleFiles = true;
             first.RecordsPerFile = 5;
-            if (withLater)
+            if (withLater && !test.LaterFirst)
                 run.AddQuery("U", test.Later).FileName = "OUT_7.csv";
             return run.Run();
         };

@@ -90,7 +90,7 @@ TEST(MovedFolder, ASwappedFolderNeverMakesTheWorkersOfARunWaitForEachOther) {
 }
 
 // An object that names the file that an earlier one wrote fails, also where the folder is reached under another path
-// by then: here it takes the place of a link to itself, which the path now leads through.
+// by then: here it takes the place of a link to itself, under whose name the later object names the file.
 TEST(MovedFolder, AnObjectThatNamesTheFileThatAnotherWroteFailsUnderWhateverPathItsFolderHas) {
     TTestExport run(TExportType::CSV,
                     "create table T as with recursive n(i) as"
@@ -101,7 +101,7 @@ TEST(MovedFolder, AnObjectThatNamesTheFileThatAnotherWroteFailsUnderWhateverPath
     run.Project.ExportDir = run.Folder / "e";
     for (const char* table : {"T", "U"}) {
         TExportedObjectInfo& object = run.AddTable(table);
-        object.FileName = "SAME.csv";
+        object.FileName = table == QString("T") ? "SAME.csv" : run.Folder / "other/SAME.csv";
         object.UseMultipleFiles = true;
         object.RecordsPerFile = 1;
     }
@@ -122,7 +122,7 @@ TEST(MovedFolder, AnObjectThatNamesTheFileThatAnotherWroteFailsUnderWhateverPath
     };
 
     EXPECT_FALSE(run.Run());
-    EXPECT_EQ(run.Errors(), "Another object of this export has written the file '" + run.Folder / "e/SAME.csv" +
+    EXPECT_EQ(run.Errors(), "Another object of this export has written the file '" + run.Folder / "other/SAME.csv" +
                                 "'. Give the objects different file names.");
     EXPECT_EQ(written.size(), 5);
     EXPECT_TRUE(filesIn(run.Folder / "other") == written);
@@ -195,7 +195,7 @@ TEST(MovedFolder, TwoObjectsThatNameOneFileNeverBothWriteIntoOneFolderThatIsSwap
     run.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = 2};
     for (const char* table : {"T", "U"}) {
         TExportedObjectInfo& object = run.AddTable(table);
-        object.FileName = "SAME.csv";
+        object.FileName = table == QString("T") ? "SAME.csv" : run.Folder / "other/SAME.csv";
         object.UseMultipleFiles = true;
         object.RecordsPerFile = 1;
     }
