@@ -353,8 +353,8 @@ bool TExportThread::TakeEarlierFile(const QString& name) {
     return TakeName(name) && !engine_.HasWritten(name);
 }
 
-// Whichever worker comes first, and whether the earlier object has failed: writing the file would take the place of
-// what that one writes under its name.
+// Whichever worker comes first, and whatever becomes of the earlier object: the file would take the place of what that
+// one writes under the name.
 void TExportThread::RefuseClaimedFile(const QString& fileName, int fileNumber, bool sharesName) {
     const std::optional<TExportEngine::TEarlierClaim> claim =
         engine_.EarlierClaim(objectIndex_, fileNumber, sharesName, [this] { return NameObjectFiles(); });

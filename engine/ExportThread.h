@@ -41,8 +41,8 @@ private:
     // of the run write and wrote.
     void TakeFile(const QString& fileName, const QString& name);
     bool TakeEarlierFile(const QString& name);
-    // Fails the object where an object before it in the project has that file of its (by its number, as the engine
-    // counts them) for its own.
+    // Fails the object where an object before it in the project has the object's file of that number (1 for the file
+    // that it names, from 2 on a further part) for its own.
     void RefuseClaimedFile(const QString& fileName, int fileNumber, bool sharesName);
     std::vector<TExportEngine::TObjectFileNames> NameObjectFiles();
     void RemoveEarlierFiles(const TDataSet* opened = nullptr);
