@@ -372,21 +372,29 @@ TEST(OraExport, SaysWhatFailedAfterTheUtilityRan) {
 // Both go to their places in one commit: a failing step of it, such as a read of the log that fails, fails the run and
 // leaves the dump and the log from before, and a kill at any step leaves both from before or both new once the next run
 // has been into the folder.
-TEST(OraExport, PutsTheDumpAndItsLogInPlaceTogetherOrNeither) {
-    TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
-    dump.Options<TOraExportOptions>().EnableLogFile = true;
-    dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
-    const auto restore = [&] {
+// A dump with its log, and what the folder holds before and after a run that succeeds.
+struct TDumpWithLog : testing::Test {
+    TDumpWithLog() {
+        dump.Options<TOraExportOptions>().EnableLogFile = true;
+        dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
+        Restore();
+        before = ContentOf(dump.Folder);
+        after = before;
+        after[QString("all.dmp")] = "new";
+        after[QString("exp.log")] = "Export terminated successfully\n";
+    }
+    void Restore() {
         WriteFile(dump.Folder / "all.dmp", "old");
         WriteFile(dump.Folder / "exp.log", "old log");
-    };
-    restore();
-    const auto before = ContentOf(dump.Folder);
-    auto after = before;
-    after[QString("all.dmp")] = "new";
-    after[QString("exp.log")] = "Export terminated successfully\n";
-    const QString runs = state_folder::Path() + "/runs";
+    }
 
+    TDumpExport dump{TExportType::OraExport, Writing("exit 0")};
+    std::map<QString, QByteArray> before;
+    std::map<QString, QByteArray> after;
+    const QString runs = state_folder::Path() + "/runs";
+};
+
+TEST_F(TDumpWithLog, PutTheirPlacesTogetherOrNeitherWhereAStepFails) {
     const auto reset = qScopeGuard([] { TOutputFile::SetFaultInjector({}); });
     bool logNamed = false;
     for (int failing = 1;; ++failing) {
@@ -400,14 +408,23 @@ TEST(OraExport, PutsTheDumpAndItsLogInPlaceTogetherOrNeither) {
         EXPECT_EQ(QDir(runs).entryList(QDir::Files | QDir::Hidden), QStringList());
         logNamed |= dump.Summary.startsWith("The export failed: the log could not be written to '" +
                                             dump.Folder / "exp.log" + "', and the dump");
-        restore();
+        Restore();
         if (steps < failing)
             break;
     }
     EXPECT_TRUE(logNamed);
 
-    // At each step of the commit, and at each check of an identity, which is where the one file has taken its place and
-    // the other is still to come.
+    // The one would take the other's place.
+    dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "all.dmp";
+    EXPECT_FALSE(dump.Run());
+    EXPECT_EQ(dump.Texts(TExportStatus::ToolError),
+              "The log '" + dump.Folder / "all.dmp" + "' cannot have the name of the dump.");
+    EXPECT_TRUE(ContentOf(dump.Folder) == before);
+}
+
+// At each step of the commit, and at each check of an identity, which is where the one file has taken its place and the
+// other is still to come. Each run is a child's, forked before this process has started any thread of an export.
+TEST_F(TDumpWithLog, PutTheirPlacesTogetherOrNeitherWhereARunIsKilled) {
     const std::pair<const char*, std::function<bool(int, const std::function<void()>&)>> killers[] = {
         {"step", [](int step, const std::function<void()>& work) { return KilledAt(step, work); }},
         {"identity check",
@@ -421,18 +438,10 @@ TEST(OraExport, PutsTheDumpAndItsLogInPlaceTogetherOrNeither) {
             const auto left = ContentOf(dump.Folder);
             EXPECT_TRUE(left == before || left == after) << dump.Folder.Files().join(", ");
             EXPECT_EQ(QDir(runs).entryList(QDir::Files | QDir::Hidden), QStringList());
-            restore();
+            Restore();
         }
         EXPECT_GT(kills, 4) << name;
     }
-
-    // The one would take the other's place.
-    restore();
-    dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "all.dmp";
-    EXPECT_FALSE(dump.Run());
-    EXPECT_EQ(dump.Texts(TExportStatus::ToolError),
-              "The log '" + dump.Folder / "all.dmp" + "' cannot have the name of the dump.");
-    EXPECT_TRUE(ContentOf(dump.Folder) == before);
 }
 
 // A log from before under the name of the log that the utility did not write would be read as this run's.
