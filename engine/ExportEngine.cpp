@@ -61,14 +61,14 @@ void TExportEngine::Start(const TProjectInfo& project) {
     if (project.GetExportTypeCode() == TExportType::None || !project.ExportOptions)
         throw EExportEngineError(Format("Unknown export type '%s'.", project.ExportType));
     // The project names the connection, and the source is what it reaches; a dump utility needs both to be its own.
-    for (const TConnectionType connection :
-         {project.DatabaseConnection.GetConnectionTypeCode(), ConnectionTypeOf(Database->Kind)}) {
-        if (!IsExportTypeAllowed(project.GetExportTypeCode(), connection))
-            throw EExportEngineError(ExportTypeRefusedText(project.GetExportTypeCode(), connection));
+    // The files of the other types are read from the source, whatever the project names.
+    if (!IsExportTypeAllowed(project.GetExportTypeCode(), project.DatabaseConnection.GetConnectionTypeCode())) {
+        throw EExportEngineError(
+            ConnectionNotAllowedText(project.GetExportTypeCode(), project.DatabaseConnection.ConnectionType));
     }
-    // Whatever else it names, the run would connect to Oracle.
-    if (const QString refused = NotOracleConnectionText(project.DatabaseConnection.ConnectionType); !refused.isEmpty())
-        throw EExportEngineError(refused + " " + GetLocalizedText("sGiveOracle", "Give \"Oracle\" there."));
+    if (const TConnectionType reached = ConnectionTypeOf(Database->Kind);
+        !IsExportTypeAllowed(project.GetExportTypeCode(), reached))
+        throw EExportEngineError(ExportTypeRefusedText(project.GetExportTypeCode(), reached));
     if (const QString* utility = project.UtilityLocation(); utility && !HasNonBlankText(*utility))
         throw EExportEngineError(UtilityNotSetText(project.GetExportTypeCode()));
     if (IsTablesOnlyExport(project.GetExportTypeCode())) {

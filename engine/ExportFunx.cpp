@@ -78,6 +78,22 @@ QString ExportTypeRefusedText(TExportType type, TConnectionType connection) {
                                GetExportTypeName(type), GetConnectionTypeName(connection));
 }
 
+QString ConnectionNotAllowedText(TExportType type, const QString& connectionType) {
+    const QString needed =
+        GetConnectionTypeName(type == TExportType::MySQLDump ? TConnectionType::MySQL : TConnectionType::Oracle);
+    if (connectionType.isEmpty()) {
+        return GetLocalizedTextFmt("sNoConnectionTypeForType",
+                                   "The project names no connection type in the element "
+                                   "\"DatabaseConnection/ConnectionType\", and an export of the type \"%s\" needs one "
+                                   "of the type \"%s\".",
+                                   GetExportTypeName(type), needed);
+    }
+    return GetLocalizedTextFmt("sConnectionTypeNotAllowed",
+                               "The element \"DatabaseConnection/ConnectionType\" holds \"%s\", and an export of the "
+                               "type \"%s\" needs a connection of the type \"%s\".",
+                               connectionType, GetExportTypeName(type), needed);
+}
+
 QString NotOracleConnectionText(const QString& connectionType) {
     if (connectionType.isEmpty()) {
         return GetLocalizedText("sNoConnectionType",

@@ -13,6 +13,8 @@ QString FormatDuration(int64_t ms);
 
 // Why the engine and the wizard refuse an export type that the connection does not allow.
 QString ExportTypeRefusedText(TExportType type, TConnectionType connection);
+// Why a dump utility is refused the connection type that the project names, which it quotes.
+QString ConnectionNotAllowedText(TExportType type, const QString& connectionType);
 // Why a project's connection type is not the one that this program makes, Oracle's; empty for that one. A name of no
 // type is read as OLE DB's.
 QString NotOracleConnectionText(const QString& connectionType);

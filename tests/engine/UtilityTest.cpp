@@ -131,6 +131,10 @@ TEST(OraExport, WritesItsLogWhereNoOtherUserCanPutAnythingUnderItsName) {
 TEST(MySQLDump, IsRefusedOnAnOracleConnectionAndGetsNamesAsWholeArgumentsAndThePasswordInAFile) {
     TDumpExport dump(TExportType::MySQLDump, kEcho);
     EXPECT_EQ(ErrorOf([&] { dump.Run(); }),
+              R"(The element "DatabaseConnection/ConnectionType" holds "Oracle", and an export of the type )"
+              R"("mysqldump Backup" needs a connection of the type "MySQL".)");
+    dump.Project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::MySQL);
+    EXPECT_EQ(ErrorOf([&] { dump.Run(); }),
               R"(The export type "mysqldump Backup" cannot be used with a connection of the type "Oracle".)");
     EXPECT_TRUE(dump.Messages.empty());
 
@@ -157,10 +161,12 @@ TEST(OraExport, RunsOnlyOnAnOracleConnectionAndForTablesOnly) {
     } cases[] = {
         {"an OLE DB connection",
          [](TDumpExport& dump) { dump.Project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::OleDB); },
-         R"(The export type "Oracle Export Utility" cannot be used with a connection of the type "OLE DB Provider".)"},
+         R"(The element "DatabaseConnection/ConnectionType" holds "OLEDB", and an export of the type "Oracle Export )"
+         R"(Utility" needs a connection of the type "Oracle".)"},
         {"a MySQL connection",
          [](TDumpExport& dump) { dump.Project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::MySQL); },
-         R"(The export type "Oracle Export Utility" cannot be used with a connection of the type "MySQL".)"},
+         R"(The element "DatabaseConnection/ConnectionType" holds "MySQL", and an export of the type "Oracle Export )"
+         R"(Utility" needs a connection of the type "Oracle".)"},
         {"a view", [](TDumpExport& dump) { dump.AddTable("V").ObjType = TExportObjectType::eotView; },
          R"(The export type "Oracle Export Utility" exports tables only, and 'SHOP.V' is a view.)"},
         {"a query", [](TDumpExport& dump) { dump.AddQuery("Q", "select 1"); },
