@@ -72,8 +72,12 @@ void TPropertyList::operator()(const QString& name, int& value, const TIntRange&
     if (!node->Children.empty())
         return HoldsElements(PathOf(name), ToText(value), range.Unreadable);
     const std::optional<qlonglong> number = WholeNumber(node->Text);
-    if (!number)
-        return NotRead(PathOf(name), node->Text, kNoWholeNumber, ToText(value), range.Unreadable);
+    // An empty element names no number, as a missing one names none: the value is kept, also where a wrong number is
+    // refused.
+    if (!number) {
+        return NotRead(PathOf(name), node->Text, kNoWholeNumber, ToText(value),
+                       HasNonBlankText(node->Text) ? range.Unreadable : TUnreadable::Kept);
+    }
     if (*number >= range.Min && *number <= range.Max) {
         value = static_cast<int>(*number);
         return;

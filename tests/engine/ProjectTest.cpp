@@ -533,6 +533,10 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
          {R"(The element "ExportTables/item0/RecordsPerFile" holds "0", which is not a whole number from 1 to )"
           "2147483647."},
          nullptr},
+        {"an empty count of records per file that is used",
+         {{"<RecordsPerFile>10000<", "<RecordsPerFile><"}, {"<UseMultipleFiles>False<", "<UseMultipleFiles>True<"}},
+         0,
+         {R"(The element "ExportTables/item0/RecordsPerFile" holds "", which is not a whole number; "10000" is kept.)"}},
         {"elements written twice",
          {{"</DBName>", "</DBName><DBName>other.sqlite</DBName>"},
           {"<FileName>Q.csv</FileName>", "<FileName>Q.csv</FileName><FileName>R.csv</FileName>"},
