@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "engine/ProjectClasses.h"
+#include "framework/Texts.h"
 #include "framework/source/CoreDatabase.h"
 #include "platform/widgets/Buttons.h"
 #include "platform/widgets/Layout.h"
@@ -65,6 +66,24 @@ void TPerformanceOptionsFrame::LoadOptions(const TPerformanceOptions& options) {
     edMaxThreadCount->setValue(options.ThreadCount);
     cbUseExportTimeout->setChecked(options.UseExportTimeout);
     edExportTimeout->setValue(options.ExportTimeout);
+}
+
+QStringList TPerformanceOptionsFrame::ValuesNotShown(const TPerformanceOptions& options) const {
+    QStringList warnings;
+    const auto check = [&](const char* element, int value, const QCheckBox* use, const QSpinBox* editor,
+                           const char* unit) {
+        if (!use->isChecked() || editor->value() == value)
+            return;
+        warnings << GetLocalizedTextFmt("sValueNotShown",
+                                        "The element \"PerformanceOptions/%s\" holds \"%d\", and the wizard offers "
+                                        "from %d to %d %s there. The wizard takes %d, and saves the project so.",
+                                        element, value, editor->minimum(), editor->maximum(), unit, editor->value());
+    };
+    // A count below 1 runs one worker, as the page's least does.
+    if (options.ThreadCount > 0)
+        check("ThreadCount", options.ThreadCount, cbUseMultipleThreads, edMaxThreadCount, "threads");
+    check("ExportTimeout", options.ExportTimeout, cbUseExportTimeout, edExportTimeout, "minutes");
+    return warnings;
 }
 
 void TPerformanceOptionsFrame::SaveOptions(TPerformanceOptions& options) const {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QStringList>
 
 #include "framework/ExportTypes.h"
 #include "framework/widgets/BaseFm.h"
@@ -20,6 +21,9 @@ public:
     void SetDatabase(const TCoreDatabase& database, const TPerformanceOptions* loaded);
 
     void LoadOptions(const TPerformanceOptions& options);
+    // After LoadOptions: a warning for each value of the options that the page cannot show and has put in the range of
+    // its editor, where the run would differ.
+    QStringList ValuesNotShown(const TPerformanceOptions& options) const;
     void SaveOptions(TPerformanceOptions& options) const;
 
 private:

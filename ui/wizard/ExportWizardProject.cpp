@@ -161,6 +161,7 @@ TfmBaseWizard::TProjectTaken TfmExportWizard::LoadFromProject(const TBaseProject
     if (project.ExportOptions)
         LoadWriterOptions(project);
     PerformanceOptionsFrame->LoadOptions(project.PerformanceOptions);
+    taken.Warnings << PerformanceOptionsFrame->ValuesNotShown(project.PerformanceOptions);
     return taken;
 }
 

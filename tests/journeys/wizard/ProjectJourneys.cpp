@@ -330,6 +330,18 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
          "completed successfully",
          {"SHOP.ORDERS|Completed"},
          {"SHOP.ORDERS.csv"}},
+        {"values that the options page cannot show",
+         [](TProjectInfo& project) {
+             project.PerformanceOptions = {
+                 .UseMultipleThreads = true, .ThreadCount = 16, .UseExportTimeout = true, .ExportTimeout = 0};
+         },
+         {R"(The element "PerformanceOptions/ThreadCount" holds "16", and the wizard offers from 1 to 10 threads )"
+          "there. The wizard takes 10, and saves the project so.",
+          R"(The element "PerformanceOptions/ExportTimeout" holds "0", and the wizard offers from 1 to 6000 minutes )"
+          "there. The wizard takes 1, and saves the project so."},
+         "completed successfully",
+         {"SHOP.ORDERS|Completed"},
+         {"SHOP.ORDERS.csv"}},
         {"a connection type of another server",
          [](TProjectInfo& project) { project.DatabaseConnection.ConnectionType = "MySQL"; },
          {R"(The element "DatabaseConnection/ConnectionType" holds "MySQL", which is not "Oracle", the only )"
