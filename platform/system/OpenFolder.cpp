@@ -85,8 +85,11 @@ private:
                 Fail("open", errno);
             if (S_ISDIR(status.st_mode))
                 return next.Release();
-            if (!S_ISLNK(status.st_mode))
-                Fail(create_ ? "create" : "open", create_ ? EEXIST : ENOTDIR);
+            if (!S_ISLNK(status.st_mode)) {
+                throw EFileError(Format("Cannot %s the folder '%s'. '%s' %s.", create_ ? "create" : "open", folder_,
+                                        JoinPath(PathOf(folder), QFile::decodeName(part)),
+                                        S_ISREG(status.st_mode) ? "is a file" : "is not a folder"));
+            }
             return FollowLink(folder, part, next.Get(), status);
         }
     }

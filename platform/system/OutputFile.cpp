@@ -67,7 +67,7 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access, std::shared_ptr<c
     RefuseHiddenName(fileName_);
     const QByteArray name = Native(ExtractFileName(fileName_));
     if (name.isEmpty())
-        refuse("The name is not that of a regular file");
+        refuse("The name is not that of a regular file.");
     if (!folder_)
         folder_ = TOpenFolder::Open(ExtractFilePath(fileName_));
     // A link under the name is replaced, not followed.
@@ -75,8 +75,10 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access, std::shared_ptr<c
     const bool exists = fstatat(folder_->Descriptor(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno == ENAMETOOLONG)
         refuse(SysErrorMessage(errno));
+    if (exists && S_ISDIR(existing.st_mode))
+        refuse("It is a folder.");
     if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
-        refuse("The name is not that of a regular file");
+        refuse("It is not a regular file.");
 
     // A file that replaces another is no more widely readable than that was.
     const mode_t mode = access != TFileAccess::Default        ? 0600

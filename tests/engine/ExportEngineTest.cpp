@@ -518,16 +518,36 @@ TEST_F(TEngineTest, AWriteThatFailsInTheMiddleOfABatchLeavesNoTrace) {
     ExpectEveryFailingWriteToLeaveNoTrace();
 }
 
-TEST_F(TEngineTest, AFolderUnderTheNameOfTheOneFileOfTheRunFailsItsObjectsAndStays) {
-    Project.SetExportTypeCode(TExportType::XML);
-    Project.RecreateExportOptions();
-    Project.UseSingleExportFile = true;
-    Project.ExportFile = "all.xml";
-    AddTable("T");
-    WriteFile(Folder / "all.xml/kept", "");
-    EXPECT_FALSE(Run());
-    EXPECT_THAT(Errors(), HasText("Cannot create the file '" + Folder / "all.xml" + "'"));
-    EXPECT_EQ(Folder.Files(), QStringList{"all.xml/kept"});
+// A folder under the name of an object's file, or of the one file of a run, and a file under that of the folder.
+TEST(FileNames, ThatNameAFolderOrAFileForTheOtherFailTheirObjectsAndSaySoAndWhatIsThereStays) {
+    const struct {
+        TExportType Type;
+        const char* Taken;  // a folder, or with a slash at its end a file
+        const char* Error;
+    } cases[] = {
+        {TExportType::CSV, "T.csv", "Cannot create the file '%s/T.csv'. It is a folder."},
+        {TExportType::XML, "all.xml", "Cannot create the file '%s/all.xml'. It is a folder."},
+        {TExportType::Access, "all.mdb", "Cannot create the file '%s/all.mdb'. It is a folder."},
+        {TExportType::CSV, "notes.txt/", "Cannot create the folder '%s/notes.txt/'. '%s/notes.txt' is a file."},
+        {TExportType::CSV, "notes.txt/out/", "Cannot create the folder '%s/notes.txt/out/'. '%s/notes.txt' is a file."},
+    };
+    for (const auto& [type, taken, error] : cases) {
+        SCOPED_TRACE(taken);
+        TTestExport run(type, kScript);
+        run.Project.UseSingleExportFile = true;
+        run.Project.ExportFile = "all" + GetExportTypeFileExt(type);
+        run.AddTable("T");
+        const QString name = taken;
+        if (name.endsWith(u'/')) {
+            WriteFile(run.Folder / "notes.txt", "kept");
+            run.Project.ExportDir = run.Folder / name;
+        } else {
+            WriteFile(run.Folder / (name + "/kept"), "");
+        }
+        EXPECT_FALSE(run.Run());
+        EXPECT_EQ(run.Errors(), QString(error).replace("%s", run.Folder.Path()));
+        EXPECT_EQ(run.Folder.Files(), QStringList{name.endsWith(u'/') ? "notes.txt" : name + "/kept"});
+    }
 }
 
 TEST(SingleFile, InAFolderThatCannotBeMadeFailsEachObjectAsAFileOfItsOwnDoes) {
@@ -539,7 +559,8 @@ TEST(SingleFile, InAFolderThatCannotBeMadeFailsEachObjectAsAFileOfItsOwnDoes) {
         for (const char* name : {"T", "U"})
             test.AddTable("T").FileName = test.Folder / ("file/" + QString(name) + GetExportTypeFileExt(type));
         EXPECT_FALSE(test.Run());
-        const QString error = "Cannot create the folder '" + test.Folder / "file/'. File exists";
+        const QString error =
+            "Cannot create the folder '" + test.Folder / "file/'. '" + test.Folder / "file' is a file.";
         EXPECT_EQ(test.Errors(), error + u'\n' + error) << GetExportTypeName(type);
     }
 }

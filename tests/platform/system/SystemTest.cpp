@@ -69,8 +69,11 @@ TEST(OutputFile, ALargeFileIsWrittenWholeAlsoAfterAFork) {
 
 TEST(OutputFile, NeverReplacesAFolderOrADevice) {
     const TTempFolder folder;
-    for (const QString& name : {folder.Path(), QString("/dev/null"), folder / "new/"})
-        EXPECT_THAT(ErrorOf([&] { TOutputFile file(name); }), HasText("regular file"));
+    for (const auto& [name, reason] : {std::pair{folder.Path(), "It is a folder."},
+                                       std::pair{QString("/dev/null"), "It is not a regular file."},
+                                       std::pair{folder / "new/", "The name is not that of a regular file."}}) {
+        EXPECT_EQ(ErrorOf([&] { TOutputFile file(name); }), Format("Cannot create the file '%s'. %s", name, reason));
+    }
 }
 
 TEST(FileNames, ANameFromOutsideStaysOneComponent) {
