@@ -91,17 +91,31 @@ std::optional<std::pair<qsizetype, qsizetype>> FirstUtf8Fault(const QByteArray& 
     return std::nullopt;
 }
 
+// The encoding that the declaration at the start of the bytes names, read as single bytes; none without one.
+std::optional<QString> DeclaredEncoding(QByteArrayView xml) {
+    static const QRegularExpression kDeclaration(R"(\A<\?xml\s[^>]*?encoding\s*=\s*["']([^"']*)["'])");
+    const QRegularExpressionMatch declared =
+        kDeclaration.match(QString::fromUtf8(xml.first(std::min<qsizetype>(xml.size(), 200))));
+    return declared.hasMatch() ? std::optional(declared.captured(1)) : std::nullopt;
+}
+
 // The encoding that a document begun by the byte-order mark of UTF-8 declares, where that is another. The reader takes
 // the mark, and then fails at the declaration with a message that does not say why.
 std::optional<QString> EncodingBesideUtf8Mark(const QByteArray& xml) {
-    static const QRegularExpression kDeclaration(R"(\A<\?xml\s[^>]*?encoding\s*=\s*["']([^"']*)["'])");
     if (!xml.startsWith("\xEF\xBB\xBF"))
         return std::nullopt;
-    const QRegularExpressionMatch declared =
-        kDeclaration.match(QString::fromUtf8(xml.sliced(3, std::min<qsizetype>(xml.size() - 3, 200))));
-    if (!declared.hasMatch() || SameText(declared.captured(1), u"utf-8"))
-        return std::nullopt;
-    return declared.captured(1);
+    const std::optional<QString> declared = DeclaredEncoding(QByteArrayView(xml).sliced(3));
+    return declared && !SameText(*declared, u"utf-8") ? declared : std::nullopt;
+}
+
+// An encoding of 16 or 32 bits that a declaration in single bytes names, as UTF-8 writes it: in such an encoding the
+// declaration itself would not be in single bytes. The reader takes the declaration at its word, and then fails at the
+// next tag with a message that does not say why.
+std::optional<QString> WideEncodingInSingleBytes(const QByteArray& xml) {
+    static const QRegularExpression kWide(R"(\A(utf-?(16|32)|ucs-?[24])(be|le)?\z)",
+                                          QRegularExpression::CaseInsensitiveOption);
+    const std::optional<QString> declared = DeclaredEncoding(xml);
+    return declared && kWide.match(declared->trimmed()).hasMatch() ? declared : std::nullopt;
 }
 
 TStorageNode ReadDocument(const QByteArray& xml) {
@@ -121,6 +135,12 @@ TStorageNode ReadDocument(const QByteArray& xml) {
                 "Invalid XML in line 1, position 1: The file begins with the byte-order mark of UTF-8, and declares "
                 "the encoding \"%s\".",
                 *encoding));
+        }
+        if (const std::optional<QString> encoding = WideEncodingInSingleBytes(xml)) {
+            throw EXMLReaderException(
+                Format("Invalid XML in line 1, position 1: The file is written in single bytes, as UTF-8 is, and "
+                       "declares the encoding \"%s\", which has characters of more than one byte.",
+                       *encoding));
         }
         qsizetype line = reader.lineNumber();
         qsizetype position = reader.columnNumber();

@@ -186,11 +186,17 @@ TEST(Storage, ABytePastUtf8IsPlacedWhereItIs) {
 // Each fault of a file is said in the program's own words, as a sentence.
 TEST(Storage, AFileThatCannotBeReadIsSaidWhy) {
     const TTempFolder folder;
+    // In the encoding that it declares, without a mark.
+    const QString wide = "<?xml version=\"1.0\" encoding=\"utf-16\"?><Root><Text>ä</Text></Root>";
     const std::pair<QByteArray, QString> cases[] = {
         {"", Format("Cannot open the file '%s'. It is a folder.", folder / "project.xml")},
+        {QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2), ""},
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Root/>",
          R"(Invalid XML in line 1, position 1: The file begins with the byte-order mark of UTF-8, and declares the )"
          R"(encoding "ISO-8859-1".)"},
+        {"<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Root><Text>\xc3\xa4</Text></Root>",
+         R"(Invalid XML in line 1, position 1: The file is written in single bytes, as UTF-8 is, and declares the )"
+         R"(encoding "utf-16", which has characters of more than one byte.)"},
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding='UTF-8'?><Root><Text>\xc3\xa4</Text></Root>", ""},
         {"\xEF\xBB\xBF<Root><Text>\xc3\xa4</Text></Root>", ""},
     };
