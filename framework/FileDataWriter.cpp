@@ -11,6 +11,7 @@
 #include "framework/FolderAsOpened.h"
 #include "platform/system/FileCommit.h"
 #include "platform/system/OpenFolder.h"
+#include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
 namespace {
@@ -215,8 +216,12 @@ QStringList TFileDataWriter::EarlierParts(int lastNumber, const TOpenFolder& fol
             (IsAnotherObjectsName && IsAnotherObjectsName(part, folder)) ||
             (OnEarlierFile && !OnEarlierFile(part, folder)))
             continue;
-        if (!settings.DropExistingFile)
-            RefuseExistingFile(part);
+        if (!settings.DropExistingFile) {
+            throw EDataWriterError(
+                Format("The file '%s' is there from before, and a reader would take it for a part of this export, "
+                       "which ends with '%s'. To delete it, turn on \"Delete files if exist\".",
+                       part, NumberedFileName(settings.FileName, lastNumber)));
+        }
         names << part;
         for (const QString& companion : CompanionFileNames(part)) {
             if (IsFileIn(folder, companion))

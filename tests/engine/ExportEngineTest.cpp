@@ -878,13 +878,15 @@ TEST_F(TEngineTest, TheEarlierPartsPastTheLastOneGoWithTheObjectsFiles) {
         EXPECT_EQ(rows.count('\n'), test.Rows + (test.OtherFile.isEmpty() ? 0 : 1));
     }
 
-    // Where files may not be deleted, a part from before fails the object as any file from before does.
+    // Where files may not be deleted, a part from before fails the object as any file from before does, with why it
+    // matters.
     Project.DeleteExistingExportFiles = false;
     for (const QString& name : Folder.Files())
         QFile::remove(Folder / name);
     WriteFile(Folder / "OUT_13.csv", "from before");
     EXPECT_FALSE(exportRows(120, true));
-    EXPECT_THAT(Errors(), HasText("The file '" + Folder / "OUT_13.csv" + "' already exists."));
+    EXPECT_THAT(Errors(), HasText("The file '" + Folder / "OUT_13.csv" +
+                                  "' is there from before, and a reader would take it for a part of this export"));
     EXPECT_EQ(Folder.Files(), QStringList{"OUT_13.csv"});
 }
 

@@ -333,6 +333,14 @@ TEST(WriterRules, AnExistingFileIsReplacedOnlyWhenAsked) {
     EXPECT_EQ(csv.Folder.Files(), QStringList{"T_2.csv"});
     EXPECT_EQ(csv.Read("T_2.csv"), "old");
 
+    // A part after the last that the export writes.
+    QFile::rename(csv.Folder / "T_2.csv", csv.Folder / "T_3.csv");
+    EXPECT_FALSE(csv.Run());
+    EXPECT_EQ(csv.Errors(), Format("The file '%s' is there from before, and a reader would take it for a part of this "
+                                   "export, which ends with '%s'. To delete it, turn on \"Delete files if exist\".",
+                                   csv.Folder / "T_3.csv", csv.Folder / "T_2.csv"));
+    EXPECT_EQ(csv.Folder.Files(), QStringList{"T_3.csv"});
+
     table.DropExistingFile = true;
     EXPECT_TRUE(csv.Run());
     EXPECT_EQ(csv.Folder.Files(), (QStringList{"T.csv", "T_2.csv"}));
