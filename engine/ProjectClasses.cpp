@@ -13,10 +13,11 @@ namespace {
 const QStringList kConnectionTypeNames{"ODBC", "OLEDB", "ODBCFileDSN", "SQLServer", "MySQL", "Access", "Oracle"};
 
 // Why the objects that ask to be split into several files are not, in words that follow "which"; empty where they are.
-// The writer splits where its settings take the choice, except into the one file of a run.
+// The writer splits where its settings take the choice, except into the one file of a run. A type that splits has
+// settings that take it, or else the run refuses it and says why.
 QString WhyObjectsAreNotSplit(const TProjectInfo& project) {
     const TExportType type = project.GetExportTypeCode();
-    if (!dynamic_cast<const IMultipleFileWritable*>(project.ExportOptions.get()))
+    if (!dynamic_cast<const IMultipleFileWritable*>(project.ExportOptions.get()) && !SupportsMultipleFiles(type))
         return Format(R"(an export of the type "%s" does not do)", GetExportTypeName(type));
     if (IsXMLExport(type) && project.UseSingleExportFile)
         return R"(an export into one file for all objects, as the element "UseSingleExportFile" asks, does not do)";

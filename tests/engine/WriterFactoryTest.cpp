@@ -1,5 +1,6 @@
 #include <typeinfo>
 
+#include "engine/ProjectClasses.h"
 #include "engine/WriterFactory.h"
 #include "framework/FileDataWriter.h"
 #include "tests/support/TestSupport.h"
@@ -43,6 +44,21 @@ TEST(WriterFactory, GivesEachTypeSettingsWithThePartsThatItsTraitsNeed) {
               R"(The settings of the export type "CSV" do not derive from IFileWritable, through which the engine )"
               "names the file of each object, nor from IMultipleFileWritable, through which the engine hands the "
               "writer an object's choice to split.");
+}
+
+// The run refuses such a type and says why; the load does not also say that the split is not used.
+TEST(WriterFactory, ATypeThatSplitsWithSettingsThatDoNotTakeTheChoiceIsNotWarnedOfAsOneThatDoesNotSplit) {
+    struct TBareProject : TProjectInfo {
+        void ReadTree(const TStorageNode& root) override {
+            TProjectInfo::ReadTree(root);
+            ExportOptions = std::make_unique<TBareSettings>();
+        }
+    };
+    TBareProject project;
+    project.LoadFromXML(
+        "<Root><ExportTables><item0><UseMultipleFiles>True</UseMultipleFiles></item0></ExportTables>"
+        "<ExportType>CSV</ExportType></Root>");
+    EXPECT_EQ(project.LoadWarnings(), QStringList{});
 }
 
 }  // namespace
