@@ -34,6 +34,25 @@ std::optional<TFileIdentity> ContentOf(const TOpenFolder& folder, const TPending
     return TFileIdentity::At(folder.Descriptor(), Leaf(file.PendingName));
 }
 
+// Of a file that the commit writes, or deletes where it goes: what failed, in the words of that step.
+[[noreturn]] void FailToChange(const QString& fileName, bool goes, int code) {
+    if (goes)
+        throw EFileError(Format("Cannot delete the file '%s'. %s", fileName, SysErrorMessage(code)));
+    FailToWrite(fileName, code);
+}
+
+void CheckChange(const QString& fileName, bool goes) {
+    if (const int fault = InjectedFault())
+        FailToChange(fileName, goes, fault);
+}
+
+// A file from before under the name of one that the commit writes or deletes, which it must know to put it back.
+[[noreturn]] void FailToIdentify(const QString& fileName, bool goes, int code) {
+    throw EFileError(Format(goes ? "Cannot delete the file '%s': it cannot be identified. %s"
+                                 : "Cannot write the file '%s': the file there from before cannot be identified. %s",
+                            fileName, SysErrorMessage(code)));
+}
+
 void PutInPlace(TAside& aside, const TOpenFolder& folder, const TPendingFile& file,
                 const std::optional<TFileIdentity>& content) {
     CheckStep(file.FileName);
@@ -51,9 +70,9 @@ void PutInPlace(TAside& aside, const TOpenFolder& folder, const TPendingFile& fi
 // identity is that of the target as it is to go; nullopt where there is none.
 void Remove(TAside& aside, const TOpenFolder& folder, const QString& fileName,
             const std::optional<TFileIdentity>& identity) {
-    CheckStep(fileName);
+    CheckChange(fileName, true);
     if (identity && aside.Act(folder, Leaf(fileName), *identity) == TStep::Failed)
-        throw EFileError(Format("Cannot delete the file '%s'. %s", fileName, SysErrorMessage(errno)));
+        FailToChange(fileName, true, errno);
 }
 
 // The open folders of the files of a commit: a file's own, or else one that the commit opens by name, once.
@@ -109,11 +128,13 @@ public:
                         NewKeptName(file.FileName, files_.size()),
                         TFileIdentity::At(inner->Descriptor(), Leaf(file.FileName))};
             if (!entry.Earlier && errno != ENOENT)
-                FailToWrite(file.FileName, errno);
+                FailToIdentify(file.FileName, file.PendingName.isEmpty(), errno);
             if (!file.PendingName.isEmpty()) {
                 entry.Content = ExtractFileName(file.PendingName);
-                if (!(entry.ContentIdentity = ContentOf(*inner, file)))
-                    FailToWrite(file.FileName, errno);
+                if (!(entry.ContentIdentity = ContentOf(*inner, file))) {
+                    throw EFileError(Format("Cannot write the file '%s': its hidden file '%s' cannot be identified. %s",
+                                            file.FileName, file.PendingName, SysErrorMessage(errno)));
+                }
             }
             files_.push_back(std::move(entry));
         });
@@ -264,10 +285,11 @@ int TakeByPlaceholder(TAside& aside, const TOpenFolder& folder, const QByteArray
 // target itself takes the copy's name. Either takes only a name that nothing holds: where another file took it
 // meanwhile, that file is left as it is and the copy takes another name. The journal learns what the copy is. Returns
 // whether there was a target to keep.
-bool KeepPrevious(TAside& aside, const TOpenFolder& folder, const QString& target, TJournal& journal, int64_t index) {
+bool KeepPrevious(TAside& aside, const TOpenFolder& folder, const QString& target, bool goes, TJournal& journal,
+                  int64_t index) {
     const QByteArray from = Leaf(target);
     for (;;) {
-        CheckStep(target);
+        CheckChange(target, goes);
         const QByteArray to = Leaf(journal.KeptName(index));
         // The link is made from the file as it was opened and identified: the copy's name may hold another file by the
         // time it is looked at again, where others can rename in the folder.
@@ -293,7 +315,7 @@ bool KeepPrevious(TAside& aside, const TOpenFolder& folder, const QString& targe
         if (code == ENOENT)
             return false;
         if (code != EEXIST)
-            FailToWrite(target, code);
+            FailToChange(target, goes, code);
         journal.Retake(index);
     }
 }
@@ -363,7 +385,7 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
             return PutInPlace(aside, *inner, first, ContentOf(*inner, first));
         const std::optional<TFileIdentity> target = TFileIdentity::At(inner->Descriptor(), Leaf(first.FileName));
         if (!target && errno != ENOENT)
-            throw EFileError(Format("Cannot delete the file '%s'. %s", first.FileName, SysErrorMessage(errno)));
+            FailToIdentify(first.FileName, true, errno);
         return Remove(aside, *inner, first.FileName, target);
     }
 
@@ -383,7 +405,7 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
             if (beforeChange)
                 beforeChange(file);
             kept.push_back(false);
-            kept.back() = KeepPrevious(aside, *inner, file.FileName, journal, index);
+            kept.back() = KeepPrevious(aside, *inner, file.FileName, file.PendingName.isEmpty(), journal, index);
             if (file.PendingName.isEmpty())
                 Remove(aside, *inner, file.FileName, kept.back() ? journal.Earlier(index) : std::nullopt);
             else

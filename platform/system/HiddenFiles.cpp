@@ -336,7 +336,7 @@ bool ListFolder(int folder, const std::function<void(const char* entry)>& onEntr
 QByteArray FolderWords(const TOpenFolder& folder) {
     const std::optional<TFileIdentity> identity = IdentityOf(folder.Descriptor());
     if (!identity)
-        FailToWrite(folder.Path(), errno);
+        throw EFileError(Format("Cannot identify the folder '%s'. %s", folder.Path(), SysErrorMessage(errno)));
     return Encode(folder.Path()) + ' ' + identity->Text();
 }
 
@@ -374,8 +374,10 @@ void EnsureRecord() {
 
 void NoteMadeFile(const TOpenFolder& folder, const QByteArray& name, int descriptor) {
     const std::optional<TFileIdentity> identity = IdentityOf(descriptor);
-    if (!identity)
-        FailToWrite(JoinPath(folder.Path(), QFile::decodeName(name)), errno);
+    if (!identity) {
+        throw EFileError(Format("Cannot identify the file '%s'. %s", JoinPath(folder.Path(), QFile::decodeName(name)),
+                                SysErrorMessage(errno)));
+    }
     const QByteArray entry = FolderWords(folder) + ' ' + name.toPercentEncoding();
     ThisRun().Write("file " + entry + ' ' + identity->Text() + '\n', entry);
     MadeFiles().Add(entry, *identity);
@@ -450,8 +452,10 @@ void NoteFolderToMake(const TOpenFolder& folder, const QByteArray& name) {
 
 void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descriptor, const QList<QByteArray>& inner) {
     const std::optional<TFileIdentity> identity = IdentityOf(descriptor);
-    if (!identity)
-        FailToWrite(JoinPath(folder.Path(), QFile::decodeName(name)), errno);
+    if (!identity) {
+        throw EFileError(Format("Cannot identify the folder '%s'. %s",
+                                JoinPath(folder.Path(), QFile::decodeName(name)), SysErrorMessage(errno)));
+    }
     QByteArray names;
     for (const QByteArray& each : inner)
         names += (names.isEmpty() ? "" : ",") + (each == kAnyName ? each : each.toPercentEncoding());

@@ -26,6 +26,7 @@
 #include "platform/system/FileCommit.h"
 #include "platform/system/OutputFile.h"
 #include "platform/system/StateFolder.h"
+#include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 #include "tests/support/TestExport.h"
 #include "writers/flat/CSVWriterProperties.h"
@@ -545,6 +546,12 @@ TEST(KeptCopy, ThatCannotBeIdentifiedIsNamedOrTheObjectFails) {
                 EXPECT_THAT(told, HasText("The hidden file '" + run.Folder / name + "'"));
         } else {
             EXPECT_THAT(told, HasText("Input/output error"));
+            // What failed is said, and of what: the folder is no file, and the parts past the fifth go.
+            EXPECT_THAT(told, testing::Not(HasText("Cannot write the file '" + run.Folder.Path() + "'")));
+            for (int part = 6; part <= 12; ++part) {
+                EXPECT_THAT(told,
+                            testing::Not(HasText(Format("Cannot write the file '%s/T_%d.csv'", run.Folder.Path(), part))));
+            }
             const auto now = ContentOf(run.Folder);
             EXPECT_TRUE(now == earlier) << run.Folder.Files().join(", ");
         }
