@@ -235,6 +235,16 @@ TEST(Access, FieldsFitTheDeclarationAndTheValues) {
     EXPECT_EQ(mdb.Check({"T=select * from T"}), "");
 }
 
+// A memo or OLE value keeps 12 bytes in the row and 2 for its place, as every variable field, and the row then 4 more.
+TEST(Access, ALongValueTakesItsPlaceInTheRowAsAVariableFieldDoes) {
+    TAddingExport mdb(TExportType::Access);
+    const QString fits = ManyColumns(235, "12345678901") + ", x'00' as B";
+    ASSERT_EQ(mdb.Export("Fits", fits), "");
+    EXPECT_EQ(mdb.Check({"Fits=" + fits}), "");
+    EXPECT_THAT(mdb.Export("Over", ManyColumns(236, "12345678901") + ", x'00' as B"),
+                HasText("Row 1 takes 4062 bytes, but MS Access allows 4060."));
+}
+
 TEST(Access, AFailedOrStoppedTableLeavesTheOthersAsTheyWere) {
     TAddingExport mdb(TExportType::Access);
     ASSERT_EQ(mdb.Export("A", kOneRow), "");
