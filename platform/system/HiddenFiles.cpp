@@ -453,8 +453,8 @@ void NoteFolderToMake(const TOpenFolder& folder, const QByteArray& name) {
 void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descriptor, const QList<QByteArray>& inner) {
     const std::optional<TFileIdentity> identity = IdentityOf(descriptor);
     if (!identity) {
-        throw EFileError(Format("Cannot identify the folder '%s'. %s",
-                                JoinPath(folder.Path(), QFile::decodeName(name)), SysErrorMessage(errno)));
+        throw EFileError(Format("Cannot identify the folder '%s'. %s", JoinPath(folder.Path(), QFile::decodeName(name)),
+                                SysErrorMessage(errno)));
     }
     QByteArray names;
     for (const QByteArray& each : inner)

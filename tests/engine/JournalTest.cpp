@@ -549,8 +549,8 @@ TEST(KeptCopy, ThatCannotBeIdentifiedIsNamedOrTheObjectFails) {
             // What failed is said, and of what: the folder is no file, and the parts past the fifth go.
             EXPECT_THAT(told, testing::Not(HasText("Cannot write the file '" + run.Folder.Path() + "'")));
             for (int part = 6; part <= 12; ++part) {
-                EXPECT_THAT(told,
-                            testing::Not(HasText(Format("Cannot write the file '%s/T_%d.csv'", run.Folder.Path(), part))));
+                EXPECT_THAT(told, testing::Not(
+                                      HasText(Format("Cannot write the file '%s/T_%d.csv'", run.Folder.Path(), part))));
             }
             const auto now = ContentOf(run.Folder);
             EXPECT_TRUE(now == earlier) << run.Folder.Files().join(", ");

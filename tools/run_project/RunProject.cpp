@@ -168,8 +168,10 @@ int RunProject(const QString& fileName) {
         throw Exception("The project has no objects to export.");
     // As in the wizard, the files of a run come over the one connection that can be made, whatever the project names;
     // a dump utility needs the connection of its server, and the engine refuses another.
-    if (const TExportType type = project.GetExportTypeCode(); type != TExportType::None && !IsExternalToolExport(type)) {
-        if (const QString other = NotOracleConnectionText(project.DatabaseConnection.ConnectionType); !other.isEmpty()) {
+    if (const TExportType type = project.GetExportTypeCode();
+        type != TExportType::None && !IsExternalToolExport(type)) {
+        if (const QString other = NotOracleConnectionText(project.DatabaseConnection.ConnectionType);
+            !other.isEmpty()) {
             Print(fileName + ": " + other + " The run connects to Oracle.", stderr);
             project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::Oracle);
         }

@@ -69,9 +69,9 @@ TEST(OutputFile, ALargeFileIsWrittenWholeAlsoAfterAFork) {
 
 TEST(OutputFile, NeverReplacesAFolderOrADevice) {
     const TTempFolder folder;
-    for (const auto& [name, reason] : {std::pair{folder.Path(), "It is a folder."},
-                                       std::pair{QString("/dev/null"), "It is not a regular file."},
-                                       std::pair{folder / "new/", "The name is not that of a regular file."}}) {
+    for (const auto& [name, reason] :
+         {std::pair{folder.Path(), "It is a folder."}, std::pair{QString("/dev/null"), "It is not a regular file."},
+          std::pair{folder / "new/", "The name is not that of a regular file."}}) {
         EXPECT_EQ(ErrorOf([&] { TOutputFile file(name); }), Format("Cannot create the file '%s'. %s", name, reason));
     }
 }
