@@ -1,8 +1,10 @@
 #include <csignal>
+#include <map>
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
@@ -20,11 +22,112 @@
 
 namespace {
 
-// Every value differs from its default: those of the project and its object as given, and every switch of the options
-// of each type turned.
+// The values of a tree, which are its elements that hold no others, by their paths from the root.
+std::vector<std::pair<QString, TStorageNode*>> ValuesOf(TStorageNode& node, const QString& path = {}) {
+    std::vector<std::pair<QString, TStorageNode*>> values;
+    for (TStorageNode& child : node.Children) {
+        const QString childPath = path.isEmpty() ? child.Name : path + u'/' + child.Name;
+        if (child.Children.empty())
+            values.emplace_back(childPath, &child);
+        else
+            std::ranges::move(ValuesOf(child, childPath), std::back_inserter(values));
+    }
+    return values;
+}
+
+// What a load said of each element, by its path.
+QMap<QString, QString> WarningsByPath(const QStringList& warnings) {
+    static const QRegularExpression kPath(R"-(\AThe element "([^"]+)")-");
+    QMap<QString, QString> byPath;
+    for (const QString& warning : warnings)
+        byPath[kPath.match(warning).captured(1)] = warning;
+    return byPath;
+}
+
+// Each line names a value that differs, with what each tree holds there.
+QStringList Differences(TStorageNode saved, TStorageNode loaded) {
+    QMap<QString, QString> savedValues;
+    for (const auto& [path, node] : ValuesOf(saved))
+        savedValues[path] = node->Text;
+    QStringList differences;
+    for (const auto& [path, node] : ValuesOf(loaded)) {
+        if (savedValues.value(path) != node->Text || !savedValues.contains(path))
+            differences << Format(R"(%s: "%s" saved, "%s" loaded)", path, savedValues.value(path), node->Text);
+        savedValues.remove(path);
+    }
+    for (const auto& [path, text] : savedValues.asKeyValueRange())
+        differences << Format(R"(%s: "%s" saved, nothing loaded)", path, text);
+    return differences;
+}
+
+// The project's tree with every value of its export options turned to another that the load takes. Values of one kind
+// differ from each other where the kind has enough of them, so that one read into the place of another shows. The kind
+// of a value shows in what the load says of two marks in its place, which only a text takes: a switch is flipped, a
+// whole number moved within its range, an enumeration given another of its names, a character another one and a text
+// lengthened. So whatever a settings class publishes is turned, without a word of it here.
+TStorageNode WithEveryOptionTurned(TProjectInfo& project) {
+    const auto optionsOf = [](TStorageNode& root) {
+        const auto options = std::ranges::find(root.Children, "ExportOptions", &TStorageNode::Name);
+        if (options == root.Children.end())
+            throw Exception("The project saved no export options.");
+        return ValuesOf(*options, "ExportOptions");
+    };
+    const auto load = [](const TStorageNode& root) {
+        TProjectInfo loaded;
+        loaded.Load(root);
+        return WarningsByPath(loaded.LoadWarnings());
+    };
+    TStorageNode tree = project.Save();
+    TStorageNode probe = tree;
+    for (auto& [path, node] : optionsOf(probe))
+        node->Text = "??";
+    const QMap<QString, QString> kinds = load(probe);
+
+    static const QRegularExpression kNames(R"(, which is none of ([^;]*);)");
+    constexpr QStringView kCharacters = u";|#~^*$%&@+=_!";
+    struct TNumber {
+        TStorageNode* Node;
+        int Held;
+        int Turn;
+    };
+    std::map<QString, TNumber> numbers;
+    for (int turn = 1; const auto& [path, node] : optionsOf(tree)) {
+        const QString kind = kinds.value(path);
+        const QString text = node->Text;
+        const auto other = [&](const auto& choices) {
+            const auto choice = choices[turn % choices.size()];
+            return SameText(QString(choice), text) ? QString(choices[(turn + 1) % choices.size()]) : QString(choice);
+        };
+        if (kind.contains("which is neither True nor False")) {
+            node->Text = text == "True" ? "False" : "True";
+        } else if (kind.contains("which is not a whole number")) {
+            numbers[path] = {node, text.toInt(), turn};
+            node->Text = QString::number(text.toInt() + turn);
+        } else if (const QRegularExpressionMatch names = kNames.match(kind); names.hasMatch()) {
+            node->Text = other(names.captured(1).split(", "));
+        } else if (kind.contains("which is more than one character")) {
+            node->Text = other(kCharacters);
+        } else if (kind.isEmpty()) {
+            node->Text = text + QString::number(turn);
+        } else {
+            throw Exception(Format("A value of no known kind: %s", kind));
+        }
+        ++turn;
+    }
+    // A number that its range does not take goes the other way.
+    for (const QString& path : load(tree).keys()) {
+        if (const auto number = numbers.find(path); number != numbers.end())
+            number->second.Node->Text = QString::number(number->second.Held - number->second.Turn);
+    }
+    return tree;
+}
+
+// Every value differs from its default: those of the project and its object as given here, and those of the export
+// options of each type as their settings publish them.
 TEST(Project, EveryExportTypeLoadsAsItWasSaved) {
     const TTempFolder folder;
     for (const TExportType type : AllExportTypes()) {
+        SCOPED_TRACE(GetExportTypeName(type).toStdString());
         TProjectInfo saved;
         saved.DatabaseConnection = {
             "Oracle", "ORCL", 5,      6,      "scott", EncodeProjectPassword("tiger"), true,  "db", "1522",
@@ -38,11 +141,6 @@ TEST(Project, EveryExportTypeLoadsAsItWasSaved) {
             saved.DropExistingExportTables = true;
         saved.FilenameDateTemplate = "{file_name}_yyyy{file_ext}";
         saved.BlobFileTemplate = "{row_index}.bin";
-        TDataWriterFormats& formats = saved.ExportOptions->DataFormats;
-        formats.DecimalSeparator = u'!';
-        formats.DateFormat = "yyyy";
-        formats.BooleanTrue = "yes";
-        formats.NullValue = "nothing";
         saved.ExportTables = {{.ObjType = TExportObjectType::eotQuery,
                                .TableName = "Q",
                                .Fields = {{"A", true, 1, 5}},
@@ -58,20 +156,32 @@ TEST(Project, EveryExportTypeLoadsAsItWasSaved) {
                                .FilterSql = "1 = 1",
                                .OrderSql = "1",
                                .TextAllowUserDefinedWidths = true}};
-        saved.SaveToFile(folder / "first.xml");
-        QString text = QString::fromUtf8(ReadFile(folder / "first.xml"));
-        const QRegularExpressionMatch options = QRegularExpression("(?s)<ExportOptions>.*</ExportOptions>").match(text);
-        ASSERT_TRUE(options.hasMatch()) << saved.ExportType;
-        QString turned = options.captured();
-        turned.replace(">True<", ">_<").replace(">False<", ">True<").replace(">_<", ">False<");
-        text.replace(options.capturedStart(), options.capturedLength(), turned);
-        WriteFile(folder / "first.xml", text.toUtf8());
+        TProjectInfo defaults;
+        defaults.SetExportTypeCode(type);
+        defaults.ExportTables = {{.Fields = {{}}, .QuerySQL = {""}, .QueryParams = {{}}}};
+        TStorageNode given = saved.Save();
+        TStorageNode defaultTree = defaults.Save();
+        QMap<QString, QString> defaultValues;
+        for (const auto& [path, node] : ValuesOf(defaultTree))
+            defaultValues[path] = node->Text;
+        for (const auto& [path, node] : ValuesOf(given)) {
+            const QString section = path.section(u'/', 0, 0);
+            const bool asGiven = section != "ApplicationInfo" && section != "ExportType" && section != "ExportOptions";
+            EXPECT_FALSE(asGiven && defaultValues.contains(path) && defaultValues[path] == node->Text)
+                << path << " holds its default";
+        }
 
+        const TStorageNode turned = WithEveryOptionTurned(saved);
+        TProjectInfo first;
+        first.Load(turned);
+        EXPECT_THAT(first.LoadWarnings().join("\n"), testing::Not(HasText("ExportOptions")));
+        first.SaveToFile(folder / "first.xml");
         TProjectInfo loaded;
         loaded.LoadFromFile(folder / "first.xml");
+        EXPECT_EQ(Differences(turned, loaded.Save()), QStringList());
         loaded.SaveToFile(folder / "second.xml");
-        EXPECT_EQ(ReadFile(folder / "second.xml"), ReadFile(folder / "first.xml")) << saved.ExportType;
-        EXPECT_EQ(ReadFile(folder / "first.xml").contains("<DataFormats>"), UsesDataFormats(type)) << saved.ExportType;
+        EXPECT_EQ(ReadFile(folder / "second.xml"), ReadFile(folder / "first.xml"));
+        EXPECT_EQ(ReadFile(folder / "first.xml").contains("<DataFormats>"), UsesDataFormats(type));
     }
 }
 
