@@ -1,5 +1,7 @@
 #include "engine/WriterFactory.h"
 
+#include <type_traits>
+
 #include "engine/MySQLDumpOptions.h"
 #include "engine/OraExportOptions.h"
 #include "framework/FileDataWriter.h"
@@ -19,26 +21,38 @@
 #include "writers/office/XlsxDataWriter.h"
 #include "xbase/DBFDataWriter.h"
 
+namespace {
+
+template <typename Properties>
+std::unique_ptr<TDataWriterProperties> MakeProperties() {
+    static_assert(std::is_same_v<typename Properties::TAssigned, Properties>,
+                  "The settings class derives from the settings of another type, whose Assign would copy only what "
+                  "that other has: derive it from TAssignableProperties of itself.");
+    return std::make_unique<Properties>();
+}
+
+}  // namespace
+
 // Neither switch has a default, so that a type that one of them leaves out is a build error.
 
 std::unique_ptr<TDataWriterProperties> CreateWriterProperties(TExportType type) {
     switch (type) {
-    case TExportType::CSV: return std::make_unique<TCSVWriterProperties>();
-    case TExportType::Text: return std::make_unique<TTextFileWriterProperties>();
-    case TExportType::Excel: return std::make_unique<TExcelWriterProperties>();
-    case TExportType::XML: return std::make_unique<TXMLWriterProperties>();
-    case TExportType::Access: return std::make_unique<TAccessWriterProperties>();
-    case TExportType::DBF: return std::make_unique<TDBFWriterProperties>();
+    case TExportType::CSV: return MakeProperties<TCSVWriterProperties>();
+    case TExportType::Text: return MakeProperties<TTextFileWriterProperties>();
+    case TExportType::Excel: return MakeProperties<TExcelWriterProperties>();
+    case TExportType::XML: return MakeProperties<TXMLWriterProperties>();
+    case TExportType::Access: return MakeProperties<TAccessWriterProperties>();
+    case TExportType::DBF: return MakeProperties<TDBFWriterProperties>();
     case TExportType::RTF:
-    case TExportType::Word: return std::make_unique<TRtfWriterProperties>();
+    case TExportType::Word: return MakeProperties<TRtfWriterProperties>();
     case TExportType::ODT:
     case TExportType::ODS:
     case TExportType::DOCX:
-    case TExportType::XLSX: return std::make_unique<TOfficeWriterProperties>();
-    case TExportType::HTML: return std::make_unique<THtmlWriterProperties>();
-    case TExportType::Blob: return std::make_unique<TBlob2FileWriterProperties>();
-    case TExportType::MySQLDump: return std::make_unique<TMySQLDumpOptions>();
-    case TExportType::OraExport: return std::make_unique<TOraExportOptions>();
+    case TExportType::XLSX: return MakeProperties<TOfficeWriterProperties>();
+    case TExportType::HTML: return MakeProperties<THtmlWriterProperties>();
+    case TExportType::Blob: return MakeProperties<TBlob2FileWriterProperties>();
+    case TExportType::MySQLDump: return MakeProperties<TMySQLDumpOptions>();
+    case TExportType::OraExport: return MakeProperties<TOraExportOptions>();
     case TExportType::None: break;
     }
     return nullptr;

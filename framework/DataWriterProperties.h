@@ -76,10 +76,13 @@ public:
     virtual void SetObjectSettings([[maybe_unused]] const TObjectSettings& settings) {}
 };
 
-// Gives a settings class its Assign.
+// Gives a settings class its Assign. The class derives from it with itself as Self: one derived from the settings of
+// another type would be assigned as that type, and its own options lost; CreateWriterProperties refuses to build so.
 template <typename Self>
 class TAssignableProperties : public TDataWriterProperties {
 public:
+    using TAssigned = Self;
+
     void Assign(const TDataWriterProperties& source) override {
         if (const auto* same = dynamic_cast<const Self*>(&source))
             static_cast<Self&>(*this) = *same;
