@@ -33,6 +33,35 @@ const std::map<QString, QString> kNoise = {
     {"access", "!"},
 };
 
+// The forms of tokens, as the generator writes them, that the statements read of each dialect hold, and only those:
+// a form that a dialect stops reading, such as its quotes of names, fails by name, however few statements held it.
+const std::map<QString, QStringList> kForms = {
+    {"universal",
+     {R"("A""%1")", R"("Q %1")", "%1", "%1.5", "'it''s %1'", "'s%1'", "0x%1", "[B %1]", "[B]]%1]", "`G %1`", "n%1",
+      "{d '2001-%1'}"}},
+    {"oracle",
+     {R"("A""%1")", R"("Q %1")", "%1", "%1.5", "%1e-3", "&p%1", "'it''s %1'", "'s%1'", "0x%1", R"(:"P %1")", ":p%1",
+      "?p%1", "n%1", "{d '2001-%1'}"}},
+    {"sql92", {R"("A""%1")", R"("Q %1")", "%1", "%1.5", "'it''s %1'", "'s%1'", "0x%1", "n%1", "{d '2001-%1'}"}},
+    {"interbase", {R"("A""%1")", R"("Q %1")", "%1", "%1.5", "%1e-3", "'it''s %1'", "'s%1'", "0x%1", "n%1"}},
+    {"firebird", {R"("A""%1")", R"("Q %1")", "%1", "%1.5", "%1e-3", "'it''s %1'", "'s%1'", "0x%1", "n%1", "x'%1'"}},
+    {"mssql",
+     {R"("A""%1")", R"("Q %1")", "%1", "%1.5", "'it''s %1'", "'s%1'", "0x%1", R"(:"P %1")", ":p%1", "?p%1", "@p%1",
+      "N'n%1'", "[B %1]", "[B]]%1]", "n%1", "{d '2001-%1'}"}},
+    {"access",
+     {R"("A""%1")", R"("Q %1")", "#1/%1#", "%1", "%1.5", "'it''s %1'", "'s%1'", "0x%1", ":p%1", "?p%1", "@p%1",
+      "[B %1]", "[B]]%1]", "n%1"}},
+    {"mysql",
+     {R"("A""%1")", R"("Q %1")", "%1", "%1.5", "%1e-3", "'it''s %1'", "'s%1'", "0x%1", ":p%1", "?p%1", "@p%1", "`G %1`",
+      "n%1", "{d '2001-%1'}"}},
+    {"postgresql",
+     {R"("A""%1")", R"("Q %1")", "%1", "%1.5", "%1e-3", "'it''s %1'", "'s%1'", "0x'%1'", ">=", "b'01'", "e'e%1'", "n%1",
+      "u&'u%1'", "||"}},
+    {"db2",
+     {R"("A""%1")", R"("Q %1")", "%1", "%1.5", "%1e-3", "'it''s %1'", "'s%1'", "0x%1", "@p%1", "N'n%1'", "n%1",
+      "{d '2001-%1'}"}},
+};
+
 // Nonsense that a grammar reads in two ways: once its ALL is dropped, "first f(all x)" is a count and a select item.
 const QRegularExpression kAmbiguous(R"((first|skip) [^(]*\( all )");
 
@@ -48,8 +77,10 @@ protected:
         TSentenceGenerator generator(bench_.SyntaxProvider->GetSyntax(), options);
         QStringList texts;
         while (texts.size() < count) {
-            if (const QString text = generator.Next(entry); !text.contains(kAmbiguous))
+            if (const QString text = generator.Next(entry); !text.contains(kAmbiguous)) {
                 texts.append(text);
+                formsOf_[text] = generator.Forms();
+            }
         }
         std::ranges::stable_sort(texts, {}, &QString::size);
         return texts;
@@ -79,6 +110,8 @@ protected:
             const QStringList lost = Lost(text, written);
             // Without its idle ALL, a call such as "top f(all a)" may also be read as a word and a bracket.
             const bool stable = again == written || text.contains("( all ");
+            if (stable && lost.isEmpty())
+                read_ |= formsOf_[text];
             if ((!stable || !lost.isEmpty()) && ++failures <= 5) {
                 ADD_FAILURE() << "read:    " << text << "\nwritten: " << written << "\nagain:   " << again
                               << "\nlost:    " << lost.join(' ');
@@ -98,6 +131,8 @@ protected:
     }
 
     TDialectBench bench_{GetParam().Name};
+    std::map<QString, QSet<QString>> formsOf_;
+    QSet<QString> read_;
 
 private:
     // Literals must keep their text; words may change their case, and names their quotes. "$ 1" may be "$1".
@@ -130,6 +165,17 @@ TEST_P(RoundTrip, StatementsLoseNothingAndAreWrittenAsTheyReadAgain) {
     const auto echo = [this](const QString& text) { return bench_.Echo(text); };
     const QStringList statements = Generate(TvqEntry::SelectStatement, 1500);
     EXPECT_GT(Check(statements, echo), statements.size() * 9 / 10);
+    const auto own = kForms.find(GetParam().Name);
+    ASSERT_NE(own, kForms.end()) << "kForms has no line for the dialect";
+    const QStringList& forms = own->second;
+    const auto sorted = [](const QSet<QString>& set) {
+        QStringList list = set.values();
+        list.sort();
+        return list;
+    };
+    EXPECT_EQ(sorted(QSet(forms.begin(), forms.end()) - read_), QStringList()) << "forms that no statement read holds";
+    EXPECT_EQ(sorted(read_ - QSet(forms.begin(), forms.end())), QStringList())
+        << "forms read that kForms does not list";
     Check(Corpus(), echo);
 }
 

@@ -33,6 +33,7 @@ TSentenceGenerator::TSentenceGenerator(const TvqSyntax& syntax, TvqParserOptions
 
 QString TSentenceGenerator::Next(TvqEntry entry) {
     words_.clear();
+    forms_.clear();
     richness_ = 10 + static_cast<int>(random_() % 40);
     Write(syntax_.Grammar.Entry(entry));
     return words_.join(' ');
@@ -113,9 +114,12 @@ QString TSentenceGenerator::Sample(int kind) {
     const QString number = QString::number(words_.size() + 1);
     const size_t first = random_();
     for (size_t step = 0; step < std::size(kSamples); ++step) {
-        const QString sample = QString(kSamples[(first + step) % std::size(kSamples)]).replace("%1", number);
-        if (const auto tokens = syntax_.Scanner.Scan(sample); tokens.size() == 2 && tokens[0].Kind == kind)
+        const char* form = kSamples[(first + step) % std::size(kSamples)];
+        const QString sample = QString(form).replace("%1", number);
+        if (const auto tokens = syntax_.Scanner.Scan(sample); tokens.size() == 2 && tokens[0].Kind == kind) {
+            forms_.insert(form);
             return sample;
+        }
     }
     return "n" + number;
 }

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include <QSet>
+
 #include "querybuilder/ast/parsing/Grammar.h"
 #include "querybuilder/ast/parsing/Token.h"
 
@@ -14,6 +16,8 @@ public:
     TSentenceGenerator(const TvqSyntax& syntax, TvqParserOptions options);
 
     QString Next(TvqEntry entry);
+    // The samples of tokens, such as "[B %1]", that the last text holds.
+    const QSet<QString>& Forms() const { return forms_; }
 
 private:
     int ShortestLength(const TvqElement& element) const;
@@ -31,4 +35,5 @@ private:
     int nesting_ = 0;
     int richness_ = 0;  // per cent
     QStringList words_;
+    QSet<QString> forms_;
 };
