@@ -96,6 +96,7 @@ public:
     int Write(const QByteArray& line, const QByteArray& entry = {}, bool gone = false) {
         const std::scoped_lock lock(mutex_);
         ForThisProcess();
+        ForgetIfGone();
         if (gone && !live_.contains(entry))
             return 0;
         if (record_ < 0)
@@ -139,6 +140,7 @@ public:
     QStringList End() {
         const std::scoped_lock lock(mutex_);
         ForThisProcess();
+        ForgetIfGone();
         if (record_ < 0)
             return {};
         int code = std::exchange(unwritten_, 0);
@@ -178,6 +180,18 @@ private:
         live_.clear();
         id_ = RandomId();
         pid_ = getpid();
+    }
+
+    // A record whose folder has gone, as where the user deleted the state folder, went with what it named: that is no
+    // longer looked for, and the run starts a new record, in the state folder made again.
+    void ForgetIfGone() {
+        struct stat status {};
+        if (record_ < 0 || fstat(runs_->Descriptor(), &status) != 0 || status.st_nlink > 0)
+            return;
+        close(record_);
+        record_ = -1;
+        live_.clear();
+        unwritten_ = 0;
     }
 
     QString RecordName() const { return JoinPath(runs_ ? runs_->Path() : state_folder::Path(), id_ + kRecordExt); }

@@ -331,7 +331,9 @@ std::shared_ptr<const TOpenFolder> Open(const QString& name) {
     const std::scoped_lock lock(mutex);
     const QString path = name.isEmpty() ? folder : JoinPath(folder, name);
     std::shared_ptr<const TOpenFolder>& inner = (*opened)[{path, geteuid()}];
-    if (!inner) {
+    // One that has gone since, as one that the user deleted, is made again.
+    struct stat status {};
+    if (!inner || (fstat(inner->Descriptor(), &status) == 0 && status.st_nlink == 0)) {
         inner = std::make_shared<const TOpenFolder>(TWalk(folder, path).Run(), path);
     }
     return inner;

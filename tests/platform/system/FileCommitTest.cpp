@@ -16,6 +16,7 @@
 
 #include "platform/system/FileCommit.h"
 #include "platform/system/HiddenFiles.h"
+#include "platform/system/OpenFolder.h"
 #include "platform/system/OutputFile.h"
 #include "platform/system/PrivateFolder.h"
 #include "platform/system/StateFolder.h"
@@ -350,6 +351,49 @@ TEST(FileCommit, TheNextRunLeavesNoJournalNorRecordOfAnEndedRun) {
         EXPECT_TRUE(left.isEmpty() || (left.size() == 1 && left.front().endsWith(".run"))) << left.join(", ");
     }
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a", "b"}));
+}
+
+// The state folder deleted after a run, which kept its record where it left something: whether the folder is made
+// again where it was or lies elsewhere now, the next run keeps its record there, commits and ends with nothing to warn
+// of.
+TEST(FileCommit, ARunAfterTheStateFolderWasDeletedStartsARecordInTheOneMadeAgain) {
+    for (const bool leaves : {false, true}) {
+        for (const char* next : {"state", "elsewhere"}) {
+            SCOPED_TRACE(std::string(leaves ? "something left, " : "nothing left, ") + next);
+            const TTempFolder folder;
+            WriteFile(folder / "a", "a");
+            WriteFile(folder / "c", "c");
+            ASSERT_EQ(mkdir(Native(folder / "kept"), 0755), 0);
+            THoldingChild child([&] {
+                qputenv("XDG_STATE_HOME", Native(folder / "state"));
+                QStringList messages;
+                try {
+                    const auto kept = TOpenFolder::Open(folder / "kept");
+                    const QByteArray left = Native(hidden_files::kPrefix + hidden_files::ThisRunId() + "-left");
+                    close(hidden_files::MakeHiddenFile(*kept, left, 0600));
+                    if (!leaves)
+                        hidden_files::NoteGone(*kept, left);
+                    messages << EndRun();
+                    QDir(folder / "state").removeRecursively();
+                    qputenv("XDG_STATE_HOME", Native(folder / next));
+                    CommitThree(folder);
+                    // What the first run left goes in this one.
+                    hidden_files::NoteGone(*kept, left);
+                    messages << TakeCommitWarnings() << EndRun();
+                } catch (const EFileError& error) {
+                    messages << error.Message();
+                }
+                WriteFile(folder / "messages", messages.join(u'\n').toUtf8());
+                return char(1);
+            });
+            ASSERT_EQ(child.Said(), 1);
+            EXPECT_EQ(ReadFile(folder / "messages"), "");
+            EXPECT_TRUE(QFileInfo::exists(folder / "b"));
+            const QDir runs(folder / next + "/Quenmoor/runs");
+            EXPECT_TRUE(runs.exists());
+            EXPECT_EQ(runs.entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
 }
 
 // A run that cannot reach the folder of a killed commit, gone or another under its name, changes nothing there and
