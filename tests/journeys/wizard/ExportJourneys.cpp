@@ -159,6 +159,21 @@ TEST_F(Exporting, OneSessionWritesEveryFormatWithItsDefaults) {
     }
 }
 
+// The state folder, deleted while the wizard is open, is made again by the next export, which ends as the first did.
+TEST_F(Exporting, AStateFolderDeletedMeanwhileIsMadeAgainByTheNextExport) {
+    Start();
+    EnterDatabase();
+    ChooseTables({"SHOP.PRODUCTS"});
+    ChooseFormat(kCsv);
+    Export();
+    const QString state = Home / ".local/state/Quenmoor";
+    ASSERT_TRUE(QFileInfo(state).isDir());
+    ASSERT_TRUE(QDir(state).removeRecursively() && QFile::remove(Output / "SHOP.PRODUCTS.csv"));
+    Export();
+    EXPECT_TRUE(QFileInfo(state + "/runs").isDir());
+    EXPECT_THAT(Output.Files(), ElementsAre("SHOP.PRODUCTS.csv"));
+}
+
 TEST_F(Exporting, ProjectArgumentStartsAtOnceAndOpensTheResult) {
     WriteScript(Home / "bin/xdg-open", "echo \"$1\" >> \"$HOME/opened\"");
     qputenv("PATH", (Home / "bin").toUtf8() + ':' + qgetenv("PATH"));
