@@ -72,9 +72,7 @@ void TExportThread::Execute(std::stop_token stop) {
         objectIndex_ = *next;
         recordCount_ = -1;
         recordsDone_ = 0;
-        lastProgress_ = lastClock_ = {};
-        rowsBetweenClocks_ = 1;
-        rowsBeforeClock_ = 0;
+        lastProgress_ = {};
         engine_.IncStarted();
         Post(TExportStatus::Started);
 
@@ -505,7 +503,13 @@ bool TExportThread::WriteRecords(TDataSet& dataSet) {
         if (!TakeCount(false))
             return;
         abort = abort || recordCount_ == 0;
-        PostProgress(false);
+        if (recordsDone_ == recordCount_)
+            PostProgress(true);
+    };
+    // The clock is read once for the rows that came together, and not for each row.
+    loop.OnRowsWritten = [this](int64_t) {
+        if (TakeCount(false))
+            PostProgress(false);
     };
     loop.OnRowsEnd = [this](bool& abort) { abort = TakeCount(true) && recordCount_ == 0; };
     loop.Execute(dataSet);
@@ -565,20 +569,9 @@ void TExportThread::Post(TExportStatus status, int64_t count, const QString& tex
 }
 
 void TExportThread::PostProgress(bool force) {
-    const bool due = force || recordsDone_ == recordCount_;
-    if (!due && --rowsBeforeClock_ > 0)
-        return;
     const auto now = std::chrono::steady_clock::now();
-    if (!due) {
-        // Rows come a million a second or one a minute, so the clock is read as rarely as keeps about 10 ms apart.
-        constexpr int64_t kMostRowsBetween = 1024;
-        rowsBetweenClocks_ = now - lastClock_ < 10ms ? std::min(2 * rowsBetweenClocks_, kMostRowsBetween)
-                                                     : std::max<int64_t>(rowsBetweenClocks_ / 2, 1);
-        rowsBeforeClock_ = rowsBetweenClocks_;
-        lastClock_ = now;
-        if (now - lastProgress_ <= 1s)
-            return;
-    }
+    if (!force && now - lastProgress_ <= 1s)
+        return;
     lastProgress_ = now;
     Post(TExportStatus::Progress, recordsDone_);
 }

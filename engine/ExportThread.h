@@ -83,7 +83,4 @@ private:
     int64_t recordCount_ = -1;
     int64_t recordsDone_ = 0;
     std::chrono::steady_clock::time_point lastProgress_;
-    std::chrono::steady_clock::time_point lastClock_;
-    int64_t rowsBetweenClocks_ = 1;
-    int64_t rowsBeforeClock_ = 0;
 };

@@ -18,6 +18,8 @@ void TCoreDataExport::Execute(TDataSet& dataSet) {
             OnProgress(++count, aborted_);
         if (aborted_)
             return;
+        if (OnRowsWritten && !rows.HasRowsAtHand())
+            OnRowsWritten(count);
     }
     if (OnRowsEnd)
         OnRowsEnd(aborted_);

@@ -14,6 +14,9 @@ public:
 
     // After each record, with the number written so far. Setting abort stops the loop.
     std::function<void(int64_t count, bool& abort)> OnProgress;
+    // After the last of the records that have come, with the number written so far, before the loop waits for more,
+    // which may not come for a while: where to tell how far it has got.
+    std::function<void(int64_t count)> OnRowsWritten;
     // After the last record, before the writer puts its files in place. Setting abort stops the loop there.
     std::function<void(bool& abort)> OnRowsEnd;
 

@@ -44,15 +44,23 @@ bool TRowPipeline::TakeFilled() {
 
 void TRowPipeline::Read(const std::stop_token& stop) {
     TRowBatch* batch = nullptr;
+    TFillClock clock;
     try {
         while (!dataSet_.Eof()) {
-            if (!batch && !(batch = TakeEmpty(stop)))
-                return;
+            if (!batch) {
+                if (!(batch = TakeEmpty(stop)))
+                    return;
+                clock.BatchBegins();
+            }
+            batch->LimitRows(batch->RowCount() + clock.RowsBetweenLooks());
             dataSet_.Fill(*batch);
             if (dataSet_.Eof())
                 break;
-            // Rows that are at hand go to the writer before a fetch that may keep them waiting.
-            if (batch->IsFull() || dataSet_.NextFetches()) {
+            const bool waitedLong = clock.Look();
+            batch->LimitRows(TRowBatch::kMaxValues);
+            // Rows that are at hand go to the writer before a fetch that may keep them waiting, and those that have
+            // waited long enough before the batch is full.
+            if (batch->IsFull() || dataSet_.NextFetches() || waitedLong) {
                 const bool holdsView = batch->HoldsViewOfSource();
                 Hand(batch);
                 if (holdsView && !WaitUntilWritten(stop))
@@ -66,6 +74,23 @@ void TRowPipeline::Read(const std::stop_token& stop) {
         Hand(batch);
         End(std::current_exception());
     }
+}
+
+void TRowPipeline::TFillClock::BatchBegins() {
+    begun_ = looked_ = std::chrono::steady_clock::now();
+}
+
+bool TRowPipeline::TFillClock::Look() {
+    using namespace std::chrono_literals;
+    const auto now = std::chrono::steady_clock::now();
+    // Rows come a million a second or one a minute, so the clock is read as rarely as keeps its looks about a
+    // millisecond or a few apart.
+    if (now - looked_ < 1ms)
+        rowsBetweenLooks_ = std::min(2 * rowsBetweenLooks_, TRowBatch::kMaxValues);
+    else if (now - looked_ > 4ms)
+        rowsBetweenLooks_ = std::max<size_t>(rowsBetweenLooks_ / 2, 1);
+    looked_ = now;
+    return now - begun_ >= kMostHeld;
 }
 
 TRowBatch* TRowPipeline::TakeEmpty(const std::stop_token& stop) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -20,6 +21,10 @@ public:
     // up the other: with four, the reading thread waited for an empty batch several times as often.
     static constexpr size_t kBatches = 16;
 
+    // Rows that come slowly go to the writer once the first of them has waited this long, however few, so that the
+    // writer can tell how far it has got as the rows come.
+    static constexpr std::chrono::milliseconds kMostHeld{100};
+
     explicit TRowPipeline(TDataSet& dataSet);
     // Stops the reading, and waits for a fetch that is under way.
     ~TRowPipeline();
@@ -28,8 +33,25 @@ public:
     // The rows in their order, and none after the last. An error of the data set is raised here, after the rows that
     // came before it. A row is valid until the next call.
     std::optional<TRow> Next();
+    // Whether Next has a row without asking the reading thread for more, which may keep it waiting.
+    bool HasRowsAtHand() const { return writing_ && nextRow_ < writing_->RowCount(); }
 
 private:
+    // When the reading thread hands over a batch that is not full: it looks at the clock after some rows, as many as
+    // keep it from doing so for each row of a quick source.
+    class TFillClock {
+    public:
+        void BatchBegins();
+        size_t RowsBetweenLooks() const { return rowsBetweenLooks_; }
+        // Whether the rows of the batch have waited long enough.
+        bool Look();
+
+    private:
+        std::chrono::steady_clock::time_point begun_;
+        std::chrono::steady_clock::time_point looked_;
+        size_t rowsBetweenLooks_ = 1;
+    };
+
     void Read(const std::stop_token& stop);
     TRowBatch* TakeEmpty(const std::stop_token& stop);
     void Hand(TRowBatch*& batch);

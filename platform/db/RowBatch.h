@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -37,9 +38,12 @@ public:
     }
     void AddPut(size_t rows);
 
+    // Until Clear, the batch counts as full at this many rows, so that rows that come slowly can be handed over before
+    // it is.
+    void LimitRows(size_t rows) { rowLimit_ = std::min(rows, kMaxValues); }
     bool IsEmpty() const { return rowCount_ == 0; }
     bool IsFull() const {
-        return holdsView_ || valueCount_ + columnCount_ > kMaxValues || rowCount_ == kMaxValues || kept_ >= kMaxBytes;
+        return holdsView_ || valueCount_ + columnCount_ > kMaxValues || rowCount_ >= rowLimit_ || kept_ >= kMaxBytes;
     }
     bool HoldsViewOfSource() const { return holdsView_; }
     size_t RowCount() const { return rowCount_; }
@@ -67,6 +71,7 @@ private:
 
     size_t columnCount_ = 0;
     size_t rowCount_ = 0;
+    size_t rowLimit_ = kMaxValues;
     size_t valueCount_ = 0;
     size_t capacity_ = 0;
     std::unique_ptr<TCell[]> cells_;

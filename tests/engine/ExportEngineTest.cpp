@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include <QDir>
@@ -97,6 +98,129 @@ TEST_F(TEngineTest, ACountBesideTheRowsIsToldFirstAndDecidesAsOneBeforeThem) {
         EXPECT_EQ(KindsOf(0), (std::vector{1, 2, 5, 7}));
         EXPECT_EQ(Messages.back().Count, 0);
         EXPECT_EQ(Folder.Files(), QStringList{"SLOW.csv"});
+    }
+}
+
+// A source whose rows come slowly, as from a view that works on each row: every row waits some milliseconds. It and
+// its clones note when they had read each, so that what was told can be held against what had come by then.
+class TSlowSource : public TOraSqlDatabase {
+public:
+    using TClock = std::chrono::steady_clock;
+
+    TSlowSource(const QString& fileName, std::chrono::milliseconds wait) : wait_(wait) { SetDatabaseName(fileName); }
+
+    std::unique_ptr<TCoreDatabase> Clone() const override {
+        auto clone = std::make_unique<TSlowSource>(GetDatabaseName(), wait_);
+        clone->reading_ = reading_;
+        return clone;
+    }
+    std::unique_ptr<TDataSet> CreateQuery(const QString& sql) override {
+        std::unique_ptr<TDataSet> rows = TOraSqlDatabase::CreateQuery(sql);
+        if (sql.startsWith("select count(*)"))
+            return rows;
+        return std::make_unique<TSlowRows>(std::move(rows), wait_, reading_);
+    }
+
+    // Of the rows read by then.
+    int64_t ReadBy(TClock::time_point moment) const {
+        const std::scoped_lock lock(reading_->Mutex);
+        return std::ranges::upper_bound(reading_->Read, moment) - reading_->Read.begin();
+    }
+    std::vector<TClock::time_point> Read() const {
+        const std::scoped_lock lock(reading_->Mutex);
+        return reading_->Read;
+    }
+
+private:
+    struct TReading {
+        std::mutex Mutex;
+        std::vector<TClock::time_point> Read;
+    };
+
+    class TSlowRows : public TDataSet {
+    public:
+        TSlowRows(std::unique_ptr<TDataSet> rows, std::chrono::milliseconds wait, std::shared_ptr<TReading> reading)
+            : rows_(std::move(rows)), wait_(wait), reading_(std::move(reading)) {}
+
+        void Open() override {
+            rows_->Open();
+            columns_ = rows_->Columns();
+            Take();
+        }
+        void Close() override {
+            rows_->Close();
+            active_ = false;
+        }
+        void Next() override {
+            rows_->Next();
+            Take();
+        }
+        void Describe() override {
+            rows_->Describe();
+            columns_ = rows_->Columns();
+        }
+
+    private:
+        void Take() {
+            active_ = rows_->Active();
+            eof_ = rows_->Eof();
+            row_.assign(rows_->Row().begin(), rows_->Row().end());
+            if (eof_)
+                return;
+            std::this_thread::sleep_for(wait_);
+            const std::scoped_lock lock(reading_->Mutex);
+            reading_->Read.push_back(TClock::now());
+        }
+
+        std::unique_ptr<TDataSet> rows_;
+        const std::chrono::milliseconds wait_;
+        const std::shared_ptr<TReading> reading_;
+    };
+
+    const std::chrono::milliseconds wait_;
+    std::shared_ptr<TReading> reading_ = std::make_shared<TReading>();
+};
+
+// Far fewer rows than a batch holds, which come over seconds: the user sees them come about once a second, each count
+// of the rows that had come by then, and a speed that is that of the rows.
+TEST_F(TEngineTest, TellsOfRowsThatComeSlowlyOnceASecondAsTheyCome) {
+    using TClock = TSlowSource::TClock;
+    TSlowSource source(Database.GetDatabaseName(), 4ms);
+    source.Connect();
+    Source = &source;
+    AddQuery("SLOW", "select i from BIG where i <= 800");
+    std::vector<std::pair<TClock::time_point, int64_t>> told;
+    OnProgress = [&](const TProgressMessage& message, TExportEngine&) {
+        if (message.Status == TExportStatus::Progress)
+            told.emplace_back(TClock::now(), message.Count);
+    };
+    ASSERT_TRUE(Run()) << Errors();
+    ASSERT_EQ(Read("SLOW.csv").count('\n'), 800);
+
+    const std::vector<TClock::time_point> read = source.Read();
+    ASSERT_EQ(read.size(), size_t{800});
+    const TClock::time_point first = read.front();
+    const TClock::time_point last = read.back();
+    const double rate = 799 * 1000.0 / std::chrono::duration<double, std::milli>(last - first).count();
+    ASSERT_FALSE(told.empty());
+    EXPECT_LT(told.front().first - first, 1200ms);
+    EXPECT_EQ(told.back().second, 800);
+    for (size_t i = 1; i < told.size(); ++i) {
+        const auto [when, count] = told[i];
+        const auto [before, countBefore] = told[i - 1];
+        SCOPED_TRACE(testing::Message() << count << " rows after " << (when - first) / 1ms << " ms");
+        if (before < last) {
+            EXPECT_LT(when - before, 1200ms);
+        }
+        // Rows wait for the writer a fraction of a second at most.
+        EXPECT_GE(count, source.ReadBy(when - 250ms));
+        // As the progress list works out the speed.
+        const int64_t ms = (when - before) / 1ms;
+        if (ms > 0 && count != countBefore) {
+            const double speed = (count - countBefore) * 1000.0 / ms;
+            EXPECT_GT(speed, rate / 2.5);
+            EXPECT_LT(speed, rate * 2.5);
+        }
     }
 }
 
