@@ -63,6 +63,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // Reached with Tab, to scroll a text that the box cannot show whole.
         setFocusPolicy(Qt::TabFocus);
         viewport()->setAutoFillBackground(false);
@@ -71,12 +72,20 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
+    // The scroll bar is there only where the room cuts the text. Where it came as needed, a text that had once been
+    // laid out narrower kept it, and lines one word short of their width in a box of their height.
     void SetRoom(QSize room) {
         room_ = room;
+        setVerticalScrollBarPolicy(Measure().second ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         updateGeometry();
     }
 
-    QSize sizeHint() const override {
+    QSize sizeHint() const override { return Measure().first; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    // The size that the text asks for, and whether the room cuts it.
+    std::pair<QSize, bool> Measure() const {
         const std::unique_ptr<QTextDocument> probe(document()->clone());
         probe->setDefaultFont(font());
         probe->setTextWidth(-1);
@@ -84,16 +93,14 @@ public:
         int width = std::min({static_cast<int>(std::ceil(probe->idealWidth())), readable, room_.width()});
         probe->setTextWidth(width);
         int height = static_cast<int>(std::ceil(probe->size().height()));
-        if (height > room_.height()) {
+        const bool cut = height > room_.height();
+        if (cut) {
             height = room_.height();
             width = std::min(width + verticalScrollBar()->sizeHint().width(), room_.width());
         }
-        return QSize(width, height).expandedTo({1, 1});
+        return {QSize(width, height).expandedTo({1, 1}), cut};
     }
 
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-private:
     QSize room_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
 };
 

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -194,6 +195,34 @@ TEST_F(BaseWindows, MessageShowsItsWholeTextOnEveryScreen) {
             });
             ShowInformation(text);
         }
+    }
+}
+
+// However its text was laid out on the way to its size, a text that fits the box shows whole, with no scroll bar in its
+// place: the box of a time-out kept "timeout!" out of sight behind one.
+TEST_F(BaseWindows, MessageThatFitsShowsWholeWithoutScrollBar) {
+    for (const QString& text : {QString("Export has been aborted by timeout!"),
+                                QString("Data export process completed successfully!\r\n1 of 1 object(s) has been "
+                                        "exported successfully.\r\nExport time: 8s 120msec")}) {
+        SCOPED_TRACE(text.toStdString());
+        Dialogs.Expect([&](QDialog& dialog) {
+            ShowWindow(dialog);
+            auto& shown = Find<QTextEdit>(dialog, "meMessage");
+            // As when the box was narrow for a moment, before it took its size.
+            const QSize size = shown.size();
+            shown.resize(size.width() / 3, size.height());
+            QApplication::processEvents();
+            dialog.layout()->invalidate();
+            dialog.layout()->activate();
+            QApplication::processEvents();
+            Screenshot(dialog, text.contains("\r\n") ? "message-fits-summary" : "message-fits-time-out");
+            EXPECT_EQ(shown.size(), size);
+            EXPECT_FALSE(shown.verticalScrollBar()->isVisible());
+            EXPECT_LE(shown.document()->size().height(), shown.viewport()->height());
+            EXPECT_EQ(shown.document()->lineCount(), text.count("\r\n") + 1);
+            ClickButton(dialog, "OK");
+        });
+        ShowWarning(text);
     }
 }
 
