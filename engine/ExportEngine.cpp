@@ -95,6 +95,8 @@ void TExportEngine::Start(const TProjectInfo& project) {
         return StartThread<TExportExternalAppThread>();
     for (size_t worker = WorkerCount(); worker > 0; --worker)
         StartThread<TExportThread>();
+    if (threads_.empty())
+        endTick_ = std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
 void TExportEngine::Abort() {
@@ -112,6 +114,13 @@ bool TExportEngine::IsTimedOut(std::chrono::steady_clock::time_point now) const 
     const TPerformanceOptions& options = project_->PerformanceOptions;
     return options.UseExportTimeout &&
            std::chrono::floor<std::chrono::minutes>(now - startTick_).count() > options.ExportTimeout;
+}
+
+std::chrono::milliseconds TExportEngine::Elapsed() const {
+    const std::chrono::steady_clock::rep end = endTick_;
+    const auto endTick = end != 0 ? std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(end))
+                                  : std::chrono::steady_clock::now();
+    return std::chrono::floor<std::chrono::milliseconds>(endTick - startTick_);
 }
 
 bool TExportEngine::Succeeded() const {
@@ -322,14 +331,20 @@ void TExportEngine::StartThread() {
     try {
         threads_.emplace_back([this] {
             Thread(*this).Execute(stop_.get_token());
-            --runningCount_;
+            EndThread();
         });
     } catch (const std::system_error&) {
         // Fewer workers than were asked for still export everything.
-        --runningCount_;
+        EndThread();
         if (threads_.empty())
             throw;
     }
+}
+
+void TExportEngine::EndThread() {
+    const auto now = std::chrono::steady_clock::now();
+    if (--runningCount_ == 0)
+        endTick_ = now.time_since_epoch().count();
 }
 
 QString ApplyFileNameDateTemplate(const QString& nameTemplate, const QString& fileName, const QDateTime& moment,

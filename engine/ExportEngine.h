@@ -39,6 +39,8 @@ public:
     void WaitFor();
     bool IsRunning() const { return runningCount_ > 0; }
     bool IsTimedOut(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now()) const;
+    // From Start to the end of its last thread, however long its end is waited for; so far while it runs.
+    std::chrono::milliseconds Elapsed() const;
 
     const TProjectInfo& Project() const { return *project_; }
     size_t StartedCount() const { return startedCount_; }
@@ -124,10 +126,12 @@ private:
     size_t WorkerCount() const;
     template <typename Thread>
     void StartThread();
+    void EndThread();
 
     const TProjectInfo* project_ = nullptr;
     QDateTime startTime_;
     std::chrono::steady_clock::time_point startTick_;
+    std::atomic<std::chrono::steady_clock::rep> endTick_ = 0;  // since the clock's epoch; 0 until the run has ended
     QString singleFileName_;
     QStringList warnings_;
     QStringList endWarnings_;

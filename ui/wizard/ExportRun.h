@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QElapsedTimer>
-
 #include "engine/ExportEngine.h"
 
 // An export in progress. The engine borrows the project, so it must go first.
 struct TExportRun {
     TProjectInfo Project;
     TExportEngine Engine;
-    QElapsedTimer Clock;
     bool TimedOut = false;
 };

@@ -25,7 +25,6 @@ void TfmExportWizard::DoFinish() {
     run->Engine.OnProgress = QueuedTo(*ExportProgressFrame, Guard([this](const TProgressMessage& message) {
         ExportProgressFrame->HandleProgressMessage(message);
     }));
-    run->Clock.start();
     run->Engine.Start(run->Project);
 
     run_ = std::move(run);
@@ -84,7 +83,7 @@ void TfmExportWizard::EndRun() {
 void TfmExportWizard::ShowCompletion(const TExportRun& run) {
     const TExportEngine& engine = run.Engine;
     const TExportType type = run.Project.GetExportTypeCode();
-    const QString text = BuildExportSummary(engine, run.TimedOut, run.Clock.elapsed());
+    const QString text = BuildExportSummary(engine, run.TimedOut, engine.Elapsed().count());
     // A run that was stopped, as one in which something failed, has not exported all that it was asked to.
     const bool hadErrors = !engine.Succeeded();
     if (engine.SucceededCount() == 0 && !(IsExternalToolExport(type) && engine.Succeeded()))

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <thread>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -200,9 +202,17 @@ TEST_F(Exporting, AJournalOfAnEarlierVersionBesideTheFilesIsNamedInAWarningAndTh
             Screenshot(dialog, "hidden-file-left-alone");
             EXPECT_THAT(AllTextOf(dialog), HasText("The hidden file '" + journal +
                                                    "' was left as it is: it was written by an earlier version"));
+            // Read for a while, as the run ends: the time of the run is its own.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             ClickButton(dialog, "OK");
         });
-        ExpectResult("completed successfully");
+        Dialogs.Expect([](QDialog& dialog) {
+            const QString text = AllTextOf(dialog);
+            EXPECT_THAT(text, HasText("completed successfully"));
+            EXPECT_TRUE(text.contains(QRegularExpression("Export time: [0-9]+msec"))) << text.toStdString();
+            Click(dialog, "bOk");
+        });
+        Dialogs.ExpectMessage("Save Current Project", "Cancel");
     });
     WaitForDialogs();
     EXPECT_THAT(Statuses(), ElementsAre("SHOP.PRODUCTS|Completed"));
