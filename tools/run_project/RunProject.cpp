@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QScopeGuard>
 
 #include "engine/ExportEngine.h"
@@ -190,8 +189,6 @@ int RunProject(const QString& fileName) {
     TExportEngine engine;
     engine.Database = &database;
     engine.OnProgress = [&](const TProgressMessage& message) { printer.Take(message); };
-    QElapsedTimer clock;
-    clock.start();
     stop_signals::Watch(&engine);
     const auto unwatch = qScopeGuard([] { stop_signals::Watch(nullptr); });
     engine.Start(project);
@@ -207,7 +204,7 @@ int RunProject(const QString& fileName) {
         Print("Warning: " + warning, stderr);
     if (!IsExternalToolExport(project.GetExportTypeCode()))
         printer.PrintNotRun();
-    Print(BuildExportSummary(engine, timedOut, clock.elapsed()));
+    Print(BuildExportSummary(engine, timedOut, engine.Elapsed().count()));
     if (const int signal = stop_signals::received)
         return 128 + signal;
     return engine.Succeeded() ? 0 : 1;
