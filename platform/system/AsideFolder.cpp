@@ -63,7 +63,7 @@ TAside::~TAside() {
     }
 }
 
-const TOpenFolder& TAside::OwnIn(const TOpenFolder& folder) {
+const TOpenFolder& TAside::Prepare(const TOpenFolder& folder) {
     struct stat status {};
     if (fstat(folder.Descriptor(), &status) != 0)
         FailToWrite(folder.Path(), errno);
@@ -74,9 +74,18 @@ const TOpenFolder& TAside::OwnIn(const TOpenFolder& folder) {
         FailToWrite(folder.Path(), errno);
     auto held = std::make_unique<TOpenFolder>(copy, folder.Path());
     const QByteArray name = Native(ExtractFileName(HiddenNameBeside(JoinPath(folder.Path(), "x"))));
-    NoteFolderToMake(*held, name);
-    std::shared_ptr<const TOpenFolder> own = held->MakePrivate(QFile::decodeName(name));
-    NoteMadeFolder(*held, name, own->Descriptor(), {kAnyName});
+    std::shared_ptr<const TOpenFolder> own;
+    try {
+        own = MakeOwnFolder(*held, name, {kAnyName});
+    } catch (const EFileError& error) {
+        const int code = errno;
+        const EFileError told(
+            Format("Where others can rename files, an export changes them only through a folder of "
+                   "its own there, and none can be made. %s",
+                   error.Message()));
+        errno = code;
+        throw told;
+    }
     return *made_.insert_or_assign({status.st_dev, status.st_ino}, TOwn{std::move(held), name, std::move(own)})
                 .first->second.Own;
 }
@@ -106,7 +115,7 @@ TStep TAside::Act(const TOpenFolder& folder, const QByteArray& name, const TFile
     }
     const TOpenFolder* own = nullptr;
     try {
-        own = &OwnIn(folder);
+        own = &Prepare(folder);
     } catch (const EFileError&) {
         if (errno == 0)
             errno = EIO;
@@ -133,6 +142,24 @@ bool TAside::PutBack(const TOpenFolder& folder, const TOpenFolder& own, const QB
     if (code != 0 && warn_)
         warn_(LeftWarning(folder, own, name, code));
     return code == 0;
+}
+
+std::shared_ptr<const TOpenFolder> MakeOwnFolder(const TOpenFolder& folder, const QByteArray& name,
+                                                 const QList<QByteArray>& inner) {
+    NoteFolderToMake(folder, name);
+    try {
+        std::shared_ptr<const TOpenFolder> own = folder.MakePrivate(QFile::decodeName(name));
+        NoteMadeFolder(folder, name, own->Descriptor(), inner);
+        return own;
+    } catch (const EFileError&) {
+        const int code = errno;
+        // Where it cannot be made, nothing of it is left; one made that the record cannot take stays in its care.
+        struct stat status {};
+        if (fstatat(folder.Descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+            NoteGone(folder, name);
+        errno = code;
+        throw;
+    }
 }
 
 void DeleteMadeFile(TAside& aside, const TOpenFolder& folder, const QByteArray& name) noexcept {

@@ -44,6 +44,10 @@ public:
     TStep Act(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
               const QByteArray& to = {}, int flags = 0);
 
+    // The run's folder of its own in that folder, made where it has none yet. Raises EFileError, naming why, where
+    // none can be made: an object fails so before its first hidden file in a folder where others can rename.
+    const TOpenFolder& Prepare(const TOpenFolder& folder);
+
 private:
     struct TOwn {
         std::unique_ptr<TOpenFolder> Folder;  // a descriptor of its own of the folder that holds it
@@ -51,13 +55,17 @@ private:
         std::shared_ptr<const TOpenFolder> Own;
     };
 
-    // Raises EFileError where it cannot be made.
-    const TOpenFolder& OwnIn(const TOpenFolder& folder);
     bool PutBack(const TOpenFolder& folder, const TOpenFolder& own, const QByteArray& name);
 
     std::function<void(const QString&)> warn_;
     std::map<std::pair<dev_t, ino_t>, TOwn> made_;
 };
+
+// A folder of the run's own under that name in folder, which only this user can enter, named in the record before it
+// is made and then with its identity and the names that are to be used in it (HiddenFiles.h); one that cannot be made
+// so is gone again, and noted so, before this raises EFileError.
+std::shared_ptr<const TOpenFolder> MakeOwnFolder(const TOpenFolder& folder, const QByteArray& name,
+                                                 const QList<QByteArray>& inner);
 
 // Deletes a hidden file that the run made and gives up, through the step, and notes it as gone; one that another file
 // has taken the place of under its name stays in the record, for the next run to look for.

@@ -130,6 +130,12 @@ private:
     int links_ = 0;
 };
 
+[[noreturn]] void FailToMake(const QString& folder, int code, const QString& reason) {
+    const EFileError error(Format("Cannot create the folder '%s'. %s", folder, reason));
+    errno = code;
+    throw error;
+}
+
 std::shared_ptr<const TOpenFolder> Reached(int descriptor) {
     return descriptor < 0 ? nullptr : std::make_shared<const TOpenFolder>(descriptor, PathOf(descriptor));
 }
@@ -147,18 +153,24 @@ std::shared_ptr<const TOpenFolder> TOpenFolder::OpenRelative(const QString& rela
 std::shared_ptr<const TOpenFolder> TOpenFolder::MakePrivate(const QString& name) const {
     const QString shown = JoinPath(path_, name);
     if (mkdirat(descriptor_, Native(name).constData(), 0700) != 0)
-        throw EFileError(Format("Cannot create the folder '%s'. %s", shown, SysErrorMessage(errno)));
+        FailToMake(shown, errno, SysErrorMessage(errno));
     // Others who can write here could have put another folder under the name meanwhile.
-    const int descriptor = openat(descriptor_, Native(name).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    TDescriptor opened(openat(descriptor_, Native(name).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
-    if (descriptor < 0 || fstat(descriptor, &status) != 0 || status.st_uid != geteuid() ||
-        (status.st_mode & 077) != 0) {
-        const int code = descriptor < 0 ? errno : EEXIST;
-        if (descriptor >= 0)
-            close(descriptor);
-        throw EFileError(Format("Cannot create the folder '%s'. %s", shown, SysErrorMessage(code)));
-    }
-    return Reached(descriptor);
+    if (opened.Get() < 0 || fstat(opened.Get(), &status) != 0)
+        FailToMake(shown, errno, SysErrorMessage(errno));
+    if (status.st_uid == geteuid() && (status.st_mode & 077) == 0)
+        return Reached(opened.Release());
+    // A file system that shows every file as one user's, or with one mode, makes none that is this user's alone. What
+    // was made goes, while it is the folder that was checked and empty.
+    struct stat named {};
+    if (fstatat(descriptor_, Native(name).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == status.st_ino && named.st_dev == status.st_dev)
+        unlinkat(descriptor_, Native(name).constData(), AT_REMOVEDIR);
+    FailToMake(shown, EACCES,
+               status.st_uid != geteuid() ? QString("It shows as another user's, though this user made it.")
+                                          : QString("It shows as one that others can enter, though it was made "
+                                                    "for this user alone."));
 }
 
 bool TOpenFolder::OthersCanRename() const {

@@ -19,7 +19,8 @@ public:
     static std::shared_ptr<const TOpenFolder> Open(const QString& folder, bool create = true);
     // A folder below this one or, by "..", beside it.
     std::shared_ptr<const TOpenFolder> OpenRelative(const QString& relative, bool create = true) const;
-    // A new folder in this one under that name, which only this user can enter.
+    // A new folder in this one under that name, which only this user can enter. Raises EFileError, with errno saying
+    // why, where none can be made so; one that it made but that the file system shows otherwise goes again.
     std::shared_ptr<const TOpenFolder> MakePrivate(const QString& name) const;
 
     TOpenFolder(int descriptor, QString path);

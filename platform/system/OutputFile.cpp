@@ -84,6 +84,15 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access, std::shared_ptr<c
     const mode_t mode = access != TFileAccess::Default        ? 0600
                         : exists && S_ISREG(existing.st_mode) ? existing.st_mode & 0666
                                                               : 0666;
+    // Where others can rename, every step of its commit goes through a folder of the run's own there: one that cannot
+    // be made fails the object before it leaves anything.
+    if (folder_->OthersCanRename()) {
+        try {
+            hidden_files::TAside(hidden_files::AddCommitWarning).Prepare(*folder_);
+        } catch (const EFileError& error) {
+            refuse(error.Message());
+        }
+    }
     descriptor_ = hidden_files::MakeHiddenFile(*folder_, Native(ExtractFileName(pendingName_)), mode);
     if (descriptor_ < 0)
         refuse(SysErrorMessage(errno));

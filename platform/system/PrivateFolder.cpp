@@ -22,16 +22,6 @@
 
 namespace {
 
-// Named in the run's record before it is made, and with its identity and the names of the files in it once it is, so
-// that after a kill the next run deletes it and those files, and nothing else under its name.
-std::shared_ptr<const TOpenFolder> MakeOwn(const TOpenFolder& folder, const QByteArray& ownName,
-                                           const QList<QByteArray>& inner) {
-    hidden_files::NoteFolderToMake(folder, ownName);
-    std::shared_ptr<const TOpenFolder> own = folder.MakePrivate(QFile::decodeName(ownName));
-    hidden_files::NoteMadeFolder(folder, ownName, own->Descriptor(), inner);
-    return own;
-}
-
 QList<QByteArray> NamesIn(const QByteArray& name, const QStringList& suffixes) {
     QList<QByteArray> names{name};
     for (const QString& suffix : suffixes)
@@ -77,7 +67,8 @@ TPrivateFolder::TPrivateFolder(const QString& fileName, QStringList suffixes)
       suffixes_(std::move(suffixes)),
       folder_(TOpenFolder::Open(ExtractFilePath(fileName))),
       ownName_(QFile::encodeName(ExtractFileName(HiddenNameBeside(fileName)))),
-      own_(MakeOwn(*folder_, ownName_, NamesIn(name_, suffixes_))) {}
+      // After a kill the next run deletes it and the files of those names in it, and nothing else under its name.
+      own_(hidden_files::MakeOwnFolder(*folder_, ownName_, NamesIn(name_, suffixes_))) {}
 
 TPrivateFolder::~TPrivateFolder() {
     hidden_files::TAside aside(hidden_files::AddCommitWarning);

@@ -78,16 +78,16 @@ public:
 };
 
 // A folder on a FAT file system of the test's own, which has no second links and cannot be asked to leave a name
-// alone, mounted by fusefat where the test can make one.
+// alone, mounted by fusefat where the test can make one, with the options given beside "rw+".
 class TFatFolder : public TFuseMount {
 public:
-    TFatFolder() {
+    explicit TFatFolder(const QString& options = {}) {
         const QString image = Base() / "fat.img";
         const QString format = QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"});
         if (format.isEmpty() || !QFile(image).open(QIODevice::WriteOnly) || !QFile::resize(image, 16 << 20))
             return;
         if (std::system(QFile::encodeName("'" + format + "' '" + image + "' >/dev/null 2>&1").constData()) == 0)
-            Mount("fusefat", {"-o", "rw+", image});
+            Mount("fusefat", {"-o", "rw+" + (options.isEmpty() ? "" : u',' + options), image});
     }
 
     QString Path() const { return MountPoint(); }
@@ -151,5 +151,32 @@ TEST(NoSecondLinks, ACommitLeavesNoRecordAndNoHiddenFileBehind) {
     EXPECT_EQ(EndRun(), QStringList());
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList({"a", "b"}));
     EXPECT_EQ(ReadFile(out + "/a"), "new a");
+    EXPECT_EQ(QDir(state_folder::Path() + "/runs").entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Where every file of a folder shows as another user's, that user may rename anything in it, and the folder of the
+// run's own through which it would change files there cannot be one that only this user can enter: each object fails
+// before its first hidden file, saying so, and leaves nothing there or in the state folder, run after run.
+TEST(NoSecondLinks, AFolderWhereTheRunCannotMakeAFolderOfItsOwnFailsBeforeItWritesAndLeavesNothing) {
+    const TFatFolder folder("uid=1001");
+    if (!folder.Mounted())
+        GTEST_SKIP() << "needs root, fusefat, mkfs.vfat and /dev/fuse";
+    const QString out = folder.Path();
+    WriteFile(out + "/a", "a");
+    WriteFile(out + "/c", "c");
+    for (int run = 0; run < 2; ++run) {
+        try {
+            CommitThree(out);
+            ADD_FAILURE() << "the commit went through";
+        } catch (const EFileError& error) {
+            EXPECT_THAT(error.Message(), HasText("Cannot create the file '" + out + "/a'.")) << error.Message();
+            EXPECT_THAT(error.Message(), HasText("It shows as another user's, though this user made it."))
+                << error.Message();
+        }
+        EXPECT_EQ(RecoverFolders({out}), QStringList());
+    }
+    EXPECT_EQ(TakeCommitWarnings(), QStringList());
+    EXPECT_EQ(EndRun(), QStringList());
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"a", "c"}));
     EXPECT_EQ(QDir(state_folder::Path() + "/runs").entryList(QDir::Files | QDir::Hidden), QStringList());
 }
