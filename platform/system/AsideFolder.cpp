@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <QFile>
@@ -23,6 +24,9 @@ namespace {
 // How often, a millisecond apart, an entry is taken aside again where another file stood under its name: one that
 // somebody swaps in for a moment is back under its own name by then. Nobody can hold the step up for longer.
 constexpr int kAttempts = 8;
+// How often the folder is read for an entry that is not under its name: a listing may miss one that is renamed as it
+// is read.
+constexpr int kPasses = 3;
 
 QString Shown(const TOpenFolder& folder, const QByteArray& name) {
     return JoinPath(folder.Path(), QFile::decodeName(name));
@@ -47,7 +51,44 @@ QString LeftWarning(const TOpenFolder& folder, const TOpenFolder& own, const QBy
                                    Shown(folder, name), Shown(own, name), SysErrorMessage(code));
 }
 
+// The names in the folder of entries with that inode number, as its listing gives them, or only those of hidden files
+// and folders.
+std::vector<QByteArray> NamesOf(const TOpenFolder& folder, ino_t inode, bool hiddenOnly) {
+    std::vector<QByteArray> names;
+    const QByteArray prefix = hiddenOnly ? Native(kPrefix) : QByteArray();
+    ListFolder(folder.Descriptor(), [&](const char* entry, ino_t each) {
+        if (each == inode && std::string_view(entry).starts_with(prefix.constData()))
+            names.emplace_back(entry);
+    });
+    return names;
+}
+
+QString FoundWarning(const TOpenFolder& folder, const QByteArray& name, const QByteArray& found, const QByteArray& to,
+                     int flags, TStep there) {
+    return Format(
+        "The hidden %s '%s' was found as '%s', where another user who can rename in the folder had moved "
+        "it, and was %s from there%s",
+        (flags & AT_REMOVEDIR) != 0 ? "folder" : "file", Shown(folder, name), Shown(folder, found),
+        to.isEmpty() ? QString("deleted") : Format("put in place as '%s'", Shown(folder, to)),
+        there == TStep::Another ? "; what bears its name now is not the export's, and was left as it is." : ".");
+}
+
 }  // namespace
+
+std::optional<QByteArray> FindEntry(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
+                                    bool anyName) {
+    if (TFileIdentity::At(folder.Descriptor(), name) == identity)
+        return name;
+    if (!identity.Proven() || !folder.OthersCanRename())
+        return std::nullopt;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (const QByteArray& each : NamesOf(folder, identity.Inode, !anyName)) {
+            if (TFileIdentity::At(folder.Descriptor(), each) == identity)
+                return each;
+        }
+    }
+    return std::nullopt;
+}
 
 TAside::TAside(std::function<void(const QString&)> warn) : warn_(std::move(warn)) {}
 
@@ -55,11 +96,18 @@ TAside::~TAside() {
     for (auto& [key, made] : made_) {
         // Others who can rename in the folder may have put another folder under the name meanwhile.
         const std::optional<TFileIdentity> own = TFileIdentity::Of(made.Own->Descriptor());
-        if (!own || TFileIdentity::At(made.Folder->Descriptor(), made.Name) != own)
+        const std::optional<QByteArray> found = own ? FindEntry(*made.Folder, made.Name, *own, true) : std::nullopt;
+        if (!found)
             continue;
         // Where something was left in it, it stays for the next run, which puts that back.
-        if (unlinkat(made.Folder->Descriptor(), made.Name, AT_REMOVEDIR) == 0)
-            NoteGone(*made.Folder, made.Name);
+        if (unlinkat(made.Folder->Descriptor(), *found, AT_REMOVEDIR) != 0)
+            continue;
+        NoteGone(*made.Folder, made.Name);
+        if (*found != made.Name && warn_) {
+            const bool taken = faccessat(made.Folder->Descriptor(), made.Name, F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+            warn_(FoundWarning(*made.Folder, made.Name, *found, {}, AT_REMOVEDIR,
+                               taken ? TStep::Another : TStep::Missing));
+        }
     }
 }
 
@@ -92,6 +140,26 @@ const TOpenFolder& TAside::Prepare(const TOpenFolder& folder) {
 
 TStep TAside::Act(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
                   const QByteArray& to, int flags) {
+    const TStep step = ActAt(folder, name, identity, to, flags);
+    // Another user who can rename in the folder may have moved a hidden file or folder of the run to any name there. A
+    // target is not looked for elsewhere: under a hidden name there is its copy, which a commit keeps as a second link.
+    if ((step != TStep::Missing && step != TStep::Another) || !name.startsWith(Native(kPrefix)))
+        return step;
+    const int code = errno;
+    const std::optional<QByteArray> found = FindEntry(folder, name, identity, (flags & AT_REMOVEDIR) != 0);
+    if (!found || *found == name)
+        return errno = code, step;
+    if (*found == to)
+        return TStep::Done;
+    if (ActAt(folder, *found, identity, to, flags) != TStep::Done)
+        return errno = code, step;
+    if (warn_)
+        warn_(FoundWarning(folder, name, *found, to, flags, step));
+    return TStep::Done;
+}
+
+TStep TAside::ActAt(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
+                    const QByteArray& to, int flags) {
     const auto act = [&](int from, int& code) {
         code = (to.isEmpty() ? unlinkat(from, name, flags) : renameat(from, name, folder.Descriptor(), to)) == 0
                    ? 0
@@ -122,8 +190,12 @@ TStep TAside::Act(const TOpenFolder& folder, const QByteArray& name, const TFile
         return TStep::Failed;
     }
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (renameat(folder.Descriptor(), name, own->Descriptor(), name) != 0)
+        if (renameat(folder.Descriptor(), name, own->Descriptor(), name) != 0) {
+            // What bears the name may be the folder of its own itself, which another user moved there.
+            if (errno == EINVAL && TFileIdentity::At(folder.Descriptor(), name) == TFileIdentity::Of(own->Descriptor()))
+                return TStep::Another;
             return errno == ENOENT ? TStep::Missing : TStep::Failed;
+        }
         const std::optional<TFileIdentity> now = TFileIdentity::At(own->Descriptor(), name);
         code = now ? 0 : errno;
         if (now == identity && act(own->Descriptor(), code) == 0)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <QByteArray>
@@ -40,7 +41,9 @@ public:
     TAside& operator=(const TAside&) = delete;
 
     // With to empty, deletes the entry, flags being those of unlinkat; else renames it to to in the folder, over
-    // whatever is there, and deletes it where to was another name of the same file.
+    // whatever is there, and deletes it where to was another name of the same file. Where others can rename in the
+    // folder and the entry is not under its name, it is acted on under the name where it is found (FindEntry), with a
+    // warning that names both.
     TStep Act(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
               const QByteArray& to = {}, int flags = 0);
 
@@ -55,11 +58,20 @@ private:
         std::shared_ptr<const TOpenFolder> Own;
     };
 
+    TStep ActAt(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity, const QByteArray& to,
+                int flags);
     bool PutBack(const TOpenFolder& folder, const TOpenFolder& own, const QByteArray& name);
 
     std::function<void(const QString&)> warn_;
     std::map<std::pair<dev_t, ino_t>, TOwn> made_;
 };
+
+// The name under which the entry of that identity lies in the folder: its own name, or, where others can rename there
+// and the identity is proven, another to which one of them has moved it; nullopt where it is under none. A file is
+// looked for only under the names of hidden files and folders, since under any other the run may have put it in place
+// itself; a folder of the run's, which never takes a place, under any name (anyName).
+std::optional<QByteArray> FindEntry(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
+                                    bool anyName = false);
 
 // A folder of the run's own under that name in folder, which only this user can enter, named in the record before it
 // is made and then with its identity and the names that are to be used in it (HiddenFiles.h); one that cannot be made

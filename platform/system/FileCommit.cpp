@@ -431,7 +431,8 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
     }
     // A copy that cannot be deleted holds the whole of an earlier file: the user is told, and the next run tries again.
     // Under the name of a copy that the run did not make is somebody else's file; one that is no longer its copy is
-    // left and named, since nothing tells whose it is, and no run looks for it again.
+    // left and named, since nothing tells whose it is, and no run looks for it again, unless another user who can
+    // rename in the folder may have moved the copy away.
     bool left = false;
     int64_t index = 0;
     forEachFile([&](const TPendingFile& file) {
@@ -444,7 +445,15 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         const TStep step = identity ? aside.Act(*folder, Leaf(copy), *identity) : TStep::Failed;
         if (step == TStep::Done)
             NoteCopyGone(*folder, Leaf(copy));
-        if (step == TStep::Another) {
+        if (step == TStep::Another && folder->OthersCanRename()) {
+            // Found under no other hidden name either, it may come back to one: the journal stays for the next run.
+            left = true;
+            commitWarnings << Format(
+                "The hidden file '%s', under the name of a copy of what '%s' held before the export, was left, "
+                "because it is no longer that copy, which another user who can rename in the folder has moved "
+                "away; the next export looks for the copy again.",
+                copy, file.FileName);
+        } else if (step == TStep::Another) {
             commitWarnings << Format(
                 "The hidden file '%s', under the name of a copy of what '%s' held before the export, was left, "
                 "because it is no longer that copy.",

@@ -218,11 +218,13 @@ public:
                 if (name.contains('/') || identity == made.FolderIdentities.end() || !identity->second)
                     continue;
                 const TOpenFolder& folder = folders.Reach(std::get<0>(key), std::get<1>(key));
-                const int own =
-                    openat(folder.Descriptor(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const std::optional<QByteArray> found = FindEntry(folder, name, *identity->second, true);
+                const int own = found ? openat(folder.Descriptor(), found->constData(),
+                                               O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                      : -1;
                 if (own < 0)
                     continue;
-                const TOpenFolder opened(own, JoinPath(folder.Path(), QFile::decodeName(name)));
+                const TOpenFolder opened(own, JoinPath(folder.Path(), QFile::decodeName(*found)));
                 if (TFileIdentity::Of(own) == identity->second)
                     warnings_ << PutBackAside(folder, opened);
             }
@@ -471,8 +473,19 @@ private:
             throw EUnfinished{
                 Format(to.isEmpty() ? "Cannot delete the file '%s'. %s" : "Cannot write the file '%s'. %s",
                        JoinPath(folder.Path(), QFile::decodeName(to.isEmpty() ? name : to)), SysErrorMessage(errno))};
-        default: return false;
+        case TStep::Another:
+            // Found nowhere else in the folder either: told once, as the record that names it goes. Where only this
+            // user can rename, it is one of theirs.
+            if (!folder.OthersCanRename())
+                return false;
+            warnings_ << Format(
+                "The file '%s' was left as it is: it is not what an export that was cut short left under that name, "
+                "which another user who can rename in the folder may have moved away.",
+                JoinPath(folder.Path(), QFile::decodeName(name)));
+            return false;
+        case TStep::Missing: return false;
         }
+        return false;
     }
 
     void Finish(const TOpenFolder& folder, const QByteArray& kept, const std::optional<TFileIdentity>& earlier) {
@@ -581,10 +594,12 @@ private:
                 unlinkat(folder.Descriptor(), name.constData(), AT_REMOVEDIR);
             return;
         }
-        const int own = openat(folder.Descriptor(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const std::optional<QByteArray> found = identity ? FindEntry(folder, name, *identity, true) : std::nullopt;
+        const int own =
+            found ? openat(folder.Descriptor(), found->constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
         if (own < 0)
             return;
-        const TOpenFolder opened(own, JoinPath(folder.Path(), QFile::decodeName(name)));
+        const TOpenFolder opened(own, JoinPath(folder.Path(), QFile::decodeName(*found)));
         if (TFileIdentity::Of(own) != identity)
             return;
         for (const QByteArray& each : *inner) {

@@ -332,6 +332,10 @@ QString Decode(const QByteArray& text) {
 }
 
 bool ListFolder(int folder, const std::function<void(const char* entry)>& onEntry) {
+    return ListFolder(folder, [&](const char* entry, ino_t) { onEntry(entry); });
+}
+
+bool ListFolder(int folder, const std::function<void(const char* entry, ino_t inode)>& onEntry) {
     const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
     if (!entries) {
@@ -341,7 +345,7 @@ bool ListFolder(int folder, const std::function<void(const char* entry)>& onEntr
     }
     while (const dirent* entry = readdir(entries)) {
         if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
-            onEntry(entry->d_name);
+            onEntry(entry->d_name, entry->d_ino);
     }
     closedir(entries);
     return true;

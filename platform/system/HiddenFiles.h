@@ -78,6 +78,8 @@ QString Decode(const QByteArray& text);
 // Calls onEntry with the name of each entry of the open folder but "." and "..", through a listing of its own, so that
 // the descriptor's position stays where it was. Returns whether it could be read.
 bool ListFolder(int folder, const std::function<void(const char* entry)>& onEntry);
+// As ListFolder, with the inode number that the listing gives each entry.
+bool ListFolder(int folder, const std::function<void(const char* entry, ino_t inode)>& onEntry);
 
 // A folder as a journal or a record holds it: its name and its identity, as two words. Raises EFileError where the
 // folder cannot be identified.

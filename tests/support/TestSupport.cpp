@@ -146,6 +146,20 @@ QStringList FilesOfOtherRuns() {
         .filter(QRegularExpression("^(?!" + QRegularExpression::escape(hidden_files::ThisRunId()) + "[.-])"));
 }
 
+void AsAnotherUser(const std::function<bool()>& work) {
+    if (geteuid() != 0) {
+        ASSERT_TRUE(work()) << "not run by root: this user does it";
+        return;
+    }
+    const uid_t nobody = 65534;
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(setgid(nobody) == 0 && setuid(nobody) == 0 && work() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TDescriptorLimit::TDescriptorLimit(rlim_t count) {
     EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &before_), 0);
     rlimit few = before_;

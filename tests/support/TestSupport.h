@@ -55,6 +55,9 @@ bool FailedAtRecordStep(int step, const std::function<void()>& work);
 bool KilledAtIdentityCheck(int step, const std::function<void()>& work, const std::function<int(int)>& answer = {});
 // The records and journals in the state folder of runs other than this process's.
 QStringList FilesOfOtherRuns();
+// Does the work as the user nobody, in a child, where the tests run as root, who may write a folder through its group
+// or as others; else as this user. Fails the test where the work says that it failed.
+void AsAnotherUser(const std::function<bool()>& work);
 
 // The process may hold no more than that many descriptors while this lives.
 class TDescriptorLimit {

@@ -297,7 +297,8 @@ TEST(FileCommit, ARunKilledAsItPutsRightWhatAKilledOneLeftLeavesTheNextNothingTo
     EXPECT_GT(killedTwice, 3);
 }
 
-// The folder of a dump utility is the run's only as the folder that it made, with the file that it named there.
+// The folder of a dump utility is the run's only as the folder that it made, with the file that it named there, and it
+// goes so under whatever name another user who can rename in the folder moved it to, with a warning that names both.
 TEST(FileCommit, AFolderOfTheRunsOwnGoesWithTheNamesThatItMadeThereAndNoOtherFolderUnderItsName) {
     for (const bool swapped : {false, true}) {
         SCOPED_TRACE(swapped ? "another folder of this user put under its name" : "as it was left");
@@ -318,23 +319,17 @@ TEST(FileCommit, AFolderOfTheRunsOwnGoesWithTheNamesThatItMadeThereAndNoOtherFol
             ASSERT_EQ(mkdir(Native(out + "/private"), 0700), 0);
             WriteFile(out + "/private/a.txt", "a");
             WriteFile(out + "/private/dump.dmp", "b");
-            const auto swap = [&] {
+            AsAnotherUser([&] {
                 return rename(Native(hidden), Native(out + "/moved")) == 0 &&
                        rename(Native(out + "/private"), Native(hidden)) == 0;
-            };
-            if (geteuid() == 0) {
-                const pid_t child = fork();
-                if (child == 0)
-                    _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 && swap() ? 0 : 1);
-                int status = 0;
-                waitpid(child, &status, 0);
-                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            } else {
-                ASSERT_TRUE(swap()) << "not run by root: this user swaps the folders";
-            }
-            expected = {"out/" + left.front() + "/a.txt", "out/" + left.front() + "/dump.dmp", "out/moved/dump.dmp"};
+            });
+            expected = {"out/" + left.front() + "/a.txt", "out/" + left.front() + "/dump.dmp"};
         }
-        EXPECT_EQ(RecoverFolders({out}), QStringList());
+        const QString warnings = RecoverFolders({out}).join(u'\n');
+        if (swapped)
+            EXPECT_THAT(warnings, HasText("was found as '" + out + "/moved'"));
+        else
+            EXPECT_EQ(warnings, QString());
         EXPECT_EQ(folder.Files(), expected);
     }
 }
@@ -490,20 +485,6 @@ QStringList KeptNamesOfTheCommitUnderWay() {
         return names;
     }
     return {};
-}
-
-// As another user where the tests run as root, who may write the folder through its group.
-void AsAnotherUser(const std::function<bool()>& work) {
-    if (geteuid() != 0) {
-        ASSERT_TRUE(work()) << "not run by root: this user plants the names";
-        return;
-    }
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 && work() ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Another user who can write the folder takes the name under which the commit is to keep a target, just before it

@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -65,8 +66,21 @@ private:
     pid_t child_;
 };
 
-// Six files: five replaced and one new, and one that goes. It may fail where the swaps leave it no hidden file.
-void CommitSix(const QString& folder) {
+// What "a", "b" and "c" hold before and after a commit of three.
+const std::map<QString, QByteArray> kEarlier{{"a", "a"}, {"c", "c"}};
+const std::map<QString, QByteArray> kMade{{"a", "new a"}, {"b", "new b"}};
+
+// Whether a commit of three into the folder, which others can rename in, was killed by kill, given the work.
+bool CommitThreeKilled(const TTempFolder& folder, const std::function<bool(const std::function<void()>&)>& kill) {
+    EXPECT_EQ(chmod(QFile::encodeName(folder.Path()), 0777), 0);
+    WriteFile(folder / "a", "a");
+    WriteFile(folder / "c", "c");
+    return kill([&] { CommitThree(folder.Path()); });
+}
+
+// Six files: five replaced and one new, and one that goes. It may fail where the swaps leave it no hidden file. Returns
+// the warnings of the commit.
+QStringList CommitSix(const QString& folder) {
     try {
         std::vector<std::unique_ptr<TOutputFile>> files;
         for (int index = 0; index < 6; ++index) {
@@ -76,7 +90,33 @@ void CommitSix(const QString& folder) {
         TOutputFile::CommitAll(files, {folder + "/gone"});
     } catch (const EFileError&) {
     }
-    TakeCommitWarnings();
+    return TakeCommitWarnings();
+}
+
+// A run of its own in a child, which begins as every export does, by putting right what ended runs left in the folder,
+// and does the work; returns all that it warns of, up to its end.
+QString RunInChild(const QString& folder, const std::function<QStringList()>& work) {
+    int said[2];
+    if (pipe(said) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(said[0]);
+        QStringList warnings = RecoverFolders({folder});
+        warnings << work() << EndRun();
+        warnings.removeAll({});
+        const QByteArray text = (warnings.join(u'\n') + (warnings.isEmpty() ? "" : "\n")).toUtf8();
+        (void)!write(said[1], text.constData(), size_t(text.size()));
+        _exit(0);
+    }
+    close(said[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t count = 0; (count = read(said[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, count);
+    close(said[0]);
+    waitpid(child, nullptr, 0);
+    return QString::fromUtf8(text);
 }
 
 }  // namespace
@@ -130,24 +170,108 @@ TEST(SwappedName, ARunNeverDeletesTheFileThatAnotherUserSwapsUnderTheNameOfOneOf
 // folder of its own there, between its move and what it was moved for: the next run puts that file back, and the
 // object is all earlier or all new, with nothing left beside it, no warning, and no record of the killed run.
 TEST(SwappedName, AKillWhileAFileLiesAsideLeavesTheNextRunAllEarlierOrAllNewAndNothingElse) {
-    const std::map<QString, QByteArray> earlier{{"a", "a"}, {"c", "c"}};
-    const std::map<QString, QByteArray> made{{"a", "new a"}, {"b", "new b"}};
     int aside = 0;
     for (int step = 1;; ++step) {
         SCOPED_TRACE("killed at identity check " + std::to_string(step));
         const TTempFolder folder;
-        ASSERT_EQ(chmod(QFile::encodeName(folder.Path()), 0777), 0);
-        WriteFile(folder / "a", "a");
-        WriteFile(folder / "c", "c");
-        if (!KilledAtIdentityCheck(step, [&] { CommitThree(folder.Path()); }))
+        if (!CommitThreeKilled(folder, [&](const auto& work) { return KilledAtIdentityCheck(step, work); }))
             break;
         for (const QFileInfo& entry : QDir(folder.Path()).entryInfoList({".trallex-*"}, QDir::Dirs | QDir::Hidden))
             aside += !QDir(entry.filePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
         const auto content = ContentOf(folder);
-        EXPECT_TRUE(content == earlier || content == made) << folder.Files().join(", ");
+        EXPECT_TRUE(content == kEarlier || content == kMade) << folder.Files().join(", ");
         EXPECT_EQ(QDir(folder.Path()).entryList({".trallex-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
         EXPECT_EQ(FilesOfOtherRuns(), QStringList());
     }
     EXPECT_GT(aside, 2);
+}
+
+// Beside another user who exchanges names in a group-writable folder, runs that end and runs that are killed take what
+// they find of theirs from under whatever name it is, as each run before an export does: never the user's file, which
+// keeps a name, and what the swaps still leave of them is told as it is left, so that the runs after them find nothing
+// more to tell or to keep. How much is left, and how much of that was named, depends on the timing of the swaps.
+TEST(SwappedName, RunsBesideAnotherUserWhoExchangesNamesLoseNoFileOfTheUsersAndLeaveTheRunsAfterThemNothingToTell) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only a test run by root can swap names as another user beside the export.";
+    const TTempFolder folder;
+    const QByteArray path = QFile::encodeName(folder.Path());
+    ASSERT_EQ(chown(path, 0, kNobody), 0);
+    ASSERT_EQ(chmod(path, 0770), 0);  // group-writable, not sticky
+    WriteFile(folder / "keep.txt", "precious");
+    const int kept = open(QFile::encodeName(folder / "keep.txt").constData(), O_RDONLY | O_CLOEXEC);
+    QString warnings;
+    {
+        const TSwapper swapper(folder.Path(), "keep.txt");
+        ASSERT_TRUE(swapper.Started());
+        for (int run = 0; run < 40; ++run) {
+            warnings += RunInChild(folder.Path(), [&] {
+                WriteFile(folder / "gone", "gone");
+                return CommitSix(folder.Path());
+            });
+            KilledAt(1 + run % 24, [&] {
+                WriteFile(folder / "gone", "gone");
+                CommitSix(folder.Path());
+            });
+        }
+    }
+    warnings += RunInChild(folder.Path(), [] { return QStringList(); });
+    const QString later = RunInChild(folder.Path(), [] { return QStringList(); });
+
+    struct stat status {};
+    EXPECT_TRUE(fstat(kept, &status) == 0 && status.st_nlink > 0) << "the user's file was deleted";
+    close(kept);
+    int left = 0;
+    int named = 0;
+    for (const QString& name : QDir(folder.Path()).entryList({".trallex-*"}, QDir::AllEntries | QDir::Hidden)) {
+        ++left;
+        named += warnings.contains("'" + folder / name + "'");
+    }
+    EXPECT_EQ(later, QString());
+    EXPECT_EQ(FilesOfOtherRuns(), QStringList());
+    RecordProperty("hidden entries left", left);
+    RecordProperty("of them named", named);
+}
+
+// After a kill, another user who can rename in the folder moves each hidden file and folder of the run to another
+// hidden name and puts a file of theirs under its name: the next run finds what its record and journal know by identity
+// where it was moved, puts it in place or deletes it there, leaves the object all earlier or all new, and names every
+// name concerned, also those under which it left the other user's files as they are.
+TEST(SwappedName, WhatAKilledRunLeftIsFoundByItsIdentityUnderTheNameThatAnotherUserMovedItTo) {
+    int moved = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        const TTempFolder folder;
+        if (!CommitThreeKilled(folder, [&](const auto& work) { return KilledAt(step, work); }))
+            break;
+        const QStringList hidden = QDir(folder.Path()).entryList({".trallex-*"}, QDir::AllEntries | QDir::Hidden);
+        const auto move = [&] {
+            for (int index = 0; index < hidden.size(); ++index) {
+                const QByteArray from = QFile::encodeName(folder / hidden[index]);
+                if (rename(from, QFile::encodeName(folder / ".trallex-0000000000000-" + QString::number(index))) != 0)
+                    return false;
+                const int planted = open(from, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                if (planted < 0 || write(planted, "theirs", 6) != 6)
+                    return false;
+                close(planted);
+            }
+            return true;
+        };
+        AsAnotherUser(move);
+        moved += int(hidden.size());
+
+        const QString warnings = RecoverFolders({folder.Path()}).join(u'\n');
+        std::map<QString, QByteArray> content;
+        for (const QString& name : QDir(folder.Path()).entryList(QDir::Files))
+            content[name] = ReadFile(folder / name);
+        EXPECT_TRUE(content == kEarlier || content == kMade) << folder.Files().join(", ");
+        EXPECT_EQ(QDir(folder.Path()).entryList({".trallex-*"}, QDir::AllEntries | QDir::Hidden), hidden);
+        for (int index = 0; index < hidden.size(); ++index) {
+            EXPECT_EQ(ReadFile(folder / hidden[index]), "theirs");
+            EXPECT_THAT(warnings, HasText("'" + folder / hidden[index] + "'"));
+            EXPECT_THAT(warnings, HasText("'" + folder / ".trallex-0000000000000-" + QString::number(index) + "'"));
+        }
+        EXPECT_EQ(FilesOfOtherRuns(), QStringList());
+    }
+    EXPECT_GT(moved, 10);
 }
