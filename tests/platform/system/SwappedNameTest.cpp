@@ -17,8 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/system/AsideFolder.h"
 #include "platform/system/FileCommit.h"
 #include "platform/system/HiddenFiles.h"
+#include "platform/system/OpenFolder.h"
 #include "platform/system/OutputFile.h"
 #include "platform/system/StateFolder.h"
 #include "tests/support/TestSupport.h"
@@ -274,4 +276,38 @@ TEST(SwappedName, WhatAKilledRunLeftIsFoundByItsIdentityUnderTheNameThatAnotherU
         EXPECT_EQ(FilesOfOtherRuns(), QStringList());
     }
     EXPECT_GT(moved, 10);
+}
+
+// Another user moves a hidden file of the run to another hidden name, and the folder of the run's own there, just made,
+// under the file's name: the step takes neither that folder for the file nor fails, but deletes the file where it went,
+// and then the folder where it is, and names both.
+TEST(SwappedName, TheRunsFolderOfItsOwnUnderTheNameOfItsHiddenFileIsNotTakenForThatFile) {
+    const TTempFolder folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.Path()), 0777), 0);
+    const std::shared_ptr<const TOpenFolder> opened = TOpenFolder::Open(folder.Path());
+    const QByteArray name = QFile::encodeName(QFileInfo(HiddenNameBeside(folder / "file")).fileName());
+    const QString moved = folder / ".trallex-0000000000000-moved.part";
+    const int made = hidden_files::MakeHiddenFile(*opened, name, 0600);
+    ASSERT_GE(made, 0);
+    close(made);
+    bool swapped = false;
+    SetIdentityFaultInjector([&] {
+        for (const QFileInfo& own : QDir(folder.Path()).entryInfoList({".trallex-*"}, QDir::Dirs | QDir::Hidden)) {
+            if (!swapped && QFile::encodeName(own.fileName()) != name)
+                swapped = rename(QFile::encodeName(folder.Path()) + '/' + name, QFile::encodeName(moved)) == 0 &&
+                          rename(QFile::encodeName(own.filePath()), QFile::encodeName(folder.Path()) + '/' + name) == 0;
+        }
+        return 0;
+    });
+    QStringList warnings;
+    {
+        hidden_files::TAside aside([&](const QString& warning) { warnings << warning; });
+        hidden_files::DeleteMadeFile(aside, *opened, name);
+    }
+    SetIdentityFaultInjector({});
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_THAT(warnings.join(u'\n'), HasText("found as '" + moved + "'"));
+    EXPECT_THAT(warnings.join(u'\n'), HasText("folder '"));
+    EXPECT_EQ(EndRun(), QStringList());
 }
