@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include <QFile>
@@ -48,6 +51,30 @@ void DropCachedPagesOf(int folder, const QByteArray& name, const struct stat& fo
     close(earlier);
 }
 
+// The folders in which the process made a folder of its own once: what the file system shows of one there does not
+// change from one file to the next.
+std::mutex preparedMutex;
+std::set<std::pair<dev_t, ino_t>> prepared;
+
+std::optional<std::pair<dev_t, ino_t>> KeyOf(const TOpenFolder& folder) {
+    struct stat status {};
+    return fstat(folder.Descriptor(), &status) == 0 ? std::optional(std::pair(status.st_dev, status.st_ino))
+                                                    : std::nullopt;
+}
+
+bool Prepared(const TOpenFolder& folder) {
+    const auto key = KeyOf(folder);
+    const std::scoped_lock lock(preparedMutex);
+    return key && prepared.contains(*key);
+}
+
+void NotePrepared(const TOpenFolder& folder) {
+    if (const auto key = KeyOf(folder)) {
+        const std::scoped_lock lock(preparedMutex);
+        prepared.insert(*key);
+    }
+}
+
 }  // namespace
 
 int InjectedFault() {
@@ -86,12 +113,13 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access, std::shared_ptr<c
                                                               : 0666;
     // Where others can rename, every step of its commit goes through a folder of the run's own there: one that cannot
     // be made fails the object before it leaves anything.
-    if (folder_->OthersCanRename()) {
+    if (folder_->OthersCanRename() && !Prepared(*folder_)) {
         try {
             hidden_files::TAside(hidden_files::AddCommitWarning).Prepare(*folder_);
         } catch (const EFileError& error) {
             refuse(error.Message());
         }
+        NotePrepared(*folder_);
     }
     descriptor_ = hidden_files::MakeHiddenFile(*folder_, Native(ExtractFileName(pendingName_)), mode);
     if (descriptor_ < 0)
