@@ -97,16 +97,20 @@ TAside::~TAside() {
         // Others who can rename in the folder may have put another folder under the name meanwhile.
         const std::optional<TFileIdentity> own = TFileIdentity::Of(made.Own->Descriptor());
         const std::optional<QByteArray> found = own ? FindEntry(*made.Folder, made.Name, *own, true) : std::nullopt;
-        if (!found)
-            continue;
-        // Where something was left in it, it stays for the next run, which puts that back.
-        if (unlinkat(made.Folder->Descriptor(), *found, AT_REMOVEDIR) != 0)
-            continue;
-        NoteGone(*made.Folder, made.Name);
-        if (*found != made.Name && warn_) {
-            const bool taken = faccessat(made.Folder->Descriptor(), made.Name, F_OK, AT_SYMLINK_NOFOLLOW) == 0;
-            warn_(FoundWarning(*made.Folder, made.Name, *found, {}, AT_REMOVEDIR,
-                               taken ? TStep::Another : TStep::Missing));
+        if (own && !found)
+            continue;  // gone, or another folder bears its name
+        if (own && unlinkat(made.Folder->Descriptor(), *found, AT_REMOVEDIR) == 0) {
+            NoteGone(*made.Folder, made.Name);
+            if (*found != made.Name && warn_) {
+                const bool taken = faccessat(made.Folder->Descriptor(), made.Name, F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+                warn_(FoundWarning(*made.Folder, made.Name, *found, {}, AT_REMOVEDIR,
+                                   taken ? TStep::Another : TStep::Missing));
+            }
+        } else if (warn_) {  // the next run puts back what is left in it, and deletes it
+            warn_(
+                Format("The hidden folder '%s' was left, because it cannot be deleted, and the next export deletes "
+                       "it. %s",
+                       Shown(*made.Folder, found.value_or(made.Name)), SysErrorMessage(errno)));
         }
     }
 }
@@ -127,6 +131,9 @@ const TOpenFolder& TAside::Prepare(const TOpenFolder& folder) {
         own = MakeOwnFolder(*held, name, {kAnyName});
     } catch (const EFileError& error) {
         const int code = errno;
+        // What was made the record names, and the next run deletes it.
+        if (TFileIdentity::At(held->Descriptor(), name) && warn_)
+            warn_(Format("The hidden folder '%s' was left, and the next export deletes it.", Shown(*held, name)));
         const EFileError told(
             Format("Where others can rename files, an export changes them only through a folder of "
                    "its own there, and none can be made. %s",
@@ -165,9 +172,11 @@ TStep TAside::ActAt(const TOpenFolder& folder, const QByteArray& name, const TFi
                    ? 0
                    : errno;
         // Renaming one link onto another of the same file removes neither.
-        if (code == 0 && !to.isEmpty() && TFileIdentity::At(from, name) == identity && unlinkat(from, name, 0) != 0 &&
-            errno != ENOENT)
-            code = errno;
+        if (code == 0 && !to.isEmpty()) {
+            const std::optional<TFileIdentity> left = TFileIdentity::At(from, name);
+            if (left ? left == identity && unlinkat(from, name, 0) != 0 && errno != ENOENT : errno != ENOENT)
+                code = errno;
+        }
         return code;
     };
     int code = 0;

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -66,29 +67,22 @@ public:
 private:
     static std::shared_ptr<const TOpenFolder> Open(const QByteArray& path, const QByteArray& place) {
         const QString name = Decode(path);
+        const auto unreached = [&](const QString& why, EUnfinished::TEnd end = EUnfinished::TEnd::FolderBack) {
+            return EUnfinished{Format("the folder '%s', in which it left files, %s", name, why), end};
+        };
         std::shared_ptr<const TOpenFolder> opened;
-        constexpr EUnfinished::TEnd kBack = EUnfinished::TEnd::FolderBack;
         try {
             opened = TOpenFolder::Open(name, false);
         } catch (const EFileError& error) {
-            throw EUnfinished{Format("the folder '%s', in which it left files, cannot be reached: %s", name,
-                                     error.Message().chopped(error.Message().endsWith(u'.') ? 1 : 0)),
-                              kBack};
+            throw unreached("cannot be reached: " + error.Message().chopped(error.Message().endsWith(u'.') ? 1 : 0));
         }
         if (!opened)
-            throw EUnfinished{Format("the folder '%s', in which it left files, is missing", name), kBack};
-        const std::optional<TFileIdentity> identity = TFileIdentity::Parse(place);
+            throw unreached("is missing");
         const std::optional<TFileIdentity> now = TFileIdentity::Of(opened->Descriptor());
-        if (!now) {
-            throw EUnfinished{Format("the folder '%s', in which it left files, cannot be identified: %s", name,
-                                     SysErrorMessage(errno))};
-        }
-        if (identity != now) {
-            throw EUnfinished{Format("the folder '%s', in which it left files, is not the one that it wrote into, "
-                                     "which may have been moved away",
-                                     name),
-                              kBack};
-        }
+        if (!now)
+            throw unreached("cannot be identified: " + SysErrorMessage(errno), EUnfinished::TEnd::NextRun);
+        if (TFileIdentity::Parse(place) != now)
+            throw unreached("is not the one that it wrote into, which may have been moved away");
         return opened;
     }
 
@@ -98,12 +92,9 @@ private:
     std::optional<EUnfinished> failure_;
 };
 
-// Of a file in a folder that only this user can enter.
-void Delete(const TOpenFolder& folder, const QByteArray& name, int flags = 0) {
-    if (unlinkat(folder.Descriptor(), name.constData(), flags) != 0 && errno != ENOENT) {
-        throw EUnfinished{Format("Cannot delete the file '%s'. %s", JoinPath(folder.Path(), QFile::decodeName(name)),
-                                 SysErrorMessage(errno))};
-    }
+// Why the entry cannot be settled now, by what failed, errno saying why.
+EUnfinished Cannot(const char* what, const QString& name) {
+    return {Format("Cannot %s '%s'. %s", what, name, SysErrorMessage(errno))};
 }
 
 // Reads a text of lines that a run of this user wrote into its folder of the state folder.
@@ -133,21 +124,31 @@ private:
     QFile file_;
 };
 
-// What a run's record names.
+// What a run's record names: each hidden file, folder of its own and folder made on the way to its files that has not
+// gone, once, as its last line says, and the journals of its commits.
 struct TRecord {
-    using TKey = std::tuple<QByteArray, QByteArray, QByteArray>;  // the folder, its identity and the name
-    bool Known = false;                                           // of this version of the program
+    // In the order in which they are settled.
+    enum class TKind { File, FileBeingMade, OwnFolder, FolderBeingMade, MadeFolder };
+    struct TEntry {
+        TKind Kind;
+        QByteArray Folder, Place, Name;  // its folder and that folder's identity as the record holds them, its name
+        int64_t Order = 0;               // of its making; those made on the way, the last made first
+        std::optional<TFileIdentity> Identity;
+        std::optional<QList<QByteArray>> Inner;  // of a folder of its own, the names used in it; none for "*"
+
+        QString Shown() const { return JoinPath(Decode(Folder), QFile::decodeName(Name)); }
+        // As the folder of what else the record names: its own name and identity.
+        std::pair<QByteArray, QByteArray> AsFolder() const {
+            return {(QByteArray::fromPercentEncoding(Folder) + '/' + Name).toPercentEncoding(),
+                    Identity ? Identity->Text() : QByteArray()};
+        }
+    };
+
+    bool Known = false;  // of this version of the program
     bool Ended = false;  // the run ended with something left, and did nothing after
-    std::map<TKey, std::optional<TFileIdentity>> MadeFiles;
-    std::set<TKey> FilesBeingMade;  // named before they were made, and not yet identified
-    std::map<TKey, std::optional<QList<QByteArray>>> MadeFolders;
-    std::map<TKey, std::optional<TFileIdentity>> FolderIdentities;
-    std::set<TKey> AsideFolders;  // through which it moved what it acted on
-    // The folders made on the way to its files, in the order made, and of those that have not gone, their identity.
-    std::vector<TKey> FoldersToFill;
-    std::map<TKey, std::optional<TFileIdentity>> FilledFolders;
-    // Those that have gone, by their own name and identity: what the record names in one is gone with it, where it is
-    // missing, as its run deleted it empty or saw it hold files in place.
+    std::vector<TEntry> Entries;
+    // The folders made on the way to its files that were noted as gone, by their own name and identity: what the
+    // record names in one is gone with it where it is missing, since it went empty or held files in place.
     std::set<std::pair<QByteArray, QByteArray>> GoneFolders;
     std::set<QString> Journals;  // the stems of those in place
 
@@ -155,51 +156,72 @@ struct TRecord {
         TLines lines(record);
         if (!(Known = lines.Next() == QByteArrayView(kRunHeader)))
             return;
+        std::map<std::tuple<QByteArray, QByteArray, QByteArray>, TEntry> entries;
+        int64_t order = 0;
         while (const std::optional<QByteArray> line = lines.Next()) {
             const QList<QByteArray> fields = line->split(' ');
             Ended = fields.size() == 1 && fields[0] == "ended";
-            if (fields.size() == 5 && fields[0] == "file") {
-                MadeFiles[{fields[1], fields[2], fields[3]}] = TFileIdentity::Parse(fields[4]);
-                FilesBeingMade.erase({fields[1], fields[2], fields[3]});
-            } else if (fields.size() == 4 && fields[0] == "file") {
-                FilesBeingMade.insert({fields[1], fields[2], fields[3]});
-            } else if (fields.size() == 4 && fields[0] == "folder") {
-                MadeFolders.try_emplace({fields[1], fields[2], fields[3]});
-            } else if (fields.size() == 6 && fields[0] == "folder") {
-                QList<QByteArray> inner;
-                if (fields[5] == kAnyName)
-                    AsideFolders.insert({fields[1], fields[2], fields[3]});
-                else if (fields[5] != "-") {
-                    for (const QByteArray& each : fields[5].split(','))
-                        inner << QByteArray::fromPercentEncoding(each);
-                }
-                MadeFolders[{fields[1], fields[2], fields[3]}] = inner;
-                FolderIdentities[{fields[1], fields[2], fields[3]}] = TFileIdentity::Parse(fields[4]);
-            } else if ((fields.size() == 4 || fields.size() == 5) && fields[0] == kMadeFolder) {
-                const TKey key{fields[1], fields[2], fields[3]};
-                if (fields.size() == 4)
-                    FoldersToFill.push_back(key);
-                FilledFolders[key] = fields.size() == 5 ? TFileIdentity::Parse(fields[4]) : std::nullopt;
-            } else if (fields.size() == 4 && fields[0] == "gone") {
-                const TKey key{fields[1], fields[2], fields[3]};
-                if (const auto made = FilledFolders.find(key); made != FilledFolders.end() && made->second) {
-                    const QByteArray path =
-                        QByteArray::fromPercentEncoding(fields[1]) + '/' + QByteArray::fromPercentEncoding(fields[3]);
-                    GoneFolders.emplace(path.toPercentEncoding(), made->second->Text());
-                }
-                MadeFiles.erase(key);
-                FilesBeingMade.erase(key);
-                MadeFolders.erase(key);
-                AsideFolders.erase(key);
-                FilledFolders.erase(key);
-            } else if (fields.size() == 2 && fields[0] == "journal") {
+            if (fields.size() == 2 && fields[0] == "journal")
                 Journals.insert(QFile::decodeName(fields[1]));
-            } else if (fields.size() == 3 && fields[0] == "journal" && fields[2] == "gone") {
+            else if (fields.size() == 3 && fields[0] == "journal" && fields[2] == "gone")
                 Journals.erase(QFile::decodeName(fields[1]));
+            const bool named = fields.size() == 4;
+            if (fields.size() < 4 || fields.size() > 6)
+                continue;
+            const auto found = entries.find({fields[1], fields[2], fields[3]});
+            const auto add = [&](TKind kind) -> TEntry& {
+                TEntry& entry = entries[{fields[1], fields[2], fields[3]}];
+                if (found == entries.end() || named)
+                    entry.Order = kind == TKind::MadeFolder ? -order++ : order++;
+                entry = {kind,        fields[1],
+                         fields[2],   QByteArray::fromPercentEncoding(fields[3]),
+                         entry.Order, named ? std::nullopt : TFileIdentity::Parse(fields[4])};
+                return entry;
+            };
+            if (fields[0] == "file" && (named || fields.size() == 5)) {
+                add(named ? TKind::FileBeingMade : TKind::File);
+            } else if (fields[0] == "folder" && (named || fields.size() == 6)) {
+                TEntry& entry = add(named ? TKind::FolderBeingMade : TKind::OwnFolder);
+                if (!named && fields[5] != kAnyName)
+                    entry.Inner.emplace();
+                for (const QByteArray& each : named || fields[5] == "-" ? QList<QByteArray>() : fields[5].split(','))
+                    *entry.Inner << QByteArray::fromPercentEncoding(each);
+            } else if (fields[0] == kMadeFolder && (named || fields.size() == 5)) {
+                add(TKind::MadeFolder);
+            } else if (fields[0] == "gone" && named && found != entries.end()) {
+                // A folder made on the way still goes where it is there, empty and the one made: its run or a recovery
+                // notes it before it goes.
+                if (found->second.Kind == TKind::MadeFolder && found->second.Identity)
+                    GoneFolders.insert(found->second.AsFolder());
+                else
+                    entries.erase(found);
             }
         }
+        for (auto& [key, entry] : entries)
+            Entries.push_back(std::move(entry));
+        std::ranges::sort(Entries, {}, [](const TEntry& entry) { return std::pair(entry.Kind, entry.Order); });
     }
 };
+
+// Deletes a file of the folder of runs, or names it in a warning where it cannot be, as it stays for the next run, with
+// the record, where given, that is to go after it.
+bool DeleteRunFile(const TOpenFolder& runs, const QString& name, QStringList& warnings, const QString& record = {}) {
+    int code = InjectedFault();
+    if (code == 0)
+        code = RecordFault();
+    if (code == 0 && unlinkat(runs.Descriptor(), Native(name).constData(), 0) != 0 && errno != ENOENT)
+        code = errno;
+    if (code != 0) {
+        const QString with = record.isEmpty() || record == name
+                                 ? QString()
+                                 : " with its record '" + JoinPath(runs.Path(), record) + u'\'';
+        warnings << Format(
+            "The file '%s' of an export was left%s, because it cannot be deleted, and the next "
+            "export tries again. %s",
+            JoinPath(runs.Path(), name), with, SysErrorMessage(code));
+    }
+    return code == 0;
+}
 
 class TEndedRun {
 public:
@@ -207,37 +229,38 @@ public:
         : runs_(std::move(runs)), run_(std::move(run)), warnings_(warnings), aside_(aside) {}
 
     // What a kill left in the run's folders through which it moved what it acted on goes back under its names first,
-    // before this or any other run's files are looked for: one of them may lie there.
+    // before this or any other run's files are looked for: one of them may lie there. What cannot be put back keeps
+    // such a folder from going, which names it as the run is put right.
     void PutBack(int record) {
         try {
-            const TRecord made(record);
-            TFolderCache folders;
-            for (const TRecord::TKey& key : made.AsideFolders) {
-                const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
-                const auto identity = made.FolderIdentities.find(key);
-                if (name.contains('/') || identity == made.FolderIdentities.end() || !identity->second)
+            for (const TRecord::TEntry& entry : TRecord(record).Entries) {
+                if (entry.Kind != TRecord::TKind::OwnFolder || entry.Inner || !entry.Identity ||
+                    entry.Name.contains('/'))
                     continue;
-                const TOpenFolder& folder = folders.Reach(std::get<0>(key), std::get<1>(key));
-                const std::optional<QByteArray> found = FindEntry(folder, name, *identity->second, true);
+                const TOpenFolder& folder = folders_.Reach(entry.Folder, entry.Place);
+                const std::optional<QByteArray> found = FindEntry(folder, entry.Name, *entry.Identity, true);
                 const int own = found ? openat(folder.Descriptor(), found->constData(),
                                                O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
                                       : -1;
                 if (own < 0)
                     continue;
                 const TOpenFolder opened(own, JoinPath(folder.Path(), QFile::decodeName(*found)));
-                if (TFileIdentity::Of(own) == identity->second)
+                if (TFileIdentity::Of(own) == entry.Identity)
                     warnings_ << PutBackAside(folder, opened);
             }
         } catch (const EUnfinished&) {  // told of as the run is put right
         }
     }
 
-    // Puts right what the run left, given the names of its files in the folder of runs, and then deletes them; where
-    // something cannot be put right, they stay for the next run.
+    // Puts right what the run left, given the names of its files in the folder of runs, and then deletes them. Every
+    // entry that its journals and its record name is settled in one step, and the record goes last, once every one
+    // is; one that cannot be settled now is named, and keeps the record for the next run.
     void Recover(int record, const QStringList& names) {
         std::optional<TRecord> made;
         try {
             made.emplace(record);
+            if (!made->Known)
+                throw EUnfinished{"its record is not one of this version of the program"};
             // Without its journal, what a commit changed cannot be told: nothing of the run is touched.
             for (const QString& stem : made->Journals) {
                 if (!names.contains(stem + kJournalExt) && !names.contains(stem + kDoneExt)) {
@@ -247,74 +270,92 @@ public:
                                       EUnfinished::TEnd::RecordDeleted};
                 }
             }
-            for (const QString& name : names) {
-                if (name.endsWith(kJournalExt) || name.endsWith(kDoneExt))
-                    FollowJournal(name, name.endsWith(kDoneExt));
-            }
-            DeleteMadeFiles(*made);
         } catch (const EUnfinished& unfinished) {
-            Warn(made && made->Ended, unfinished);
-            return;
+            return Warn(made && made->Ended, unfinished);
         }
-        // Its journals go before its record, which must no longer name them then: a kill in between would leave a
-        // record whose journals look deleted by hand, which keeps the record with a warning for good. Where one of
-        // them cannot be deleted, the record stays with it, so that the next run deletes it.
-        const QString recordName = JoinPath(runs_->Path(), run_ + kRecordExt);
-        if (const int code = NoteJournalsGone(record, names)) {
-            warnings_ << Format(
-                "The record '%s' of an earlier export cannot be written, so it stays with its journals "
-                "for the next export. %s",
-                recordName, SysErrorMessage(code));
-            return;
-        }
+        gone_ = &made->GoneFolders;
+        // Noted in the record before they go: a record that names a journal that is missing stays for good, and one
+        // that looks into a folder that is missing warns of it.
+        QByteArray notes;
         for (const QString& name : names) {
-            if (InjectedFault() != 0)
+            for (const QString& ext : {kJournalExt, kDoneExt}) {
+                if (name.endsWith(ext) && Settle([&] { FollowJournal(name, ext == kDoneExt); }))
+                    notes += "journal " + Native(name.chopped(ext.size())) + " gone\n";
+            }
+        }
+        // What a commit that is not put right names stays as it is, and so do the folders that it may lie in.
+        std::set<std::pair<QByteArray, QByteArray>> unsettledIn;  // the folders that hold what stays
+        std::vector<const TRecord::TEntry*> emptied;
+        for (const TRecord::TEntry& entry :
+             unsettled_.empty() ? std::span(made->Entries) : std::span<const TRecord::TEntry>()) {
+            if (entry.Kind != TRecord::TKind::MadeFolder) {
+                if (!Settle([&] { SettleEntry(entry); }))
+                    unsettledIn.insert({entry.Folder, entry.Place});
+            } else if (unsettledIn.contains(entry.AsFolder())) {
+                unsettledIn.insert({entry.Folder, entry.Place});
+            } else if (entry.Identity && entry.Identity->Proven() && !entry.Name.contains('/')) {
+                // One known by no more than its inode number, or that a kill kept from being identified, is empty at
+                // most, and nothing tells that it is the one made.
+                emptied.push_back(&entry);
+                if (!made->GoneFolders.contains(entry.AsFolder()))
+                    notes += "gone " + entry.Folder + ' ' + entry.Place + ' ' + entry.Name.toPercentEncoding() + '\n';
+            }
+        }
+        errno = notes.isEmpty() ? 0 : RecordFault();
+        if (!notes.isEmpty() && (errno != 0 || lseek(record, 0, SEEK_END) < 0 ||
+                                 write(record, notes.constData(), size_t(notes.size())) != notes.size())) {
+            emptied.clear();
+            errno = errno != 0 ? errno : ENOSPC;
+            unsettled_.push_back(Cannot("write the record", JoinPath(runs_->Path(), run_ + kRecordExt)));
+        }
+        for (const TRecord::TEntry* entry : emptied)
+            Settle([&] { RemoveMadeFolder(*entry); });
+        for (const EUnfinished& unfinished : unsettled_)
+            Warn(made->Ended, unfinished);
+        // Its journals go before its record, which no longer names them then.
+        for (const QString& name : names) {
+            if (!unsettled_.empty() || !DeleteRunFile(*runs_, name, warnings_, run_ + kRecordExt))
                 return;
-            const int fault = RecordFault();
-            if (fault == 0 && (unlinkat(runs_->Descriptor(), Native(name).constData(), 0) == 0 || errno == ENOENT))
-                continue;
-            warnings_ << Format(
-                "The file '%s' of an earlier export was left, because it cannot be deleted, and the "
-                "next export tries again. %s",
-                JoinPath(runs_->Path(), name), SysErrorMessage(fault != 0 ? fault : errno));
-            return;
         }
     }
 
-    // This run's own commits that hold but whose copies of the earlier targets could not all be deleted.
+    // This run's own commits that hold but whose copies of the earlier targets could not all be deleted. Where the
+    // record cannot say that one goes, it stays with the record for the next run, and the run says so as it ends; one
+    // that cannot be deleted is named again, so that the record stays with it.
     void FinishCommits(const QStringList& names) {
         for (const QString& name : names) {
-            if (!name.endsWith(kDoneExt))
-                continue;
-            try {
-                FollowJournal(name, true);
-                const QString stem = name.chopped(kDoneExt.size());
-                // Where the record cannot say so, the journal stays with it for the next run, and the run says so as it
-                // ends.
-                if (!NoteJournalGone(stem))
-                    continue;
-                // Named again where it stays, so that the record stays with it for the next run.
-                const int fault = RecordFault();
-                if (fault != 0 ||
-                    (unlinkat(runs_->Descriptor(), Native(name).constData(), 0) != 0 && errno != ENOENT)) {
-                    const int code = fault != 0 ? fault : errno;
-                    try {
-                        NoteJournal(stem);
-                    } catch (const EFileError&) {
-                    }
-                    throw EUnfinished{Format("Cannot delete the file '%s'. %s", JoinPath(runs_->Path(), name),
-                                             SysErrorMessage(code))};
+            const QString stem = name.chopped(kDoneExt.size());
+            if (name.endsWith(kDoneExt) && Settle([&] { FollowJournal(name, true); }) && NoteJournalGone(stem) &&
+                !DeleteRunFile(*runs_, name, warnings_, run_ + kRecordExt)) {
+                try {
+                    NoteJournal(stem);
+                } catch (const EFileError&) {
                 }
-            } catch (const EUnfinished& unfinished) {
-                warnings_ << Format(
-                    "Not all that an earlier export left could be deleted, and the next export tries "
-                    "again: %s.",
-                    unfinished.Reason);
             }
+        }
+        for (const EUnfinished& unfinished : unsettled_) {
+            warnings_ << Format(
+                "Not all that an earlier export left could be deleted, and the next export tries "
+                "again: %s.",
+                unfinished.Reason);
         }
     }
 
 private:
+    // The one step by which each entry is settled: put right, deleted, or found gone or another's. Returns false where
+    // it cannot be now, keeping why, once, for a warning of this run.
+    bool Settle(const std::function<void()>& step) {
+        try {
+            step();
+            return true;
+        } catch (const EUnfinished& unfinished) {
+            if (std::ranges::none_of(unsettled_,
+                                     [&](const EUnfinished& each) { return each.Reason == unfinished.Reason; }))
+                unsettled_.push_back(unfinished);
+            return false;
+        }
+    }
+
     void Warn(bool ended, const EUnfinished& unfinished) {
         const QString recordName = JoinPath(runs_->Path(), run_ + kRecordExt);
         const QString what = ended ? "Not all that an earlier export left could be deleted"
@@ -335,31 +376,11 @@ private:
         return "";
     }
 
-    // Adds "journal STEM gone" to the record for each journal among the names. Returns 0 or the errno.
-    static int NoteJournalsGone(int record, const QStringList& names) {
-        QByteArray lines;
-        for (const QString& name : names) {
-            for (const QString& ext : {kJournalExt, kDoneExt}) {
-                if (name.endsWith(ext))
-                    lines += "journal " + Native(name.chopped(ext.size())) + " gone\n";
-            }
-        }
-        if (lines.isEmpty())
-            return 0;
-        if (const int fault = RecordFault())
-            return fault;
-        if (lseek(record, 0, SEEK_END) < 0)
-            return errno;
-        const ssize_t written = write(record, lines.constData(), size_t(lines.size()));
-        return written == lines.size() ? 0 : written < 0 ? errno : ENOSPC;
-    }
-
     // A journal whose files are all in place only has its copies of the earlier targets to delete; any other is
     // undone. What a file there is now is done only where it is the very file that the journal names.
     void FollowJournal(const QString& name, bool done) {
-        followed_ = JoinPath(runs_->Path(), name);
+        const QString fileName = followed_ = JoinPath(runs_->Path(), name);
         const auto followed = qScopeGuard([this] { followed_.clear(); });
-        const QString fileName = JoinPath(runs_->Path(), name);
         const int descriptor = state_folder::OpenFile(*runs_, name, O_RDONLY);
         if (descriptor < 0) {
             if (errno == ENOENT)
@@ -405,15 +426,13 @@ private:
                 throw damaged(number);
             entries.push_back(std::move(entry));
         }
-        TFolderCache folders;
         for (const TEntry& entry : entries)
-            folders.Reach(entry.Folder, entry.Place);
+            Reach(entry.Folder, entry.Place);
         for (const TEntry& entry : entries) {
-            const TOpenFolder& folder = folders.Reach(entry.Folder, entry.Place);
-            if (done)
-                Finish(folder, entry.Kept, entry.Earlier);
-            else
-                Undo(folder, entry.Target, entry.Pending, entry.Content, entry.Kept, entry.Earlier);
+            if (const TOpenFolder* const folder = Reach(entry.Folder, entry.Place); folder && done)
+                Act(*folder, entry.Kept, entry.Earlier);
+            else if (folder)
+                Undo(*folder, entry.Target, entry.Pending, entry.Content, entry.Kept, entry.Earlier);
         }
     }
 
@@ -470,9 +489,11 @@ private:
         switch (aside_.Act(folder, name, *identity, to, flags)) {
         case TStep::Done: return true;
         case TStep::Failed:
-            throw EUnfinished{
-                Format(to.isEmpty() ? "Cannot delete the file '%s'. %s" : "Cannot write the file '%s'. %s",
-                       JoinPath(folder.Path(), QFile::decodeName(to.isEmpty() ? name : to)), SysErrorMessage(errno))};
+            throw EUnfinished{Format(!to.isEmpty()                 ? "Cannot write the file '%s'. %s"
+                                     : (flags & AT_REMOVEDIR) != 0 ? "Cannot delete the folder '%s'. %s"
+                                                                   : "Cannot delete the file '%s'. %s",
+                                     JoinPath(folder.Path(), QFile::decodeName(to.isEmpty() ? name : to)),
+                                     SysErrorMessage(errno))};
         case TStep::Another:
             // Found nowhere else in the folder either: told once, as the record that names it goes. Where only this
             // user can rename, it is one of theirs.
@@ -486,10 +507,6 @@ private:
         case TStep::Missing: return false;
         }
         return false;
-    }
-
-    void Finish(const TOpenFolder& folder, const QByteArray& kept, const std::optional<TFileIdentity>& earlier) {
-        Act(folder, kept, earlier);
     }
 
     void Undo(const TOpenFolder& folder, const QByteArray& target, const QByteArray& pending,
@@ -510,109 +527,82 @@ private:
             Act(folder, pending, content);
     }
 
-    // The record names every hidden file that the run made, and each folder of its own with the names that its
-    // programs used there; of what is under those names now, only what the record identifies goes. What the run put in
-    // place or deleted itself is noted as gone, so that a folder that was deleted since it ended well is not looked
-    // for.
-    void DeleteMadeFiles(const TRecord& record) {
-        if (!record.Known)
-            throw EUnfinished{"its record is not one of this version of the program"};
-        // What lies in a folder that cannot be reached now stays for the next run; the rest goes meanwhile.
-        TFolderCache folders;
-        std::optional<EUnfinished> unreached;
-        const auto reach = [&](const TRecord::TKey& key) -> const TOpenFolder* {
-            try {
-                return &folders.Reach(std::get<0>(key), std::get<1>(key));
-            } catch (const EUnfinished& unfinished) {
-                if (!unreached && !record.GoneFolders.contains({std::get<0>(key), std::get<1>(key)}))
-                    unreached = unfinished;
+    // The folder as the record or a journal holds it, or null where it has gone with what they name in it.
+    const TOpenFolder* Reach(const QByteArray& path, const QByteArray& place) {
+        try {
+            return &folders_.Reach(path, place);
+        } catch (const EUnfinished&) {
+            if (gone_ && gone_->contains({path, place}))
                 return nullptr;
-            }
-        };
-        for (const auto& [key, identity] : record.MadeFiles) {
-            const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
-            if (name.contains('/'))
-                continue;
-            if (const TOpenFolder* const folder = reach(key))
-                Act(*folder, name, identity);
-        }
-        for (const TRecord::TKey& key : record.FilesBeingMade) {
-            const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
-            struct stat status {};
-            const TOpenFolder* const folder = name.contains('/') ? nullptr : reach(key);
-            if (folder && fstatat(folder->Descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-                warnings_ << Format(
-                    "The hidden file '%s' was left as it is: an export was cut short as it made it, before it could "
-                    "note which file it is, so it cannot be told from another that took its name since.",
-                    JoinPath(folder->Path(), QFile::decodeName(name)));
-            }
-        }
-        for (const auto& [key, inner] : record.MadeFolders) {
-            const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(key));
-            if (name.contains('/'))
-                continue;
-            if (const TOpenFolder* const folder = reach(key))
-                DeleteOwnFolder(*folder, name, inner,
-                                record.FolderIdentities.contains(key) ? record.FolderIdentities.at(key) : std::nullopt);
-        }
-        // A folder made inside another goes before it.
-        std::set<TRecord::TKey> seen;
-        for (auto key = record.FoldersToFill.rbegin(); key != record.FoldersToFill.rend(); ++key) {
-            const auto identity = record.FilledFolders.find(*key);
-            const QByteArray name = QByteArray::fromPercentEncoding(std::get<2>(*key));
-            if (!seen.insert(*key).second || identity == record.FilledFolders.end() || name.contains('/'))
-                continue;
-            if (const TOpenFolder* const folder = reach(*key))
-                DeleteEmptyFolder(*folder, name, identity->second);
-        }
-        if (unreached)
-            throw *unreached;
-    }
-
-    // One that a kill kept from being identified in the record is left, since nothing tells that it was made by the
-    // run, and so is one known by no more than its inode number, without a word: it is empty at most. One that holds
-    // anything now is no longer the run's alone.
-    void DeleteEmptyFolder(const TOpenFolder& folder, const QByteArray& name,
-                           const std::optional<TFileIdentity>& identity) {
-        if (!identity || !identity->Proven())
-            return;
-        if (aside_.Act(folder, name, *identity, {}, AT_REMOVEDIR) == TStep::Failed && errno != ENOTEMPTY &&
-            errno != EEXIST) {
-            throw EUnfinished{Format("Cannot delete the folder '%s'. %s",
-                                     JoinPath(folder.Path(), QFile::decodeName(name)), SysErrorMessage(errno))};
+            throw;
         }
     }
 
-    // A folder that a kill kept from being identified in the record can hold nothing of the run's programs yet: it
-    // goes only while it is empty.
-    void DeleteOwnFolder(const TOpenFolder& folder, const QByteArray& name,
-                         const std::optional<QList<QByteArray>>& inner, const std::optional<TFileIdentity>& identity) {
-        if (!inner) {
-            struct stat status {};
-            if (fstatat(folder.Descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 077) == 0)
-                unlinkat(folder.Descriptor(), name.constData(), AT_REMOVEDIR);
-            return;
+    // Of what is under the names that the record gives, only what the record identifies goes. One that a kill kept
+    // from being identified is named where it is there, since nothing tells that it is the run's; a folder of its own
+    // can hold nothing of its programs yet then, and goes where it is still empty. What the run put in place or
+    // deleted itself is noted as gone, so that a folder that was deleted since it ended well is not looked for.
+    void SettleEntry(const TRecord::TEntry& entry) {
+        const TOpenFolder* const folder = entry.Name.contains('/') ? nullptr : Reach(entry.Folder, entry.Place);
+        struct stat status {};
+        if (!folder || entry.Kind == TRecord::TKind::OwnFolder)
+            return folder ? DeleteOwnFolder(*folder, entry) : void();
+        if (entry.Kind == TRecord::TKind::File)
+            return void(Act(*folder, entry.Name, entry.Identity));
+        if (fstatat(folder->Descriptor(), entry.Name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                throw Cannot("identify the file", entry.Shown());
+        } else if (entry.Kind == TRecord::TKind::FileBeingMade) {
+            warnings_ << Format(
+                "The hidden file '%s' was left as it is: an export was cut short as it made it, before it could note "
+                "which file it is, so it cannot be told from another that took its name since.",
+                entry.Shown());
+        } else if (S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 077) == 0 &&
+                   unlinkat(folder->Descriptor(), entry.Name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT &&
+                   errno != ENOTEMPTY && errno != EEXIST) {
+            throw Cannot("delete the folder", entry.Shown());
         }
-        const std::optional<QByteArray> found = identity ? FindEntry(folder, name, *identity, true) : std::nullopt;
-        const int own =
-            found ? openat(folder.Descriptor(), found->constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    }
+
+    // Goes with the names that its programs used in it, or, where it is one through which the run moved what it acted
+    // on, once all that is back under its names; and only while it is the one made, wherever another user who can
+    // rename in the folder moved it.
+    void DeleteOwnFolder(const TOpenFolder& folder, const TRecord::TEntry& entry) {
+        const QByteArray name =
+            (entry.Identity ? FindEntry(folder, entry.Name, *entry.Identity, true) : std::nullopt).value_or(entry.Name);
+        const int own = openat(folder.Descriptor(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (own < 0 && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP))
+            return;  // gone, or another's
         if (own < 0)
+            throw Cannot("open the folder", entry.Shown());
+        const TOpenFolder opened(own, entry.Shown());
+        const std::optional<TFileIdentity> now = TFileIdentity::Of(own);
+        if (!now)
+            throw Cannot("identify the folder", entry.Shown());
+        if (now != entry.Identity)
             return;
-        const TOpenFolder opened(own, JoinPath(folder.Path(), QFile::decodeName(*found)));
-        if (TFileIdentity::Of(own) != identity)
-            return;
-        for (const QByteArray& each : *inner) {
-            if (!each.isEmpty() && !each.contains('/'))
-                Delete(opened, each);
+        for (const QByteArray& each : entry.Inner.value_or(QList<QByteArray>())) {
+            if (!each.isEmpty() && !each.contains('/') && unlinkat(own, each.constData(), 0) != 0 && errno != ENOENT)
+                throw Cannot("delete the file", JoinPath(opened.Path(), QFile::decodeName(each)));
         }
-        Act(folder, name, identity, {}, AT_REMOVEDIR);
+        Act(folder, entry.Name, entry.Identity, {}, AT_REMOVEDIR);
+    }
+
+    // Noted as gone before: one that holds anything now is no longer the run's alone.
+    void RemoveMadeFolder(const TRecord::TEntry& entry) {
+        const TOpenFolder* const folder = Reach(entry.Folder, entry.Place);
+        if (folder && aside_.Act(*folder, entry.Name, *entry.Identity, {}, AT_REMOVEDIR) == TStep::Failed &&
+            errno != ENOTEMPTY && errno != EEXIST)
+            throw Cannot("delete the folder", entry.Shown());
     }
 
     std::shared_ptr<const TOpenFolder> runs_;
     QString run_;
     QStringList& warnings_;
     TAside& aside_;
+    TFolderCache folders_;
+    const std::set<std::pair<QByteArray, QByteArray>>* gone_ = nullptr;  // the record's GoneFolders
+    std::vector<EUnfinished> unsettled_;
     QString followed_;  // the journal that is followed, if any
 };
 
@@ -655,17 +645,39 @@ void WarnOfEarlierJournals(const QStringList& folders, QStringList& warnings) {
 // A run has its record before any journal, and deletes it only after them; journals without one are of a record that
 // the user deleted once they had seen to what it named, or of one that an earlier version deleted although a journal
 // could not be: nothing is to be done by them, and they go.
-void DeleteWithoutRecord(const TOpenFolder& runs, const QString& run, const QStringList& names) {
+void DeleteWithoutRecord(const TOpenFolder& runs, const QString& run, const QStringList& names, QStringList& warnings) {
     struct stat status {};
     for (const QString& ext : {kRecordExt, kNewRecordExt}) {
         if (fstatat(runs.Descriptor(), Native(run + ext).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 ||
             errno != ENOENT)
             return;  // one that was made since the folder was read
     }
-    for (const QString& name : names) {
-        if (RecordFault() == 0)
-            unlinkat(runs.Descriptor(), Native(name).constData(), 0);
+    for (const QString& name : names)
+        DeleteRunFile(runs, name, warnings);
+}
+
+// The record of an ended run under that name, locked, or -1: a live run holds its record locked, and a run that dies
+// lets go of it. One that cannot be opened or identified stays, and is named where warnings are given.
+int LockEnded(const TOpenFolder& runs, const QString& name, QStringList* warnings) {
+    const int record = state_folder::OpenFile(runs, name, O_RDWR);
+    if (record >= 0 && flock(record, LOCK_EX | LOCK_NB) != 0)
+        return close(record), -1;
+    std::optional<TFileIdentity> opened;
+    std::optional<TFileIdentity> named;
+    if (record >= 0 && (opened = TFileIdentity::Of(record)) &&
+        (named = TFileIdentity::At(runs.Descriptor(), Native(name))) == opened)
+        return record;
+    const int code = errno;
+    if (record >= 0)
+        close(record);
+    // One that has gone since the folder was read, or that another took the place of, is no more of that run.
+    if (warnings && code != ENOENT && !named) {
+        *warnings << Format(
+            "The record '%s' of an earlier export cannot be read, so what it names stays for the next "
+            "export. %s",
+            JoinPath(runs.Path(), name), SysErrorMessage(code));
     }
+    return -1;
 }
 
 }  // namespace
@@ -673,14 +685,19 @@ void DeleteWithoutRecord(const TOpenFolder& runs, const QString& run, const QStr
 QStringList RecoverFolders(const QStringList& folders) {
     QStringList warnings;
     const std::shared_ptr<const TOpenFolder> runs = RunsFolder();
-    TAside aside([&](const QString& warning) { warnings << warning; });
+    // Its folders go before the warnings are given, which name what they leave.
+    std::optional<TAside> aside(std::in_place, [&](const QString& warning) { warnings << warning; });
     std::map<QString, QStringList> namesByRun;
     const QString own = ThisRunId();
-    ListFolder(runs->Descriptor(), [&](const char* entry) {
-        const QString name = QFile::decodeName(entry);
-        if (const QString run = RunOfRecord(name); !run.isEmpty())
-            namesByRun[run] << name;
-    });
+    if (!ListFolder(runs->Descriptor(), [&](const char* entry) {
+            const QString name = QFile::decodeName(entry);
+            if (const QString run = RunOfRecord(name); !run.isEmpty())
+                namesByRun[run] << name;
+        }))
+        throw EFileError(
+            Format("Cannot read the folder '%s' in the state folder, where the exports of this user keep "
+                   "what they must remember. %s",
+                   runs->Path(), SysErrorMessage(errno)));
     // Nothing is put right, and no object waits for a lock, while a file of the state folder cannot be believed: the
     // export fails first, naming it.
     for (const auto& [run, names] : namesByRun) {
@@ -688,52 +705,35 @@ QStringList RecoverFolders(const QStringList& folders) {
             state_folder::CheckFile(*runs, name);
     }
     state_folder::CheckFile(*state_folder::Open({}), TNamedLock::kFileName);
-    // A live run holds its record locked; a run that dies lets go of it.
-    const auto lockEnded = [&](const QString& run) {
-        const int record = state_folder::OpenFile(*runs, run + kRecordExt, O_RDWR);
-        if (record >= 0 &&
-            (flock(record, LOCK_EX | LOCK_NB) != 0 ||
-             TFileIdentity::At(runs->Descriptor(), Native(run + kRecordExt)) != TFileIdentity::Of(record)))
-            return close(record), -1;
-        return record;
-    };
     for (const auto& [run, names] : namesByRun) {
         if (run == own || !names.contains(run + kRecordExt))
             continue;
-        if (const int record = lockEnded(run); record >= 0) {
-            TEndedRun(runs, run, warnings, aside).PutBack(record);
+        if (const int record = LockEnded(*runs, run + kRecordExt, nullptr); record >= 0) {
+            TEndedRun(runs, run, warnings, *aside).PutBack(record);
             close(record);
         }
     }
     for (auto& [run, names] : namesByRun) {
         if (run == own) {
-            TEndedRun(runs, run, warnings, aside).FinishCommits(names);
+            TEndedRun(runs, run, warnings, *aside).FinishCommits(names);
             continue;
         }
         // Its journals before its record, which goes last: a kill meanwhile leaves the record to the next run.
         names.sort();
-        if (!names.contains(run + kRecordExt) && !names.contains(run + kNewRecordExt)) {
-            DeleteWithoutRecord(*runs, run, names);
-            continue;
-        }
-        for (const QString& ext : {kRecordExt, kNewRecordExt}) {
-            if (!names.contains(run + ext))
-                continue;
-            // A live run holds its record locked; a run that dies lets go of it.
-            const int record = state_folder::OpenFile(*runs, run + ext, O_RDWR);
-            if (record < 0)
-                continue;
-            const auto closed = qScopeGuard([record] { close(record); });
-            if (flock(record, LOCK_EX | LOCK_NB) == 0 &&
-                TFileIdentity::At(runs->Descriptor(), Native(run + ext)) == TFileIdentity::Of(record)) {
-                if (ext == kRecordExt)
-                    TEndedRun(runs, run, warnings, aside).Recover(record, names);
-                else  // locked before anything else, so that the run made nothing yet
-                    unlinkat(runs->Descriptor(), Native(run + ext).constData(), 0);
-            }
-            break;
-        }
+        const QString ext = names.contains(run + kRecordExt)      ? kRecordExt
+                            : names.contains(run + kNewRecordExt) ? kNewRecordExt
+                                                                  : QString();
+        const int record = ext.isEmpty() ? -1 : LockEnded(*runs, run + ext, &warnings);
+        if (ext.isEmpty())
+            DeleteWithoutRecord(*runs, run, names, warnings);
+        else if (record >= 0 && ext == kRecordExt)
+            TEndedRun(runs, run, warnings, *aside).Recover(record, names);
+        else if (record >= 0)  // locked before anything else, so that the run made nothing yet
+            DeleteRunFile(*runs, run + ext, warnings);
+        if (record >= 0)
+            close(record);
     }
+    aside.reset();
     WarnOfEarlierJournals(folders, warnings);
     return warnings;
 }

@@ -208,23 +208,31 @@ private:
                 state_folder::OpenFile(*runs_, id_ + kNewRecordExt, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
             if (descriptor < 0 && errno != EEXIST)
                 FailToWrite(RecordName(), errno);
-            std::optional<TFileIdentity> named;
-            if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
-                (named = TFileIdentity::At(runs_->Descriptor(), made)) && named == IdentityOf(descriptor)) {
-                const QByteArray header = QByteArray(kRunHeader.data(), kRunHeader.size()) + '\n';
-                if ((errno = RecordFault()) != 0 ||
-                    write(descriptor, header.constData(), size_t(header.size())) != header.size() ||
-                    (errno = RecordFault()) != 0 ||
-                    renameat(runs_->Descriptor(), made.constData(), runs_->Descriptor(),
-                             Native(id_ + kRecordExt).constData()) != 0) {
-                    const int code = errno;
-                    unlinkat(runs_->Descriptor(), made.constData(), 0);
-                    close(descriptor);
-                    FailToWrite(RecordName(), code);
+            // One that does not become the record goes; where it cannot, the run fails, naming it for the next run.
+            const auto giveUp = [&](int code) {
+                const bool left = unlinkat(runs_->Descriptor(), made.constData(), 0) != 0 && errno != ENOENT;
+                close(descriptor);
+                FailToWrite(JoinPath(runs_->Path(), id_ + (left ? kNewRecordExt : kRecordExt)), code);
+            };
+            if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+                const std::optional<TFileIdentity> named = TFileIdentity::At(runs_->Descriptor(), made);
+                const int code = named ? 0 : errno;
+                const std::optional<TFileIdentity> opened = IdentityOf(descriptor);
+                // Where it cannot be told whether the name still holds it, it is taken to.
+                if (!opened || (!named && code != ENOENT))
+                    giveUp(opened ? code : errno);
+                if (named == opened) {
+                    const QByteArray header = QByteArray(kRunHeader.data(), kRunHeader.size()) + '\n';
+                    if ((errno = RecordFault()) != 0 ||
+                        write(descriptor, header.constData(), size_t(header.size())) != header.size() ||
+                        (errno = RecordFault()) != 0 ||
+                        renameat(runs_->Descriptor(), made.constData(), runs_->Descriptor(),
+                                 Native(id_ + kRecordExt).constData()) != 0)
+                        giveUp(errno);
+                    record_ = descriptor;
+                    size_ = header.size();
+                    return;
                 }
-                record_ = descriptor;
-                size_ = header.size();
-                return;
             }
             // A recovery took it for a dead run's, or another run has the name.
             if (descriptor >= 0)

@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -138,6 +139,51 @@ bool KilledAtIdentityCheck(int step, const std::function<void()>& work, const st
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+namespace failing_calls {
+extern std::atomic<int> failing;
+extern std::atomic<int> made;
+}  // namespace failing_calls
+
+std::optional<QStringList> SaidFailingCallAt(int step, const std::function<QStringList()>& work) {
+    int said[2];
+    EXPECT_EQ(pipe2(said, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(said[0]);
+        failing_calls::made = 0;
+        failing_calls::failing = step;
+        const QStringList messages = work();
+        failing_calls::failing = 0;
+        const QByteArray text = messages.join(u'\n').toUtf8();
+        for (qsizetype done = 0; done < text.size();) {
+            const ssize_t written = write(said[1], text.constData() + done, size_t(text.size() - done));
+            if (written <= 0)
+                _exit(4);
+            done += written;
+        }
+        _exit(failing_calls::made >= step ? 0 : 3);
+    }
+    close(said[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t count; (count = read(said[0], buffer, sizeof buffer)) != 0;) {
+        if (count > 0)
+            text.append(buffer, count);
+        else if (errno != EINTR)
+            break;
+    }
+    close(said[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) {
+        ADD_FAILURE() << "The child ended with the status " << status;
+        return std::nullopt;
+    }
+    if (WEXITSTATUS(status) == 3)
+        return std::nullopt;
+    return text.isEmpty() ? QStringList() : QString::fromUtf8(text).split(u'\n');
 }
 
 QStringList FilesOfOtherRuns() {

@@ -1,0 +1,217 @@
+#include <csignal>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/system/FileCommit.h"
+#include "platform/system/HiddenFiles.h"
+#include "platform/system/OpenFolder.h"
+#include "platform/system/OutputFile.h"
+#include "platform/system/PrivateFolder.h"
+#include "platform/system/StateFolder.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const uid_t kNobody = 65534;
+
+using TContent = std::map<QString, QByteArray>;
+
+// Every file and folder below the folder, hidden ones too, by relative name, with what a file holds; "/" for a folder.
+TContent EntriesOf(const TTempFolder& folder) {
+    TContent entries;
+    for (QDirIterator each(folder.Path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+         each.hasNext();) {
+        const QString name = each.next();
+        entries[QDir(folder.Path()).relativeFilePath(name)] = each.fileInfo().isDir() ? "/" : ReadFile(name);
+    }
+    return entries;
+}
+
+// A folder on the way to the files of the run, made and noted as the writer of BLOB files does.
+void MakeFolderToFill(const QString& folder, const char* name) {
+    const std::shared_ptr<const TOpenFolder> parent = TOpenFolder::Open(folder, false);
+    hidden_files::NoteFolderToFill(*parent, name);
+    ASSERT_EQ(mkdirat(parent->Descriptor(), name, 0777), 0);
+    hidden_files::NoteFilledFolder(*parent, name, *hidden_files::TFileIdentity::At(parent->Descriptor(), name));
+}
+
+// What a run that is killed may leave: its work, what the folder "out" holds before it, and what the folder holds once
+// the run is put right, its work all undone or all done. A work that kills itself is killed there only; any other at
+// each step of its commit, and once it is done.
+struct TKilledRun {
+    const char* Name;
+    bool Shared;  // "out" is a folder in which others can rename
+    bool KillsItself;
+    TContent Before;
+    std::function<void(const QString& out)> Work;
+    std::vector<TContent> Outcomes;
+};
+
+const std::vector<TKilledRun> kKilledRuns = {
+    {"the parts of a split file",
+     false,
+     false,
+     {{"a", "a"}, {"c", "c"}},
+     [](const QString& out) { CommitThree(out); },
+     {{{"out", "/"}, {"out/a", "a"}, {"out/c", "c"}}, {{"out", "/"}, {"out/a", "new a"}, {"out/b", "new b"}}}},
+    {"the parts of a split file where others can rename",
+     true,
+     false,
+     {{"a", "a"}, {"c", "c"}},
+     [](const QString& out) { CommitThree(out); },
+     {{{"out", "/"}, {"out/a", "a"}, {"out/c", "c"}}, {{"out", "/"}, {"out/a", "new a"}, {"out/b", "new b"}}}},
+    {"files in the folders of a BLOB template",
+     false,
+     false,
+     {},
+     [](const QString& out) {
+         MakeFolderToFill(out, "r1");
+         MakeFolderToFill(out + "/r1", "x");
+         MakeFolderToFill(out, "r2");
+         std::vector<std::unique_ptr<TOutputFile>> files;
+         for (const char* name : {"r1/x/a.dat", "r2/b.dat"}) {
+             files.push_back(std::make_unique<TOutputFile>(out + u'/' + name));
+             files.back()->Write("new");
+         }
+         TOutputFile::CommitAll(files);
+     },
+     {{{"out", "/"}},
+      {{"out", "/"},
+       {"out/r1", "/"},
+       {"out/r1/x", "/"},
+       {"out/r1/x/a.dat", "new"},
+       {"out/r2", "/"},
+       {"out/r2/b.dat", "new"}}}},
+    {"a dump and its log in the utility's folder",
+     false,
+     true,
+     {{"out.dmp", "earlier"}},
+     [](const QString& out) {
+         const TPrivateFolder own(out + "/out.dmp", {".log"});
+         for (const char* name : {"out.dmp", "out.dmp.log"}) {
+             const int file = openat(own.Descriptor(), name, O_WRONLY | O_CREAT, 0600);
+             (void)!write(file, "half", 4);
+             close(file);
+         }
+         raise(SIGKILL);
+     },
+     {{{"out", "/"}, {"out/out.dmp", "earlier"}}}},
+};
+
+// Whether the text names the entry, or a record that is left and names it, or, for a file of the folder of runs, a
+// hidden file of its run, or the state folder, where that failed the export before it changed anything.
+bool Named(const QString& text, const QString& entry, const QStringList& runFiles) {
+    const QString runs = state_folder::Path() + "/runs/";
+    const bool ofRuns = entry.startsWith(runs);
+    if (text.contains(entry) || (text.startsWith("Failed: ") && text.contains(state_folder::Path())) ||
+        (ofRuns && text.contains("/.trallex-" + entry.mid(runs.size(), 13) + u'-')))
+        return true;
+    return std::ranges::any_of(runFiles, [&](const QString& each) {
+        return each.endsWith(".run") && (!ofRuns || each.left(13) == entry.mid(runs.size(), 13)) &&
+               text.contains(runs + each);
+    });
+}
+
+// What the run left: the hidden entries of the folder, the folders of the template without files, and the records and
+// journals of other runs than this process.
+QStringList LeftBy(const TTempFolder& folder, const TContent& entries) {
+    QStringList left;
+    for (const auto& [name, content] : entries) {
+        const bool emptyFolder = content == "/" && std::ranges::none_of(entries, [&](const auto& each) {
+                                     return each.first.startsWith(name + u'/');
+                                 });
+        if (name.contains("/.trallex-") || (emptyFolder && name != "out"))
+            left << folder / name;
+    }
+    for (const QString& each : FilesOfOtherRuns())
+        left << state_folder::Path() + "/runs/" + each;
+    return left;
+}
+
+// After a kill at any step of the run, each call that makes, changes or identifies a file in the run that puts it right
+// fails in turn. That run names whatever it leaves, the next one leaves nothing, and the one after that has nothing to
+// say.
+TEST(FileRecovery, ARunThatPutsAKilledOneRightNamesWhatAFailingCallLeavesAndTheNextLeavesNothing) {
+    for (const TKilledRun& run : kKilledRuns) {
+        SCOPED_TRACE(run.Name);
+        int failures = 0;
+        int unnamed = 0;
+        int leftByTheNext = 0;
+        int said = 0;
+        bool killed = true;
+        for (int kill = 0; killed; ++kill) {
+            for (int call = 1;; ++call) {
+                SCOPED_TRACE("killed at step " + std::to_string(kill) + ", call " + std::to_string(call) + " failed");
+                // What a case left for good, or a work that was not killed, would hold up every case after it.
+                for (const QString& each : FilesOfOtherRuns())
+                    QFile::remove(state_folder::Path() + "/runs/" + each);
+                const TTempFolder folder;
+                const QString out = folder / "out";
+                ASSERT_EQ(mkdir(QFile::encodeName(out), run.Shared ? 0777 : 0755), 0);
+                if (run.Shared) {
+                    ASSERT_EQ(chmod(QFile::encodeName(out), 01777), 0);
+                    if (geteuid() == 0) {
+                        ASSERT_EQ(chown(QFile::encodeName(out), kNobody, kNobody), 0);
+                    }
+                }
+                for (const auto& [name, content] : run.Before)
+                    WriteFile(out + u'/' + name, content);
+                if (!(killed = KilledAt(kill, [&] { run.Work(out); })))
+                    break;
+                const std::optional<QStringList> warnings = SaidFailingCallAt(call, [&] {
+                    QStringList messages;
+                    try {
+                        messages = RecoverFolders({out});
+                    } catch (const EFileError& error) {
+                        messages << "Failed: " + error.Message();
+                    }
+                    return messages << TakeCommitWarnings() << EndRun();
+                });
+                if (!warnings)
+                    break;
+                ++failures;
+                const QString text = warnings->join(u'\n');
+                const QStringList left = LeftBy(folder, EntriesOf(folder));
+                for (const QString& entry : left) {
+                    if (!Named(text, entry, FilesOfOtherRuns())) {
+                        ADD_FAILURE() << entry << " is left without a word: " << text;
+                        ++unnamed;
+                        break;
+                    }
+                }
+                const QStringList next = RecoverFolders({out});
+                if (!LeftBy(folder, EntriesOf(folder)).isEmpty()) {
+                    ADD_FAILURE() << "The next run leaves " << LeftBy(folder, EntriesOf(folder)).join(", ")
+                                  << ", saying: " << next.join(u'\n') << "\nafter: " << text;
+                    ++leftByTheNext;
+                }
+                const QStringList after = RecoverFolders({out});
+                if (!after.isEmpty()) {
+                    ADD_FAILURE() << "The run after the next says: " << after.join(u'\n');
+                    ++said;
+                }
+                const TContent now = EntriesOf(folder);
+                EXPECT_TRUE(std::ranges::find(run.Outcomes, now) != run.Outcomes.end()) << folder.Files().join(", ");
+            }
+            if (run.KillsItself)
+                break;
+        }
+        RecordProperty(std::string(run.Name) + ": failing calls", failures);
+        RecordProperty(std::string(run.Name) + ": left without a word", unnamed);
+        RecordProperty(std::string(run.Name) + ": leaving the next run something", leftByTheNext);
+        RecordProperty(std::string(run.Name) + ": with the run after speaking", said);
+    }
+}
+
+}  // namespace

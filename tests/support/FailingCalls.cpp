@@ -1,0 +1,88 @@
+// The calls through which the program makes, changes and identifies files, each of which fails with EIO once it is the
+// one that FailedAtCall counts to. They stand in for those of the C library, which they call otherwise; the library's
+// checked inline forms would stand in the way.
+#undef _FORTIFY_SOURCE
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace failing_calls {
+
+std::atomic<int> failing{0};  // the number of the call that fails; 0 for none
+std::atomic<int> made{0};
+
+}  // namespace failing_calls
+
+namespace {
+
+bool Fails() {
+    if (failing_calls::failing.load() == 0 || ++failing_calls::made != failing_calls::failing.load())
+        return false;
+    errno = EIO;
+    return true;
+}
+
+template <typename TFunction>
+TFunction* Next(const char* name) {
+    return reinterpret_cast<TFunction*>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+int openat(int folder, const char* name, int flags, ...) {
+    static auto* const next = Next<int(int, const char*, int, ...)>("openat");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    return Fails() ? -1 : next(folder, name, flags, mode);
+}
+
+int unlinkat(int folder, const char* name, int flags) noexcept {
+    static auto* const next = Next<int(int, const char*, int)>("unlinkat");
+    return Fails() ? -1 : next(folder, name, flags);
+}
+
+int renameat(int from, const char* name, int to, const char* newName) noexcept {
+    static auto* const next = Next<int(int, const char*, int, const char*)>("renameat");
+    return Fails() ? -1 : next(from, name, to, newName);
+}
+
+int renameat2(int from, const char* name, int to, const char* newName, unsigned flags) noexcept {
+    static auto* const next = Next<int(int, const char*, int, const char*, unsigned)>("renameat2");
+    return Fails() ? -1 : next(from, name, to, newName, flags);
+}
+
+int linkat(int from, const char* name, int to, const char* newName, int flags) noexcept {
+    static auto* const next = Next<int(int, const char*, int, const char*, int)>("linkat");
+    return Fails() ? -1 : next(from, name, to, newName, flags);
+}
+
+int mkdirat(int folder, const char* name, mode_t mode) noexcept {
+    static auto* const next = Next<int(int, const char*, mode_t)>("mkdirat");
+    return Fails() ? -1 : next(folder, name, mode);
+}
+
+ssize_t write(int descriptor, const void* bytes, size_t count) {
+    static auto* const next = Next<ssize_t(int, const void*, size_t)>("write");
+    return Fails() ? -1 : next(descriptor, bytes, count);
+}
+
+int name_to_handle_at(int folder, const char* name, file_handle* handle, int* mount, int flags) noexcept {
+    static auto* const next = Next<int(int, const char*, file_handle*, int*, int)>("name_to_handle_at");
+    return Fails() ? -1 : next(folder, name, handle, mount, flags);
+}
+
+}  // extern "C"
