@@ -539,9 +539,10 @@ private:
     }
 
     // Of what is under the names that the record gives, only what the record identifies goes. One that a kill kept
-    // from being identified is named where it is there, since nothing tells that it is the run's; a folder of its own
-    // can hold nothing of its programs yet then, and goes where it is still empty. What the run put in place or
-    // deleted itself is noted as gone, so that a folder that was deleted since it ended well is not looked for.
+    // from being identified is named where it is there, since nothing tells that it is the run's; a folder, which a
+    // run makes under a hidden name of its own, can hold nothing of its yet then, and goes while it is empty. What the
+    // run put in place or deleted itself is noted as gone, so that a folder that was deleted since it ended well is not
+    // looked for.
     void SettleEntry(const TRecord::TEntry& entry) {
         const TOpenFolder* const folder = entry.Name.contains('/') ? nullptr : Reach(entry.Folder, entry.Place);
         struct stat status {};
@@ -557,7 +558,8 @@ private:
                 "The hidden file '%s' was left as it is: an export was cut short as it made it, before it could note "
                 "which file it is, so it cannot be told from another that took its name since.",
                 entry.Shown());
-        } else if (S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 077) == 0 &&
+        } else if (S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+                   RunOf(QFile::decodeName(entry.Name)) == run_ &&
                    unlinkat(folder->Descriptor(), entry.Name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT &&
                    errno != ENOTEMPTY && errno != EEXIST) {
             throw Cannot("delete the folder", entry.Shown());

@@ -501,6 +501,35 @@ void NoteFilledFolder(const TOpenFolder& folder, const QByteArray& name, const T
     ThisRun().Write(kMadeFolder + (' ' + entry) + ' ' + identity.Text() + '\n', entry);
 }
 
+int MakeFolderToFill(const TOpenFolder& folder, const QByteArray& name) {
+    const QByteArray hidden = Native(ExtractFileName(HiddenNameBeside(JoinPath(folder.Path(), "x"))));
+    NoteFolderToMake(folder, hidden);
+    int code = mkdirat(folder.Descriptor(), hidden.constData(), 0777) == 0 ? 0 : errno;
+    const std::optional<TFileIdentity> identity =
+        code == 0 ? TFileIdentity::At(folder.Descriptor(), hidden) : std::nullopt;
+    try {
+        if (code == 0 && !identity)
+            FailToWrite(JoinPath(folder.Path(), QFile::decodeName(name)), errno);
+        if (code == 0)
+            NoteFilledFolder(folder, name, *identity);
+    } catch (const EFileError&) {
+        unlinkat(folder.Descriptor(), hidden.constData(), AT_REMOVEDIR);
+        NoteGone(folder, hidden);
+        throw;
+    }
+    if (code == 0 && renameat2(folder.Descriptor(), hidden.constData(), folder.Descriptor(), name.constData(),
+                               RENAME_NOREPLACE) != 0) {
+        code = errno;
+        if (TFileIdentity::At(folder.Descriptor(), hidden) == identity)
+            unlinkat(folder.Descriptor(), hidden.constData(), AT_REMOVEDIR);
+        // A file system that cannot be asked to leave a name alone makes it under its name, identified after.
+        if (code == EINVAL)
+            code = mkdirat(folder.Descriptor(), name.constData(), 0777) == 0 ? 0 : errno;
+    }
+    NoteGone(folder, hidden);
+    return code == 0 ? 0 : (errno = code, -1);
+}
+
 void NoteGone(const QByteArray& entry) noexcept {
     try {
         if (const int code = ThisRun().Write("gone " + entry + '\n', entry, true))

@@ -134,6 +134,10 @@ void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descr
 // in place or has gone; and then once it is made (kMadeFolder).
 QByteArray NoteFolderToFill(const TOpenFolder& folder, const QByteArray& name);
 void NoteFilledFolder(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity);
+// Makes such a folder, after NoteFolderToFill, as mkdirat does: under a hidden name of the run first, so that the record
+// has its identity before it has its name, and a kill leaves no folder of the run's that the record does not identify.
+// Raises EFileError where the record cannot take it.
+int MakeFolderToFill(const TOpenFolder& folder, const QByteArray& name);
 void NoteGone(const QByteArray& entry) noexcept;
 // Once a hidden file or folder of the run has gone from that name, put in place or deleted. Where that cannot be
 // noted, the next run looks for it, and the run says so as it ends (EndRun).

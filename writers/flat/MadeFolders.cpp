@@ -86,7 +86,7 @@ std::shared_ptr<const TOpenFolder> TMadeFolders::Make(const std::shared_ptr<cons
     const QByteArray entry = hidden_files::NoteFolderToFill(parent, native);
     try {
         // One that somebody else made meanwhile is not the run's.
-        if (mkdirat(parent.Descriptor(), native.constData(), 0777) != 0) {
+        if (hidden_files::MakeFolderToFill(parent, native) != 0) {
             if (errno != EEXIST) {
                 throw EFileError(
                     Format("Cannot create the folder '%s'. %s", JoinPath(parent.Path(), name), SysErrorMessage(errno)));

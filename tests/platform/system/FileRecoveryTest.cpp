@@ -42,7 +42,7 @@ TContent EntriesOf(const TTempFolder& folder) {
 void MakeFolderToFill(const QString& folder, const char* name) {
     const std::shared_ptr<const TOpenFolder> parent = TOpenFolder::Open(folder, false);
     hidden_files::NoteFolderToFill(*parent, name);
-    ASSERT_EQ(mkdirat(parent->Descriptor(), name, 0777), 0);
+    ASSERT_EQ(hidden_files::MakeFolderToFill(*parent, name), 0);
     hidden_files::NoteFilledFolder(*parent, name, *hidden_files::TFileIdentity::At(parent->Descriptor(), name));
 }
 
@@ -212,6 +212,28 @@ TEST(FileRecovery, ARunThatPutsAKilledOneRightNamesWhatAFailingCallLeavesAndTheN
         RecordProperty(std::string(run.Name) + ": leaving the next run something", leftByTheNext);
         RecordProperty(std::string(run.Name) + ": with the run after speaking", said);
     }
+}
+
+// A folder on the way to the files of a run is known in its record before it has its name: a kill at any check of an
+// identity as the run makes two, one inside the other, leaves nothing that the next run does not remove.
+TEST(FileRecovery, AFolderOnTheWayThatAKillCutShortAsItWasMadeGoesWithTheNextRun) {
+    int kills = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed at identity check " + std::to_string(step));
+        const TTempFolder folder;
+        const QString out = folder / "out";
+        ASSERT_EQ(mkdir(QFile::encodeName(out), 0755), 0);
+        if (!KilledAtIdentityCheck(step, [&] {
+                MakeFolderToFill(out, "r1");
+                MakeFolderToFill(out + "/r1", "x");
+            }))
+            break;
+        ++kills;
+        EXPECT_EQ(RecoverFolders({out}), QStringList());
+        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(FilesOfOtherRuns(), QStringList());
+    }
+    EXPECT_GT(kills, 7);
 }
 
 }  // namespace
