@@ -212,12 +212,11 @@ bool DeleteRunFile(const TOpenFolder& runs, const QString& name, QStringList& wa
     if (code == 0 && unlinkat(runs.Descriptor(), Native(name).constData(), 0) != 0 && errno != ENOENT)
         code = errno;
     if (code != 0) {
-        const QString with = record.isEmpty() || record == name
-                                 ? QString()
-                                 : " with its record '" + JoinPath(runs.Path(), record) + u'\'';
+        const QString with =
+            record.isEmpty() || record == name ? "" : " with its record '" + JoinPath(runs.Path(), record) + "'";
         warnings << Format(
-            "The file '%s' of an export was left%s, because it cannot be deleted, and the next "
-            "export tries again. %s",
+            "The file '%s' of an export was left%s, because it cannot be deleted, and the next export "
+            "tries again. %s",
             JoinPath(runs.Path(), name), with, SysErrorMessage(code));
     }
     return code == 0;
@@ -442,10 +441,8 @@ private:
         if (!identity)
             return false;
         const std::optional<TFileIdentity> now = TFileIdentity::At(folder.Descriptor(), name);
-        if (!now && errno != ENOENT) {
-            throw EUnfinished{Format("Cannot identify the file '%s'. %s",
-                                     JoinPath(folder.Path(), QFile::decodeName(name)), SysErrorMessage(errno))};
-        }
+        if (!now && errno != ENOENT)
+            throw Cannot("identify the file", JoinPath(folder.Path(), QFile::decodeName(name)));
         // Where the inode numbers do not hold either, the file may be the run's under another.
         if (now != identity && !(now && !identity->Proven() && !HandlesHold(folder.Descriptor())))
             return false;
@@ -489,11 +486,10 @@ private:
         switch (aside_.Act(folder, name, *identity, to, flags)) {
         case TStep::Done: return true;
         case TStep::Failed:
-            throw EUnfinished{Format(!to.isEmpty()                 ? "Cannot write the file '%s'. %s"
-                                     : (flags & AT_REMOVEDIR) != 0 ? "Cannot delete the folder '%s'. %s"
-                                                                   : "Cannot delete the file '%s'. %s",
-                                     JoinPath(folder.Path(), QFile::decodeName(to.isEmpty() ? name : to)),
-                                     SysErrorMessage(errno))};
+            throw Cannot(!to.isEmpty() ? "write the file"
+                         : flags != 0  ? "delete the folder"
+                                       : "delete the file",
+                         JoinPath(folder.Path(), QFile::decodeName(to.isEmpty() ? name : to)));
         case TStep::Another:
             // Found nowhere else in the folder either: told once, as the record that names it goes. Where only this
             // user can rename, it is one of theirs.

@@ -25,14 +25,16 @@ class TOpenFolder;
 //                     NAME" before it is made and then "folder FOLDER PLACE NAME IDENTITY INNER", INNER being the
 //                     names that the run's programs use in it, apart by commas, or "*" for a folder through which it
 //                     moves what it acts on (AsideFolder.h); for each folder that it makes on the way to its files,
-//                     "made-folder FOLDER PLACE NAME" before it is made and then with its IDENTITY, which goes only
-//                     while it is empty, and in which nothing is looked for once it is gone and missing; and "gone
-//                     FOLDER PLACE NAME" once such a file or folder has left its name as the run meant it to, so that
-//                     the next run need not reach that folder for it; "journal STEM" once a journal of its own is in
-//                     place, and "journal STEM gone" before it is deleted, so that a journal that somebody deleted is
-//                     missed; and "ended" where the run ended with something left. A last line that a kill cut off
-//                     was written before anything that it names. A record without a "gone" line that could not be
-//                     written names a file or folder that has gone, which the next run finds so.
+//                     "made-folder FOLDER PLACE NAME" before it is made and then with its IDENTITY, made under a
+//                     hidden name first (MakeFolderToFill), which goes only while it is empty, and in which nothing is
+//                     looked for once it is gone and missing; and "gone FOLDER PLACE NAME" once such a file or folder
+//                     has left its name as the run meant it to, so that the next run need not reach that folder for
+//                     it, which the recovery also writes for a folder made on the way before it removes it; "journal
+//                     STEM" once a journal of its own is in place, and "journal STEM gone" before it is deleted, so
+//                     that a journal that somebody deleted is missed; and "ended" where the run ended with something
+//                     left. A last line that a kill cut off was written before anything that it names. A record
+//                     without a "gone" line that could not be written names a file or folder that has gone, which
+//                     the next run finds so.
 //   RUN.new           the record before it is locked and has its name, so that no recovery takes it for a dead run's
 //   RUN-ID.journal    a commit under way (FileCommit.h)
 //   RUN-ID.done       a commit whose files are all in place, of which the copies of the files from before are to go
