@@ -182,10 +182,11 @@ struct TRecord {
                 add(named ? TKind::FileBeingMade : TKind::File);
             } else if (fields[0] == "folder" && (named || fields.size() == 6)) {
                 TEntry& entry = add(named ? TKind::FolderBeingMade : TKind::OwnFolder);
-                if (!named && fields[5] != kAnyName)
+                if (!named && fields[5] != kAnyName) {
                     entry.Inner.emplace();
-                for (const QByteArray& each : named || fields[5] == "-" ? QList<QByteArray>() : fields[5].split(','))
-                    *entry.Inner << QByteArray::fromPercentEncoding(each);
+                    for (const QByteArray& each : fields[5] == "-" ? QList<QByteArray>() : fields[5].split(','))
+                        *entry.Inner << QByteArray::fromPercentEncoding(each);
+                }
             } else if (fields[0] == kMadeFolder && (named || fields.size() == 5)) {
                 add(TKind::MadeFolder);
             } else if (fields[0] == "gone" && named && found != entries.end()) {
