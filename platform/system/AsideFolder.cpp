@@ -128,12 +128,9 @@ const TOpenFolder& TAside::Prepare(const TOpenFolder& folder) {
     const QByteArray name = Native(ExtractFileName(HiddenNameBeside(JoinPath(folder.Path(), "x"))));
     std::shared_ptr<const TOpenFolder> own;
     try {
-        own = MakeOwnFolder(*held, name, {kAnyName});
+        own = MakeOwnFolder(*held, name, {kAnyName}, warn_);
     } catch (const EFileError& error) {
         const int code = errno;
-        // What was made the record names, and the next run deletes it.
-        if (TFileIdentity::At(held->Descriptor(), name) && warn_)
-            warn_(Format("The hidden folder '%s' was left, and the next export deletes it.", Shown(*held, name)));
         const EFileError told(
             Format("Where others can rename files, an export changes them only through a folder of "
                    "its own there, and none can be made. %s",
@@ -226,7 +223,8 @@ bool TAside::PutBack(const TOpenFolder& folder, const TOpenFolder& own, const QB
 }
 
 std::shared_ptr<const TOpenFolder> MakeOwnFolder(const TOpenFolder& folder, const QByteArray& name,
-                                                 const QList<QByteArray>& inner) {
+                                                 const QList<QByteArray>& inner,
+                                                 const std::function<void(const QString&)>& warn) {
     NoteFolderToMake(folder, name);
     try {
         std::shared_ptr<const TOpenFolder> own = folder.MakePrivate(QFile::decodeName(name));
@@ -238,6 +236,8 @@ std::shared_ptr<const TOpenFolder> MakeOwnFolder(const TOpenFolder& folder, cons
         struct stat status {};
         if (fstatat(folder.Descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
             NoteGone(folder, name);
+        else if (warn)
+            warn(Format("The hidden folder '%s' was left, and the next export deletes it.", Shown(folder, name)));
         errno = code;
         throw;
     }

@@ -75,9 +75,11 @@ std::optional<QByteArray> FindEntry(const TOpenFolder& folder, const QByteArray&
 
 // A folder of the run's own under that name in folder, which only this user can enter, named in the record before it
 // is made and then with its identity and the names that are to be used in it (HiddenFiles.h); one that cannot be made
-// so is gone again, and noted so, before this raises EFileError.
+// so is gone again, and noted so, before this raises EFileError; where one made stays in the record's care, warn says
+// so.
 std::shared_ptr<const TOpenFolder> MakeOwnFolder(const TOpenFolder& folder, const QByteArray& name,
-                                                 const QList<QByteArray>& inner);
+                                                 const QList<QByteArray>& inner,
+                                                 const std::function<void(const QString&)>& warn);
 
 // Deletes a hidden file that the run made and gives up, through the step, and notes it as gone; one that another file
 // has taken the place of under its name stays in the record, for the next run to look for.

@@ -68,7 +68,8 @@ TPrivateFolder::TPrivateFolder(const QString& fileName, QStringList suffixes)
       folder_(TOpenFolder::Open(ExtractFilePath(fileName))),
       ownName_(QFile::encodeName(ExtractFileName(HiddenNameBeside(fileName)))),
       // After a kill the next run deletes it and the files of those names in it, and nothing else under its name.
-      own_(hidden_files::MakeOwnFolder(*folder_, ownName_, NamesIn(name_, suffixes_))) {}
+      own_(hidden_files::MakeOwnFolder(*folder_, ownName_, NamesIn(name_, suffixes_),
+                                       hidden_files::AddCommitWarning)) {}
 
 TPrivateFolder::~TPrivateFolder() {
     hidden_files::TAside aside(hidden_files::AddCommitWarning);
@@ -85,7 +86,7 @@ TPrivateFolder::~TPrivateFolder() {
     // Others who can write the target's folder may have put another folder under the name meanwhile.
     const std::optional<hidden_files::TFileIdentity> identity = hidden_files::TFileIdentity::Of(own_->Descriptor());
     const hidden_files::TStep step =
-        identity ? aside.Act(*folder_, ownName_, *identity, {}, AT_REMOVEDIR) : hidden_files::TStep::Another;
+        identity ? aside.Act(*folder_, ownName_, *identity, {}, AT_REMOVEDIR) : hidden_files::TStep::Failed;
     if (step == hidden_files::TStep::Done)
         hidden_files::NoteGone(*folder_, ownName_);
     if (step != hidden_files::TStep::Failed)

@@ -214,6 +214,38 @@ TEST(FileRecovery, ARunThatPutsAKilledOneRightNamesWhatAFailingCallLeavesAndTheN
     }
 }
 
+// The utility's own folder, made and deleted by a run that is not killed, with each call that makes, changes or
+// identifies a file failing in turn: the run names the folder where it leaves it, and the next run deletes it.
+TEST(FileRecovery, TheUtilitysFolderThatAFailingCallLeavesIsNamedAndGoesWithTheNextRun) {
+    int failures = 0;
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE("call " + std::to_string(call) + " failed");
+        for (const QString& each : FilesOfOtherRuns())
+            QFile::remove(state_folder::Path() + "/runs/" + each);
+        const TTempFolder folder;
+        const QString out = folder / "out";
+        ASSERT_EQ(mkdir(QFile::encodeName(out), 0755), 0);
+        const std::optional<QStringList> warnings = SaidFailingCallAt(call, [&] {
+            QStringList messages;
+            try {
+                const TPrivateFolder own(out + "/out.dmp", {".log"});
+            } catch (const EFileError& error) {
+                messages << "Failed: " + error.Message();
+            }
+            return messages << TakeCommitWarnings() << EndRun();
+        });
+        if (!warnings)
+            break;
+        ++failures;
+        const QString text = warnings->join(u'\n');
+        for (const QString& entry : LeftBy(folder, EntriesOf(folder)))
+            EXPECT_TRUE(Named(text, entry, FilesOfOtherRuns())) << entry << " is left without a word: " << text;
+        RecoverFolders({out});
+        EXPECT_EQ(LeftBy(folder, EntriesOf(folder)), QStringList());
+    }
+    EXPECT_GT(failures, 3);
+}
+
 // A folder on the way to the files of a run is known in its record before it has its name: a kill at any check of an
 // identity as the run makes two, one inside the other, leaves nothing that the next run does not remove.
 TEST(FileRecovery, AFolderOnTheWayThatAKillCutShortAsItWasMadeGoesWithTheNextRun) {
