@@ -2,8 +2,10 @@
 
 TRowPipeline::TRowPipeline(TDataSet& dataSet)
     : dataSet_(dataSet), row_(dataSet.Columns().size()), finisher_(dataSet.CreateFinisher()) {
-    for (TRowBatch& batch : batches_)
+    for (TRowBatch& batch : batches_) {
+        batch.HandOverWhen(wanted_);
         empty_.push_back(&batch);
+    }
     dataSet_.SetReadingAhead(true);
     reader_ = std::jthread([this](std::stop_token stop) { Read(stop); });
 }
@@ -30,7 +32,13 @@ bool TRowPipeline::TakeFilled() {
         empty_.push_back(std::exchange(writing_, nullptr));
         changed_.notify_all();
     }
-    changed_.wait(lock, [this] { return !filled_.empty() || ended_; });
+    const auto came = [this] { return !filled_.empty() || ended_; };
+    // Rows that come slowly would wait in a batch that is not full, however quickly the rows before them came: once
+    // this thread has waited a while, the reading thread hands over what it has after the row that it is reading.
+    if (!changed_.wait_for(lock, kMostHeld, came)) {
+        wanted_.store(true, std::memory_order_relaxed);
+        changed_.wait(lock, came);
+    }
     if (filled_.empty()) {
         if (error_)
             std::rethrow_exception(std::exchange(error_, nullptr));
@@ -44,23 +52,16 @@ bool TRowPipeline::TakeFilled() {
 
 void TRowPipeline::Read(const std::stop_token& stop) {
     TRowBatch* batch = nullptr;
-    TFillClock clock;
     try {
         while (!dataSet_.Eof()) {
-            if (!batch) {
-                if (!(batch = TakeEmpty(stop)))
-                    return;
-                clock.BatchBegins();
-            }
-            batch->LimitRows(batch->RowCount() + clock.RowsBetweenLooks());
+            if (!batch && !(batch = TakeEmpty(stop)))
+                return;
             dataSet_.Fill(*batch);
             if (dataSet_.Eof())
                 break;
-            const bool waitedLong = clock.Look();
-            batch->LimitRows(TRowBatch::kMaxValues);
-            // Rows that are at hand go to the writer before a fetch that may keep them waiting, and those that have
-            // waited long enough before the batch is full.
-            if (batch->IsFull() || dataSet_.NextFetches() || waitedLong) {
+            // Rows that are at hand go to the writer before a fetch that may keep them waiting, and those that it waits
+            // for before the batch is full.
+            if (batch->IsFull() || dataSet_.NextFetches()) {
                 const bool holdsView = batch->HoldsViewOfSource();
                 Hand(batch);
                 if (holdsView && !WaitUntilWritten(stop))
@@ -74,23 +75,6 @@ void TRowPipeline::Read(const std::stop_token& stop) {
         Hand(batch);
         End(std::current_exception());
     }
-}
-
-void TRowPipeline::TFillClock::BatchBegins() {
-    begun_ = looked_ = std::chrono::steady_clock::now();
-}
-
-bool TRowPipeline::TFillClock::Look() {
-    using namespace std::chrono_literals;
-    const auto now = std::chrono::steady_clock::now();
-    // Rows come a million a second or one a minute, so the clock is read as rarely as keeps its looks about a
-    // millisecond or a few apart.
-    if (now - looked_ < 1ms)
-        rowsBetweenLooks_ = std::min(2 * rowsBetweenLooks_, TRowBatch::kMaxValues);
-    else if (now - looked_ > 4ms)
-        rowsBetweenLooks_ = std::max<size_t>(rowsBetweenLooks_ / 2, 1);
-    looked_ = now;
-    return now - begun_ >= kMostHeld;
 }
 
 TRowBatch* TRowPipeline::TakeEmpty(const std::stop_token& stop) {
@@ -108,10 +92,12 @@ void TRowPipeline::Hand(TRowBatch*& batch) {
     if (!batch)
         return;
     const std::scoped_lock lock(mutex_);
-    if (batch->IsEmpty())
+    if (batch->IsEmpty()) {
         empty_.push_back(batch);
-    else
+    } else {
         filled_.push_back(batch);
+        wanted_.store(false, std::memory_order_relaxed);
+    }
     batch = nullptr;
     changed_.notify_all();
 }

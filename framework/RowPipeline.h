@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -21,8 +22,8 @@ public:
     // up the other: with four, the reading thread waited for an empty batch several times as often.
     static constexpr size_t kBatches = 16;
 
-    // Rows that come slowly go to the writer once the first of them has waited this long, however few, so that the
-    // writer can tell how far it has got as the rows come.
+    // Rows that come slowly go to the writer once it has waited this long for them, however few, so that it can tell
+    // how far it has got as the rows come.
     static constexpr std::chrono::milliseconds kMostHeld{100};
 
     explicit TRowPipeline(TDataSet& dataSet);
@@ -37,21 +38,6 @@ public:
     bool HasRowsAtHand() const { return writing_ && nextRow_ < writing_->RowCount(); }
 
 private:
-    // When the reading thread hands over a batch that is not full: it looks at the clock after some rows, as many as
-    // keep it from doing so for each row of a quick source.
-    class TFillClock {
-    public:
-        void BatchBegins();
-        size_t RowsBetweenLooks() const { return rowsBetweenLooks_; }
-        // Whether the rows of the batch have waited long enough.
-        bool Look();
-
-    private:
-        std::chrono::steady_clock::time_point begun_;
-        std::chrono::steady_clock::time_point looked_;
-        size_t rowsBetweenLooks_ = 1;
-    };
-
     void Read(const std::stop_token& stop);
     TRowBatch* TakeEmpty(const std::stop_token& stop);
     void Hand(TRowBatch*& batch);
@@ -69,6 +55,8 @@ private:
     std::deque<TRowBatch*> filled_;
     bool ended_ = false;
     std::exception_ptr error_;
+    // Set by the writing thread when it has waited long for a batch, and read by the reading thread after each row.
+    alignas(64) std::atomic<bool> wanted_ = false;
     alignas(64) TRowBatch* writing_ = nullptr;
     size_t nextRow_ = 0;  // of that batch
     std::vector<TValue> row_;

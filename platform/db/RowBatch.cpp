@@ -33,7 +33,6 @@ void TRowBatch::Clear(size_t columnCount) {
     if (blocks_.empty())
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
     rowCount_ = valueCount_ = 0;
-    rowLimit_ = kMaxValues;
     block_ = used_ = kept_ = 0;
     claimedCells_ = claimedBytes_ = 0;
     holdsView_ = false;
@@ -61,7 +60,7 @@ void TRowBatch::Add(std::span<const TValue> row) {
 size_t TRowBatch::ClaimRows(size_t rowBytes) {
     if (IsFull())
         return 0;
-    size_t rows = std::min((kMaxValues - valueCount_) / std::max<size_t>(columnCount_, 1), rowLimit_ - rowCount_);
+    size_t rows = std::min((kMaxValues - valueCount_) / std::max<size_t>(columnCount_, 1), kMaxValues - rowCount_);
     if (rowBytes > 0)
         rows = std::min(rows, (kMaxBytes - kept_) / rowBytes);
     // The values go in a column at a time, a row apart, so that each line of these rows is stored into by every

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -38,12 +38,13 @@ public:
     }
     void AddPut(size_t rows);
 
-    // Until Clear, the batch counts as full at this many rows, so that rows that come slowly can be handed over before
-    // it is.
-    void LimitRows(size_t rows) { rowLimit_ = std::min(rows, kMaxValues); }
+    // While wanted is set, the batch counts as full, so that rows that come slowly can be handed over before it is.
+    // Looked at after each row, which a clock would slow.
+    void HandOverWhen(const std::atomic<bool>& wanted) { wanted_ = &wanted; }
     bool IsEmpty() const { return rowCount_ == 0; }
     bool IsFull() const {
-        return holdsView_ || valueCount_ + columnCount_ > kMaxValues || rowCount_ >= rowLimit_ || kept_ >= kMaxBytes;
+        return holdsView_ || valueCount_ + columnCount_ > kMaxValues || rowCount_ == kMaxValues || kept_ >= kMaxBytes ||
+               wanted_->load(std::memory_order_relaxed);
     }
     bool HoldsViewOfSource() const { return holdsView_; }
     size_t RowCount() const { return rowCount_; }
@@ -71,7 +72,6 @@ private:
 
     size_t columnCount_ = 0;
     size_t rowCount_ = 0;
-    size_t rowLimit_ = kMaxValues;
     size_t valueCount_ = 0;
     size_t capacity_ = 0;
     std::unique_ptr<TCell[]> cells_;
@@ -84,6 +84,8 @@ private:
     size_t claimedCells_ = 0;
     size_t claimedBytes_ = 0;
     bool holdsView_ = false;
+    static constexpr std::atomic<bool> kNeverWanted = false;
+    const std::atomic<bool>* wanted_ = &kNeverWanted;
 };
 
 // Most values of a row are a few bytes, for which a call of memcpy costs more than the copy.

@@ -101,16 +101,20 @@ TEST_F(TEngineTest, ACountBesideTheRowsIsToldFirstAndDecidesAsOneBeforeThem) {
     }
 }
 
-// A source whose rows come slowly, as from a view that works on each row: every row waits some milliseconds. It and
-// its clones note when they had read each, so that what was told can be held against what had come by then.
+// A source whose rows come slowly, as from a view that works on each row: every row after the first quick ones waits
+// some milliseconds. It and its clones note when they had read each, so that what was told can be held against what
+// had come by then.
 class TSlowSource : public TOraSqlDatabase {
 public:
     using TClock = std::chrono::steady_clock;
 
-    TSlowSource(const QString& fileName, std::chrono::milliseconds wait) : wait_(wait) { SetDatabaseName(fileName); }
+    TSlowSource(const QString& fileName, std::chrono::milliseconds wait, int quickRows = 0)
+        : wait_(wait), quickRows_(quickRows) {
+        SetDatabaseName(fileName);
+    }
 
     std::unique_ptr<TCoreDatabase> Clone() const override {
-        auto clone = std::make_unique<TSlowSource>(GetDatabaseName(), wait_);
+        auto clone = std::make_unique<TSlowSource>(GetDatabaseName(), wait_, quickRows_);
         clone->reading_ = reading_;
         return clone;
     }
@@ -118,7 +122,7 @@ public:
         std::unique_ptr<TDataSet> rows = TOraSqlDatabase::CreateQuery(sql);
         if (sql.startsWith("select count(*)"))
             return rows;
-        return std::make_unique<TSlowRows>(std::move(rows), wait_, reading_);
+        return std::make_unique<TSlowRows>(std::move(rows), wait_, quickRows_, reading_);
     }
 
     // Of the rows read by then.
@@ -139,8 +143,9 @@ private:
 
     class TSlowRows : public TDataSet {
     public:
-        TSlowRows(std::unique_ptr<TDataSet> rows, std::chrono::milliseconds wait, std::shared_ptr<TReading> reading)
-            : rows_(std::move(rows)), wait_(wait), reading_(std::move(reading)) {}
+        TSlowRows(std::unique_ptr<TDataSet> rows, std::chrono::milliseconds wait, int quickRows,
+                  std::shared_ptr<TReading> reading)
+            : rows_(std::move(rows)), wait_(wait), quickRows_(quickRows), reading_(std::move(reading)) {}
 
         void Open() override {
             rows_->Open();
@@ -167,59 +172,72 @@ private:
             row_.assign(rows_->Row().begin(), rows_->Row().end());
             if (eof_)
                 return;
-            std::this_thread::sleep_for(wait_);
+            if (taken_++ >= quickRows_)
+                std::this_thread::sleep_for(wait_);
             const std::scoped_lock lock(reading_->Mutex);
             reading_->Read.push_back(TClock::now());
         }
 
         std::unique_ptr<TDataSet> rows_;
         const std::chrono::milliseconds wait_;
+        const int quickRows_;
+        int taken_ = 0;
         const std::shared_ptr<TReading> reading_;
     };
 
     const std::chrono::milliseconds wait_;
+    const int quickRows_;
     std::shared_ptr<TReading> reading_ = std::make_shared<TReading>();
 };
 
-// Far fewer rows than a batch holds, which come over seconds: the user sees them come about once a second, each count
-// of the rows that had come by then, and a speed that is that of the rows.
+// Rows that come over seconds, far fewer than a batch holds, or after some thousands that came at once: the user sees
+// them come about once a second, each count of the rows that had come by then, and a speed that is that of the rows.
 TEST_F(TEngineTest, TellsOfRowsThatComeSlowlyOnceASecondAsTheyCome) {
     using TClock = TSlowSource::TClock;
-    TSlowSource source(Database.GetDatabaseName(), 4ms);
-    source.Connect();
-    Source = &source;
-    AddQuery("SLOW", "select i from BIG where i <= 800");
-    std::vector<std::pair<TClock::time_point, int64_t>> told;
-    OnProgress = [&](const TProgressMessage& message, TExportEngine&) {
-        if (message.Status == TExportStatus::Progress)
-            told.emplace_back(TClock::now(), message.Count);
+    struct TCase {
+        int Rows;
+        int QuickRows;
+        std::chrono::milliseconds Wait;
     };
-    ASSERT_TRUE(Run()) << Errors();
-    ASSERT_EQ(Read("SLOW.csv").count('\n'), 800);
+    for (const TCase& c : {TCase{800, 0, 4ms}, TCase{4600, 4000, 5ms}}) {
+        SCOPED_TRACE(testing::Message() << c.QuickRows << " rows at once, then a row each " << c.Wait / 1ms << " ms");
+        TSlowSource source(Database.GetDatabaseName(), c.Wait, c.QuickRows);
+        source.Connect();
+        Source = &source;
+        Project.ExportTables.clear();
+        AddQuery("SLOW", "select i from BIG where i <= " + QString::number(c.Rows));
+        std::vector<std::pair<TClock::time_point, int64_t>> told;
+        OnProgress = [&](const TProgressMessage& message, TExportEngine&) {
+            if (message.Status == TExportStatus::Progress)
+                told.emplace_back(TClock::now(), message.Count);
+        };
+        ASSERT_TRUE(Run()) << Errors();
+        ASSERT_EQ(Read("SLOW.csv").count('\n'), c.Rows);
 
-    const std::vector<TClock::time_point> read = source.Read();
-    ASSERT_EQ(read.size(), size_t{800});
-    const TClock::time_point first = read.front();
-    const TClock::time_point last = read.back();
-    const double rate = 799 * 1000.0 / std::chrono::duration<double, std::milli>(last - first).count();
-    ASSERT_FALSE(told.empty());
-    EXPECT_LT(told.front().first - first, 1200ms);
-    EXPECT_EQ(told.back().second, 800);
-    for (size_t i = 1; i < told.size(); ++i) {
-        const auto [when, count] = told[i];
-        const auto [before, countBefore] = told[i - 1];
-        SCOPED_TRACE(testing::Message() << count << " rows after " << (when - first) / 1ms << " ms");
-        if (before < last) {
-            EXPECT_LT(when - before, 1200ms);
-        }
-        // Rows wait for the writer a fraction of a second at most.
-        EXPECT_GE(count, source.ReadBy(when - 250ms));
-        // As the progress list works out the speed.
-        const int64_t ms = (when - before) / 1ms;
-        if (ms > 0 && count != countBefore) {
-            const double speed = (count - countBefore) * 1000.0 / ms;
-            EXPECT_GT(speed, rate / 2.5);
-            EXPECT_LT(speed, rate * 2.5);
+        const std::vector<TClock::time_point> read = source.Read();
+        ASSERT_EQ(read.size(), size_t(c.Rows));
+        const TClock::time_point first = read.front();
+        const TClock::time_point last = read.back();
+        ASSERT_FALSE(told.empty());
+        EXPECT_LT(told.front().first - first, 1200ms);
+        EXPECT_EQ(told.back().second, c.Rows);
+        for (size_t i = 1; i < told.size(); ++i) {
+            const auto [when, count] = told[i];
+            const auto [before, countBefore] = told[i - 1];
+            SCOPED_TRACE(testing::Message() << count << " rows after " << (when - first) / 1ms << " ms");
+            if (before < last) {
+                EXPECT_LT(when - before, 1200ms);
+            }
+            // Rows wait for the writer a fraction of a second at most.
+            EXPECT_GE(count, source.ReadBy(when - 250ms));
+            // As the progress list works out the speed, against the rows that came meanwhile.
+            const double ms = std::chrono::duration<double, std::milli>(when - before).count();
+            if (ms >= 1 && count != countBefore) {
+                const double speed = (count - countBefore) * 1000.0 / ms;
+                const double rate = (source.ReadBy(when) - source.ReadBy(before)) * 1000.0 / ms;
+                EXPECT_GT(speed, rate / 2.5);
+                EXPECT_LT(speed, rate * 2.5);
+            }
         }
     }
 }
