@@ -68,7 +68,8 @@ void TExportEngine::Start(const TProjectInfo& project) {
     }
     if (const TConnectionType reached = ConnectionTypeOf(Database->Kind);
         !IsExportTypeAllowed(project.GetExportTypeCode(), reached))
-        throw EExportEngineError(ExportTypeRefusedText(project.GetExportTypeCode(), reached));
+        throw EExportEngineError(ConnectionNotReachedText(project.GetExportTypeCode(),
+                                                          project.DatabaseConnection.ConnectionType, reached));
     if (const QString* utility = project.UtilityLocation(); utility && !HasNonBlankText(*utility))
         throw EExportEngineError(UtilityNotSetText(project.GetExportTypeCode()));
     if (IsTablesOnlyExport(project.GetExportTypeCode())) {

@@ -94,6 +94,14 @@ QString ConnectionNotAllowedText(TExportType type, const QString& connectionType
                                connectionType, GetExportTypeName(type), needed);
 }
 
+QString ConnectionNotReachedText(TExportType type, const QString& connectionType, TConnectionType reached) {
+    return GetLocalizedTextFmt("sConnectionNotReached",
+                               "The element \"DatabaseConnection/ConnectionType\" holds \"%s\", which an export of "
+                               "the type \"%s\" needs, but the run's connection is of the type \"%s\", the only one "
+                               "that can be made.",
+                               connectionType, GetExportTypeName(type), GetConnectionTypeName(reached));
+}
+
 QString NotOracleConnectionText(const QString& connectionType) {
     if (connectionType.isEmpty()) {
         return GetLocalizedText("sNoConnectionType",

@@ -11,10 +11,13 @@ class TExportEngine;
 QString BuildExportSummary(const TExportEngine& engine, bool timedOut, int64_t elapsedMs);
 QString FormatDuration(int64_t ms);
 
-// Why the engine and the wizard refuse an export type that the connection does not allow.
+// Why the wizard refuses an export type that the connection does not allow.
 QString ExportTypeRefusedText(TExportType type, TConnectionType connection);
 // Why a dump utility is refused the connection type that the project names, which it quotes.
 QString ConnectionNotAllowedText(TExportType type, const QString& connectionType);
+// Why a dump utility is refused where the project names the connection type that it needs, which it quotes, and the
+// run has another.
+QString ConnectionNotReachedText(TExportType type, const QString& connectionType, TConnectionType reached);
 // Why a project's connection type is not the one that this program makes, Oracle's; empty for that one. A name of no
 // type is read as OLE DB's.
 QString NotOracleConnectionText(const QString& connectionType);

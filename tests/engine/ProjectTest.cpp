@@ -746,6 +746,15 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
          {R"(The element "DatabaseConnection/ConnectionType" holds "Oracle", and an export of the type "mysqldump )"
           R"(Backup" needs a connection of the type "MySQL".)"},
          nullptr},
+        {"a dump of another server whose connection cannot be made",
+         {{"<ConnectionType>Oracle<", "<ConnectionType>MySQL<"},
+          {"<ExportType>CSV<", "<ExportType>mysqldump Backup<"},
+          {"<ExportOptions>", "<ExportOptions><UtilityLocation>/bin/echo</UtilityLocation>"},
+          {"<ExportFile></ExportFile>", "<ExportFile>T.sql</ExportFile>"}},
+         1,
+         {R"(The element "DatabaseConnection/ConnectionType" holds "MySQL", which an export of the type "mysqldump )"
+          R"(Backup" needs, but the run's connection is of the type "Oracle", the only one that can be made.)"},
+         nullptr},
         {"a dump with a connection type that is none",
          {{"<ConnectionType>Oracle<", "<ConnectionType>Oracle <"},
           {"<ExportType>CSV<", "<ExportType>Oracle Export Utility<"},

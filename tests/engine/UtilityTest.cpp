@@ -135,7 +135,9 @@ TEST(MySQLDump, IsRefusedOnAnOracleConnectionAndGetsNamesAsWholeArgumentsAndTheP
               R"("mysqldump Backup" needs a connection of the type "MySQL".)");
     dump.Project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::MySQL);
     EXPECT_EQ(ErrorOf([&] { dump.Run(); }),
-              R"(The export type "mysqldump Backup" cannot be used with a connection of the type "Oracle".)");
+              R"(The element "DatabaseConnection/ConnectionType" holds "MySQL", which an export of the type )"
+              R"("mysqldump Backup" needs, but the run's connection is of the type "Oracle", the only one that can be )"
+              "made.");
     EXPECT_TRUE(dump.Messages.empty());
 
     TMySQLDumpOptions options;
