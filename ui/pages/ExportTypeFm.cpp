@@ -10,6 +10,8 @@
 #include "engine/ExportOptions.h"
 #include "framework/Texts.h"
 #include "framework/widgets/MessageDialogs.h"
+#include "platform/system/FileError.h"
+#include "platform/system/OpenFolder.h"
 #include "platform/widgets/FileDialog.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/Layout.h"
@@ -183,13 +185,26 @@ bool TExportTypeFrame::CheckExportTypePage() const {
     const QString folder = GetExportDir();
     if (folder.isEmpty() || QFileInfo(folder).isDir())
         return true;
+    // A file under its name or on its way, or a link that is not followed, would fail the run whatever the answer; the
+    // words are the run's.
+    try {
+        if (TOpenFolder::Open(folder, false))
+            return true;
+    } catch (const EFileError& error) {
+        ShowError(MessageOf(error));
+        return false;
+    }
     const TModalResult answer =
         MessageDlgEx(GetLocalizedTextFmt("sCreateDirQuestion",
                                          "Directory '%s' does not exist. Do you want to create it now?", folder),
                      TMsgDlgType::mtConfirmation, {mrYes, mrNo, mrCancel});
-    if (answer == mrYes && !QDir().mkpath(folder)) {
-        ShowError(GetLocalizedTextFmt("sUnableToCreateDir", "Unable to create directory '%s'", folder));
-        return false;
+    if (answer == mrYes) {
+        try {
+            TOpenFolder::Open(folder);
+        } catch (const EFileError& error) {
+            ShowError(MessageOf(error));
+            return false;
+        }
     }
     return answer != mrCancel;
 }

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -16,7 +17,9 @@
 #include <QTreeView>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/system/StringFunx.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/PropertyGrid.h"
 #include "tests/journeys/WizardDriver.h"
@@ -432,6 +435,61 @@ TEST_F(Exporting, DatabaseThatCannotBeOpened) {
     EnterDatabase();
     Export();
     EXPECT_THAT(Output.Files(), ElementsAre("SHOP.CUSTOMERS.csv"));
+}
+
+// An export folder with a file under its name or on its way is refused on its page, in the words of the run, with no
+// offer to make it; a missing one is made when the user asks, and where it cannot be, the user is told why.
+TEST_F(Exporting, AnExportFolderThatCannotBeOneIsRefusedSayingWhyAndAMissingOneIsMadeWhenAsked) {
+    const QString file = Home / "notes.txt";
+    WriteFile(file, "kept");
+    const QString locked = Home / "locked";
+    QDir().mkpath(locked);
+    chmod(QFile::encodeName(locked), 0555);
+    // Root may write any folder of its own, but not into the system's.
+    const QString unmade = geteuid() == 0 ? "/sys/trallex-journey/out" : Home / "locked/out";
+    const auto words = [](const QString& text) { return QRegularExpression::escape(text); };
+    const struct {
+        QString Folder;
+        bool Asked;     // whether the wizard offers to make it
+        QString Error;  // what it says before it stays on the page, as a pattern; empty where the run goes on
+    } cases[] = {
+        {file, false, words(Format("Cannot open the folder '%s'. '%s' is a file.", file, file))},
+        {file + "/out", false, words(Format("Cannot open the folder '%s/out'. '%s' is a file.", file, file))},
+        {Home / "new/out", true, {}},
+        // With the reason.
+        {unmade, true, words(Format("Cannot create the folder '%s'. ", unmade)) + "\\w"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [folder, asked, error] = cases[i];
+        SCOPED_TRACE(folder);
+        auto project = NewProject(TExportType::CSV, {"PRODUCTS"});
+        project->ExportDir = folder;
+        StartWith(*project, kStartNow, [&] {
+            if (asked) {
+                Dialogs.ExpectMessage(Format("Directory '%s' does not exist. Do you want to create it now?", folder),
+                                      "Yes");
+            }
+            if (error.isEmpty()) {
+                ExpectResult("completed successfully");
+                return;
+            }
+            Dialogs.Expect([&](QDialog& dialog) {
+                EXPECT_TRUE(QRegularExpression(error).match(AllTextOf(dialog)).hasMatch()) << AllTextOf(dialog);
+                Screenshot(dialog, "export-folder-" + QString::number(i));
+                ClickButton(dialog, "OK");
+            });
+        });
+        WaitForDialogs();
+        if (error.isEmpty()) {
+            EXPECT_THAT(QDir(folder).entryList(QDir::Files), ElementsAre("SHOP.PRODUCTS.csv"));
+        } else {
+            EXPECT_EQ(Page(), "Export type");
+        }
+        Quit();
+    }
+    EXPECT_EQ(ReadFile(file), "kept");
+    EXPECT_THAT(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), IsEmpty());
+    EXPECT_FALSE(QFileInfo::exists(unmade));
 }
 
 TEST_F(Exporting, VanishedTableIsNamedAndNothingStartsWithoutObjects) {
