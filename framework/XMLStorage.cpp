@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include "platform/system/OutputFile.h"
@@ -118,8 +119,29 @@ std::optional<QString> WideEncodingInSingleBytes(const QByteArray& xml) {
     return declared && kWide.match(declared->trimmed()).hasMatch() ? declared : std::nullopt;
 }
 
+// A document in UTF-16 without a byte-order mark that declares "utf-16", decoded in the byte order that its first
+// character shows. Given the bytes, the reader takes that order from the first character, and then from the declaration
+// the order of this machine, in which a document of the other order is other characters; given a text, it keeps to it.
+// None where the bytes are no such document, or end in half a character.
+std::optional<QString> Utf16WithoutMark(const QByteArray& xml) {
+    QStringConverter::Encoding order = QStringConverter::Utf16LE;
+    if (xml.startsWith(QByteArrayView("\0<", 2)))
+        order = QStringConverter::Utf16BE;
+    else if (!xml.startsWith(QByteArrayView("<\0", 2)))
+        return std::nullopt;
+    QStringDecoder decoder(order, QStringConverter::Flag::Stateless);
+    QString text = decoder(xml);
+    static const QRegularExpression kDeclaration(R"(\A<\?xml\s[^>]*?encoding\s*=\s*["']utf-16["'])",
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (decoder.hasError() ||
+        !kDeclaration.match(QStringView(text).first(std::min<qsizetype>(text.size(), 200))).hasMatch())
+        return std::nullopt;
+    return text;
+}
+
 TStorageNode ReadDocument(const QByteArray& xml) {
-    QXmlStreamReader reader(xml);
+    const std::optional<QString> wide = Utf16WithoutMark(xml);
+    QXmlStreamReader reader = wide ? QXmlStreamReader(*wide) : QXmlStreamReader(xml);
     TStorageNode root;
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::DTD)

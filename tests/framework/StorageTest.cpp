@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStringEncoder>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -186,11 +187,15 @@ TEST(Storage, ABytePastUtf8IsPlacedWhereItIs) {
 // Each fault of a file is said in the program's own words, as a sentence.
 TEST(Storage, AFileThatCannotBeReadIsSaidWhy) {
     const TTempFolder folder;
-    // In the encoding that it declares, without a mark.
+    // In the encoding that it declares, without a mark, in either byte order.
     const QString wide = "<?xml version=\"1.0\" encoding=\"utf-16\"?><Root><Text>ä</Text></Root>";
+    const auto inOrder = [&](QStringConverter::Encoding order) { return QByteArray(QStringEncoder(order)(wide)); };
     const std::pair<QByteArray, QString> cases[] = {
         {"", Format("Cannot open the file '%s'. It is a folder.", folder / "project.xml")},
-        {QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2), ""},
+        {inOrder(QStringConverter::Utf16LE), ""},
+        {inOrder(QStringConverter::Utf16BE), ""},
+        {QStringEncoder(QStringConverter::Utf16BE)(QString(wide).replace("</Text>", "</Txt>")),
+         "Invalid XML in line 1, position 58: Opening and ending tag mismatch."},
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Root/>",
          R"(Invalid XML in line 1, position 1: The file begins with the byte-order mark of UTF-8, and declares the )"
          R"(encoding "ISO-8859-1".)"},
