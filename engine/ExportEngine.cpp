@@ -67,9 +67,10 @@ void TExportEngine::Start(const TProjectInfo& project) {
             ConnectionNotAllowedText(project.GetExportTypeCode(), project.DatabaseConnection.ConnectionType));
     }
     if (const TConnectionType reached = ConnectionTypeOf(Database->Kind);
-        !IsExportTypeAllowed(project.GetExportTypeCode(), reached))
-        throw EExportEngineError(ConnectionNotReachedText(project.GetExportTypeCode(),
-                                                          project.DatabaseConnection.ConnectionType, reached));
+        !IsExportTypeAllowed(project.GetExportTypeCode(), reached)) {
+        throw EExportEngineError(
+            ConnectionNotReachedText(project.GetExportTypeCode(), project.DatabaseConnection.ConnectionType, reached));
+    }
     if (const QString* utility = project.UtilityLocation(); utility && !HasNonBlankText(*utility))
         throw EExportEngineError(UtilityNotSetText(project.GetExportTypeCode()));
     if (IsTablesOnlyExport(project.GetExportTypeCode())) {
