@@ -139,6 +139,12 @@ QStringList LeftBy(const TTempFolder& folder, const TContent& entries) {
     return left;
 }
 
+// The records and journals that earlier cases left in the state folder.
+void DeleteFilesOfOtherRuns() {
+    for (const QString& each : FilesOfOtherRuns())
+        QFile::remove(state_folder::Path() + "/runs/" + each);
+}
+
 // After a kill at any step of the run, each call that makes, changes or identifies a file in the run that puts it right
 // fails in turn. That run names whatever it leaves, the next one leaves nothing, and the one after that has nothing to
 // say.
@@ -154,8 +160,7 @@ TEST(FileRecovery, ARunThatPutsAKilledOneRightNamesWhatAFailingCallLeavesAndTheN
             for (int call = 1;; ++call) {
                 SCOPED_TRACE("killed at step " + std::to_string(kill) + ", call " + std::to_string(call) + " failed");
                 // What a case left for good, or a work that was not killed, would hold up every case after it.
-                for (const QString& each : FilesOfOtherRuns())
-                    QFile::remove(state_folder::Path() + "/runs/" + each);
+                DeleteFilesOfOtherRuns();
                 const TTempFolder folder;
                 const QString out = folder / "out";
                 ASSERT_EQ(mkdir(QFile::encodeName(out), run.Shared ? 0777 : 0755), 0);
@@ -220,8 +225,7 @@ TEST(FileRecovery, TheUtilitysFolderThatAFailingCallLeavesIsNamedAndGoesWithTheN
     int failures = 0;
     for (int call = 1;; ++call) {
         SCOPED_TRACE("call " + std::to_string(call) + " failed");
-        for (const QString& each : FilesOfOtherRuns())
-            QFile::remove(state_folder::Path() + "/runs/" + each);
+        DeleteFilesOfOtherRuns();
         const TTempFolder folder;
         const QString out = folder / "out";
         ASSERT_EQ(mkdir(QFile::encodeName(out), 0755), 0);
