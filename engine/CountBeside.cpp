@@ -7,14 +7,20 @@ TCountBeside::TCountBeside(std::function<int64_t()> count, size_t objectIndex, s
           const int64_t result = count();
           const std::scoped_lock lock(mutex_);
           result_ = result;
-          if (!stop.stop_requested()) {
+          if (!stop.stop_requested() && !late_) {
               post({objectIndex, TExportStatus::RecordCount, result});
               if (result != 0)
                   post({objectIndex, TExportStatus::Opening});
               posted_ = true;
           }
           done_.store(true, std::memory_order_release);
+          came_.notify_all();
       }) {}
+
+bool TCountBeside::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    return came_.wait_until(lock, deadline, [this] { return HasCome(); });
+}
 
 int64_t TCountBeside::Result() {
     if (thread_.joinable())
@@ -24,7 +30,7 @@ int64_t TCountBeside::Result() {
 
 bool TCountBeside::Keeps(const TProgressMessage& message) {
     const std::scoped_lock lock(mutex_);
-    if (posted_ && result_ != 0 && kept_.empty())
+    if (late_ || (posted_ && result_ != 0 && kept_.empty()))
         return false;
     kept_.push_back(message);
     return true;
@@ -34,4 +40,17 @@ std::vector<TProgressMessage> TCountBeside::LetGo() {
     Result();
     const std::scoped_lock lock(mutex_);
     return std::exchange(kept_, {});
+}
+
+std::optional<std::vector<TProgressMessage>> TCountBeside::TellWithout() {
+    const std::scoped_lock lock(mutex_);
+    if (posted_)
+        return std::nullopt;
+    late_ = true;
+    return std::exchange(kept_, {});
+}
+
+bool TCountBeside::IsLate() const {
+    const std::scoped_lock lock(mutex_);
+    return late_;
 }

@@ -25,6 +25,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// As long as the rows of an object wait for its count at most, which is about as often as they are told.
+constexpr auto kCountWait = 1s;
+
 void SetObjectSettings(TDataWriterProperties& properties, const TExportedObjectInfo& object,
                        const TProjectInfo& project) {
     properties.SetObjectSettings(
@@ -73,6 +76,7 @@ void TExportThread::Execute(std::stop_token stop) {
         recordCount_ = -1;
         recordsDone_ = 0;
         lastProgress_ = {};
+        started_ = std::chrono::steady_clock::now();
         engine_.IncStarted();
         Post(TExportStatus::Started);
 
@@ -102,6 +106,7 @@ void TExportThread::Execute(std::stop_token stop) {
         objectFiles_.clear();
         writtenFiles_.clear();
         PostProgress(true);
+        outcome.Moment = std::chrono::steady_clock::now();
         // An object of a single-file run is completed only once that file is in place, and the objects that end after
         // it wait with it, so that the outcomes come in the order in which the objects ended.
         if (engine_.IsSingleFileMode() &&
@@ -202,21 +207,41 @@ void TExportThread::ExportBesideCount() {
 }
 
 // Takes the count where it has come, or once it comes, and unless it is 0 lets go what waited behind it; false while it
-// has not come.
+// has not come. One that comes after the rows were told without it joins them.
 bool TExportThread::TakeCount(bool wait) {
     if (!count_)
         return true;
     if (!wait && !count_->HasCome())
         return false;
+    const bool late = count_->IsLate();
     const std::vector<TProgressMessage> kept = count_->LetGo();
     recordCount_ = count_->Result();
     count_.reset();
     if (stop_.stop_requested())
         throw EAbort();
-    if (recordCount_ != 0) {
+    if (late && recordCount_ >= 0)
+        Post(TExportStatus::RecordCount, recordCount_);
+    if (!late && recordCount_ != 0) {
         for (const TProgressMessage& message : kept)
             engine_.Post(message);
     }
+    return true;
+}
+
+// The rows are told once the count has come or, where counting takes as long as reading them, without it: then the
+// count is unknown until it comes, and the messages that waited for it go.
+bool TExportThread::MayTellRows(std::chrono::steady_clock::time_point now) {
+    if (TakeCount(false) || count_->IsLate())
+        return true;
+    if (now - started_ < kCountWait)
+        return false;
+    const std::optional<std::vector<TProgressMessage>> kept = count_->TellWithout();
+    if (!kept)
+        return TakeCount(true);  // posted just now
+    Post(TExportStatus::RecordCount, -1);
+    Post(TExportStatus::Opening);
+    for (const TProgressMessage& message : *kept)
+        engine_.Post(message);
     return true;
 }
 
@@ -508,10 +533,15 @@ bool TExportThread::WriteRecords(TDataSet& dataSet) {
     };
     // The clock is read once for the rows that came together, and not for each row.
     loop.OnRowsWritten = [this](int64_t) {
-        if (TakeCount(false))
-            PostProgress(false);
+        if (const auto now = std::chrono::steady_clock::now(); MayTellRows(now))
+            PostProgress(false, now);
     };
-    loop.OnRowsEnd = [this](bool& abort) { abort = TakeCount(true) && recordCount_ == 0; };
+    // With all the rows written, they are told while the count is waited for, where it takes long.
+    loop.OnRowsEnd = [this](bool& abort) {
+        if (count_ && !count_->WaitUntil(started_ + kCountWait) && MayTellRows(std::chrono::steady_clock::now()))
+            PostProgress(true);
+        abort = TakeCount(true) && recordCount_ == 0;
+    };
     loop.Execute(dataSet);
     if (loop.Aborted() && (stop_.stop_requested() || recordCount_ != 0))
         throw EAbort();
@@ -537,6 +567,8 @@ void TExportThread::EndSingleFile() {
         for (TProgressMessage& outcome : outcomesInSingleFile_) {
             if (const auto failure = failures.find(outcome.ObjectIndex); failure != failures.end())
                 outcome = {outcome.ObjectIndex, TExportStatus::Failed, 0, failure->second};
+            // Its time, as the user is shown it, runs until that file is in place.
+            outcome.Moment = std::chrono::steady_clock::now();
             engine_.Post(outcome);
         }
     });
@@ -568,8 +600,7 @@ void TExportThread::Post(TExportStatus status, int64_t count, const QString& tex
         engine_.Post(message);
 }
 
-void TExportThread::PostProgress(bool force) {
-    const auto now = std::chrono::steady_clock::now();
+void TExportThread::PostProgress(bool force, std::chrono::steady_clock::time_point now) {
     if (!force && now - lastProgress_ <= 1s)
         return;
     lastProgress_ = now;

@@ -31,6 +31,7 @@ private:
     bool ConnectCountSession();
     void ExportBesideCount();
     bool TakeCount(bool wait);
+    bool MayTellRows(std::chrono::steady_clock::time_point now);
     void NoteWrittenFiles();
     void ConfigureWriter();
     void LockOutputFile();
@@ -59,7 +60,7 @@ private:
 
     const TExportedObjectInfo& CurrentObject() const;
     void Post(TExportStatus status, int64_t count = 0, const QString& text = {});
-    void PostProgress(bool force);
+    void PostProgress(bool force, std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
     TExportEngine& engine_;
     std::stop_token stop_;
@@ -82,5 +83,6 @@ private:
     size_t objectIndex_ = 0;
     int64_t recordCount_ = -1;
     int64_t recordsDone_ = 0;
+    std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point lastProgress_;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QString>
 
@@ -29,6 +31,8 @@ struct TProgressMessage {
     TExportStatus Status = TExportStatus::NotRun;
     int64_t Count = 0;
     QString Text;
+    // When the step was taken, which may be some time before the message reaches the window.
+    std::chrono::steady_clock::time_point Moment = std::chrono::steady_clock::now();
 };
 
 using TProgressHandler = std::function<void(const TProgressMessage& message)>;
@@ -37,3 +41,19 @@ using TProgressHandler = std::function<void(const TProgressMessage& message)>;
 TProgressHandler QueuedTo(QObject& window, TProgressHandler handler);
 
 QString ExportStatusText(TExportStatus status);
+
+// The records a second of one object, from its messages in their order, timed by when each step was taken: while the
+// rows come, over the time since the last figure, and once the object has completed, its records over its whole time.
+class TObjectSpeed {
+public:
+    void Take(const TProgressMessage& message);
+    // None while there is no figure to show.
+    std::optional<int64_t> Shown() const { return shown_; }
+
+private:
+    std::optional<int64_t> shown_;
+    bool exporting_ = false;
+    std::chrono::steady_clock::time_point started_;
+    int64_t lastCount_ = 0;
+    std::chrono::steady_clock::time_point lastMoment_;
+};

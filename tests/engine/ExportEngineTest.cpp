@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <ranges>
 #include <thread>
 
 #include <QDir>
@@ -68,8 +69,9 @@ TEST_F(TEngineTest, ExportsChosenFieldsFilteredAndSorted) {
 // This source counts beside the rows, on a second session; the user is told the same, in the same order, as where the
 // count comes first, and a count of none exports nothing, whether it comes before the first row or after the last.
 TEST_F(TEngineTest, ACountBesideTheRowsIsToldFirstAndDecidesAsOneBeforeThem) {
-    // Rows that each take a while, so that the first are written long before the count has come.
-    AddQuery("SLOW", "select i from BIG where length(hex(randomblob(5000))) > 0");
+    // Rows that each take a while, so that the first are written long before the count has come, which is well within
+    // the second that rows wait for it.
+    AddQuery("SLOW", "select i from BIG where length(hex(randomblob(2000))) > 0");
     ASSERT_TRUE(Run()) << Errors();
     EXPECT_EQ(KindsOf(0), (std::vector{1, 2, 3, 4, 12, 5, 7}));
     EXPECT_EQ(Messages[1].Count, 20000);
@@ -88,7 +90,7 @@ TEST_F(TEngineTest, ACountBesideTheRowsIsToldFirstAndDecidesAsOneBeforeThem) {
     };
     Project.ExportTables.clear();
     AddTable("BIG");
-    for (const char* count : {"select 0", "select 0 from (select max(length(hex(randomblob(5000)))) from BIG)"}) {
+    for (const char* count : {"select 0", "select 0 from (select max(length(hex(randomblob(2000)))) from BIG)"}) {
         SCOPED_TRACE(count);
         TCountedAs source(count, Database.GetDatabaseName());
         source.Connect();
@@ -102,26 +104,29 @@ TEST_F(TEngineTest, ACountBesideTheRowsIsToldFirstAndDecidesAsOneBeforeThem) {
 }
 
 // A source whose rows come slowly, as from a view that works on each row: every row after the first quick ones waits
-// some milliseconds. It and its clones note when they had read each, so that what was told can be held against what
-// had come by then.
+// some milliseconds, and its count as long as given. It and its clones note when they had read each, so that what was
+// told can be held against what had come by then.
 class TSlowSource : public TOraSqlDatabase {
 public:
     using TClock = std::chrono::steady_clock;
 
-    TSlowSource(const QString& fileName, std::chrono::milliseconds wait, int quickRows = 0)
-        : wait_(wait), quickRows_(quickRows) {
+    TSlowSource(const QString& fileName, std::chrono::milliseconds wait, int quickRows = 0,
+                std::chrono::milliseconds countWait = {})
+        : wait_(wait), quickRows_(quickRows), countWait_(countWait) {
         SetDatabaseName(fileName);
     }
 
     std::unique_ptr<TCoreDatabase> Clone() const override {
-        auto clone = std::make_unique<TSlowSource>(GetDatabaseName(), wait_, quickRows_);
+        auto clone = std::make_unique<TSlowSource>(GetDatabaseName(), wait_, quickRows_, countWait_);
         clone->reading_ = reading_;
         return clone;
     }
     std::unique_ptr<TDataSet> CreateQuery(const QString& sql) override {
         std::unique_ptr<TDataSet> rows = TOraSqlDatabase::CreateQuery(sql);
-        if (sql.startsWith("select count(*)"))
+        if (sql.startsWith("select count(*)")) {
+            std::this_thread::sleep_for(countWait_);
             return rows;
+        }
         return std::make_unique<TSlowRows>(std::move(rows), wait_, quickRows_, reading_);
     }
 
@@ -187,58 +192,86 @@ private:
 
     const std::chrono::milliseconds wait_;
     const int quickRows_;
+    const std::chrono::milliseconds countWait_;
     std::shared_ptr<TReading> reading_ = std::make_shared<TReading>();
 };
 
-// Rows that come over seconds, far fewer than a batch holds, or after some thousands that came at once: the user sees
-// them come about once a second, each count of the rows that had come by then, and a speed that is that of the rows.
+// Rows that come over seconds, far fewer than a batch holds, or after some thousands that came at once, or whose count
+// takes longer than they do: the user sees them come about once a second, each count of the rows that had come by
+// then, a speed that is that of the rows, and at the end that of the object, its rows over its time. A late count
+// joins them once it comes, after the steps that it comes before otherwise.
 TEST_F(TEngineTest, TellsOfRowsThatComeSlowlyOnceASecondAsTheyCome) {
     using TClock = TSlowSource::TClock;
     struct TCase {
         int Rows;
         int QuickRows;
         std::chrono::milliseconds Wait;
+        std::chrono::milliseconds CountWait{};
     };
-    for (const TCase& c : {TCase{800, 0, 4ms}, TCase{4600, 4000, 5ms}}) {
-        SCOPED_TRACE(testing::Message() << c.QuickRows << " rows at once, then a row each " << c.Wait / 1ms << " ms");
-        TSlowSource source(Database.GetDatabaseName(), c.Wait, c.QuickRows);
+    for (const TCase& c : {TCase{800, 0, 4ms}, TCase{4600, 4000, 5ms}, TCase{500, 0, 5ms, 3500ms}}) {
+        SCOPED_TRACE(testing::Message() << c.QuickRows << " rows at once, then a row each " << c.Wait / 1ms
+                                        << " ms, counted in " << c.CountWait / 1ms << " ms");
+        TSlowSource source(Database.GetDatabaseName(), c.Wait, c.QuickRows, c.CountWait);
         source.Connect();
         Source = &source;
         Project.ExportTables.clear();
         AddQuery("SLOW", "select i from BIG where i <= " + QString::number(c.Rows));
-        std::vector<std::pair<TClock::time_point, int64_t>> told;
+        // As the progress list shows it, after each message.
+        TObjectSpeed speed;
+        std::vector<std::pair<TProgressMessage, std::optional<int64_t>>> told;
         OnProgress = [&](const TProgressMessage& message, TExportEngine&) {
-            if (message.Status == TExportStatus::Progress)
-                told.emplace_back(TClock::now(), message.Count);
+            speed.Take(message);
+            told.emplace_back(message, speed.Shown());
         };
+        const TClock::time_point begun = TClock::now();
         ASSERT_TRUE(Run()) << Errors();
+        const TClock::time_point ended = TClock::now();
         ASSERT_EQ(Read("SLOW.csv").count('\n'), c.Rows);
+        EXPECT_EQ(Messages[1].Status, TExportStatus::RecordCount);
+        if (c.CountWait > 0ms) {
+            EXPECT_EQ(KindsOf(0), (std::vector{1, 2, 3, 4, 12, 5, 2, 5, 7}));
+            EXPECT_EQ(Messages[1].Count, -1);
+        }
+        const auto count = std::ranges::find(Messages | std::views::reverse, TExportStatus::RecordCount,
+                                             &TProgressMessage::Status);
+        EXPECT_EQ(count->Count, c.Rows);
 
         const std::vector<TClock::time_point> read = source.Read();
         ASSERT_EQ(read.size(), size_t(c.Rows));
         const TClock::time_point first = read.front();
         const TClock::time_point last = read.back();
-        ASSERT_FALSE(told.empty());
-        EXPECT_LT(told.front().first - first, 1200ms);
-        EXPECT_EQ(told.back().second, c.Rows);
-        for (size_t i = 1; i < told.size(); ++i) {
-            const auto [when, count] = told[i];
-            const auto [before, countBefore] = told[i - 1];
-            SCOPED_TRACE(testing::Message() << count << " rows after " << (when - first) / 1ms << " ms");
-            if (before < last) {
-                EXPECT_LT(when - before, 1200ms);
+        const auto isProgress = [](const auto& step) { return step.first.Status == TExportStatus::Progress; };
+        const auto progress = std::ranges::find_if(told, isProgress);
+        ASSERT_NE(progress, told.end());
+        EXPECT_LT(progress->first.Moment - first, 1200ms);
+        // Each figure against the rows that came since the one before, or since they began to come.
+        auto sample = std::ranges::find(told, TExportStatus::Exporting, [](const auto& step) { return step.first.Status; });
+        ASSERT_LT(sample, progress);
+        for (auto step = progress; step != told.end(); ++step) {
+            if (!isProgress(*step))
+                continue;
+            const TProgressMessage& message = step->first;
+            const TProgressMessage& before = sample->first;
+            SCOPED_TRACE(testing::Message() << message.Count << " rows after " << (message.Moment - first) / 1ms << " ms");
+            if (before.Moment < last && isProgress(*sample)) {
+                EXPECT_LT(message.Moment - before.Moment, 1200ms);
             }
             // Rows wait for the writer a fraction of a second at most.
-            EXPECT_GE(count, source.ReadBy(when - 250ms));
-            // As the progress list works out the speed, against the rows that came meanwhile.
-            const double ms = std::chrono::duration<double, std::milli>(when - before).count();
-            if (ms >= 1 && count != countBefore) {
-                const double speed = (count - countBefore) * 1000.0 / ms;
-                const double rate = (source.ReadBy(when) - source.ReadBy(before)) * 1000.0 / ms;
-                EXPECT_GT(speed, rate / 2.5);
-                EXPECT_LT(speed, rate * 2.5);
+            EXPECT_GE(message.Count, source.ReadBy(message.Moment - 250ms));
+            const double ms = std::chrono::duration<double, std::milli>(message.Moment - before.Moment).count();
+            if (ms >= 1 && message.Count != before.Count) {
+                ASSERT_TRUE(step->second);
+                const double rate = (source.ReadBy(message.Moment) - source.ReadBy(before.Moment)) * 1000.0 / ms;
+                EXPECT_GT(*step->second, rate / 2.5);
+                EXPECT_LT(*step->second, rate * 2.5);
+                sample = step;
             }
         }
+        // The object's time is within the run's, and the rows came within it.
+        ASSERT_EQ(told.back().first.Status, TExportStatus::Completed);
+        ASSERT_TRUE(told.back().second);
+        EXPECT_GE(*told.back().second + 1, c.Rows / std::chrono::duration<double>(ended - begun).count());
+        EXPECT_LE(*told.back().second, c.Rows / std::chrono::duration<double>(last - first).count());
     }
 }
 

@@ -98,20 +98,23 @@ TExpTableProgressData::TExpTableProgressData(int number, const TExportedObjectIn
 }
 
 void TExpTableProgressData::Take(const TProgressMessage& message) {
+    speed_.Take(message);
+    if (message.Status == RecordCount || message.Status == Progress || message.Status == Completed)
+        ShowSpeed();
     switch (message.Status) {
     case Started:
         sinceStart_.start();
-        sinceSample_.start();
         files_.clear();
         break;
     case RecordCount:
         total_ = message.Count;
         setText(kTotalRecs, QString::number(total_));
-        setText(kExportedRecs, "0");
-        setText(kSpeed, NoSpeed());
+        // One that comes once the rows have begun to come joins them.
+        if (status_ != Exporting)
+            setText(kExportedRecs, "0");
         return;
     case Opening: break;
-    case Exporting: sinceSample_.start(); break;
+    case Exporting: break;
     case Progress: return SetDone(message.Count);
     case Failed: setText(kError, GetLocalizedTextFmt("sError", "Error: %s", message.Text)); break;
     case Completed:
@@ -173,14 +176,11 @@ void TExpTableProgressData::SetStatus(TExportStatus status) {
 void TExpTableProgressData::SetDone(int64_t count) {
     done_ = count;
     setText(kExportedRecs, QString::number(count));
-    if (const int64_t ms = sinceSample_.elapsed(); ms > 0 && count != lastCount_) {
-        const int64_t speed = (count - lastCount_) * 1000 / ms;
-        setText(kSpeed, speed != 0 ? QString::number(speed) : NoSpeed());
-        if (speed != 0) {
-            lastCount_ = count;
-            sinceSample_.start();
-        }
-    }
+}
+
+void TExpTableProgressData::ShowSpeed() {
+    const std::optional<int64_t> speed = speed_.Shown();
+    setText(kSpeed, speed ? QString::number(*speed) : NoSpeed());
 }
 
 TProgressList::TProgressList(QWidget* parent) : QTreeWidget(parent) {

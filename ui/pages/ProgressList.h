@@ -33,15 +33,14 @@ public:
 private:
     void SetStatus(TExportStatus status);
     void SetDone(int64_t count);
+    void ShowSpeed();
 
     TExportStatus status_ = TExportStatus::NotRun;
     int64_t total_ = 0;
     int64_t done_ = 0;
     QStringList files_;
     QElapsedTimer sinceStart_;
-    // The last sample of the speed.
-    int64_t lastCount_ = 0;
-    QElapsedTimer sinceSample_;
+    TObjectSpeed speed_;
 };
 
 // The objects of a run, each with its status drawn as a bar.
