@@ -125,6 +125,14 @@ std::chrono::milliseconds TExportEngine::Elapsed() const {
     return std::chrono::floor<std::chrono::milliseconds>(endTick - startTick_);
 }
 
+bool TExportEngine::Aborted() const {
+    if (!StopRequested())
+        return false;
+    if (IsExternalToolExport(project_->GetExportTypeCode()))
+        return toolStopped_;
+    return StoppedCount() > 0 || StartedCount() < project_->ExportTables.size();
+}
+
 bool TExportEngine::Succeeded() const {
     if (Aborted() || project_->ExportTables.empty())
         return false;

@@ -47,7 +47,11 @@ public:
     size_t SucceededCount() const { return succeededCount_; }
     // Of the started objects, those that a stop or a time-out ended.
     size_t StoppedCount() const { return stoppedCount_; }
-    bool Aborted() const { return stop_.stop_requested(); }
+    // Stop or a time-out was asked for.
+    bool StopRequested() const { return stop_.stop_requested(); }
+    // After WaitFor: a stop ended an object or kept one from beginning, or ended the utility or kept its dump from
+    // taking its place. One that came once all that was done stopped nothing.
+    bool Aborted() const;
     int ToolExitCode() const { return toolExitCode_; }
     // The signal that ended the external utility, or 0.
     int ToolSignal() const { return toolSignal_; }
@@ -154,6 +158,7 @@ private:
     std::atomic<size_t> stoppedCount_ = 0;
     std::atomic<int> toolExitCode_ = 0;
     std::atomic<int> toolSignal_ = 0;
+    std::atomic<bool> toolStopped_ = false;
     QString toolFailure_;  // written by the utility's thread, read once it has ended
 };
 

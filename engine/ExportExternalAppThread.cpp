@@ -62,9 +62,13 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
         engine_.toolExitCode_ = Run(BuildCall(folder.FileName(TExecProcess::kPassedFolderName),
                                               folder.FileName(TExecProcess::kPassedFolderName, kLogSuffix)),
                                     folder.Descriptor(), stop);
-        if (!stop.stop_requested())
+        if (stop.stop_requested())
+            engine_.toolStopped_ = true;
+        else
             Commit(folder, logFile, failure);
     } catch (const std::exception& error) {
+        if (stop.stop_requested())
+            engine_.toolStopped_ = true;
         engine_.toolExitCode_ = kFailedExitCode;
         engine_.toolFailure_ = failure;
         PostText(MessageOf(error), TExportStatus::ToolError);

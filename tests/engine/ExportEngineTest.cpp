@@ -640,6 +640,31 @@ TEST_F(TEngineTest, AStoppedRunCountsTheFailedTheAbortedAndTheNotRunApart) {
               "failed.\r\n1 object(s) has been aborted.\r\n1 object(s) has not been run.\r\nExport time: 0msec");
 }
 
+// A stop that comes once every object has ended, while the run winds down, stops nothing: the run ends as it would
+// have ended without it.
+TEST_F(TEngineTest, AStopOnceEveryObjectHasEndedStopsNothing) {
+    UseThreads(2);
+    for (const bool withFailure : {false, true}) {
+        SCOPED_TRACE(withFailure ? "with a failing object" : "all exported");
+        Project.ExportTables.clear();
+        for (const char* name : {"A.csv", "B.csv", "C.csv"})
+            AddTable("T").FileName = name;
+        if (withFailure)
+            AddTable("MISSING");
+        std::atomic<size_t> ended = 0;
+        OnProgress = [&](const TProgressMessage& message, TExportEngine& engine) {
+            if ((message.Status == TExportStatus::Completed || message.Status == TExportStatus::Failed) &&
+                ++ended == Project.ExportTables.size())
+                engine.Abort();
+        };
+        EXPECT_EQ(Run(), !withFailure);
+        EXPECT_EQ(ended, Project.ExportTables.size());
+        EXPECT_TRUE(Summary.startsWith(withFailure ? "Data export process completed with error(s)!\r\n3 of 4"
+                                                   : "Data export process completed successfully!\r\n3 of 3"))
+            << Summary;
+    }
+}
+
 TEST_F(TEngineTest, AbortEndsTheWaitForAFile) {
     AddTable("T");
     const auto lock = TNamedLock::TryAcquire(QFileInfo(Folder.Path()).canonicalFilePath() + "/T.csv");

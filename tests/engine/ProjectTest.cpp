@@ -9,6 +9,8 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -482,6 +484,57 @@ TEST(RunProject, ASignalStopsTheRunAsStopDoesAndWhatWasPrintedIsThere) {
                                                 HasText("Export time: "), ""));
         EXPECT_EQ(run.Folder.Files(), QStringList{"T.csv"});
     }
+}
+
+// A signal that comes once every object has been completed, while the run still ends, stops nothing. The output is a
+// pipe with room for the objects' lines alone, so that the run waits to print its summary when the signal comes.
+TEST(RunProject, ASignalOnceEveryObjectHasCompletedEndsTheRunAsItWouldHaveEnded) {
+    TTestExport run(TExportType::CSV, "create table T (A); insert into T values (1), (2)");
+    run.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = 2};
+    QByteArray lines;
+    for (const char* name : {"A.csv", "B.csv", "C.csv", "D.csv"}) {
+        run.AddTable("T").FileName = name;
+        lines += ("SHOP.T: Completed, 2 record(s) in " + run.Folder / name + "\n").toUtf8();
+    }
+    const TTempFolder projectFolder;
+    run.Project.SaveToFile(projectFolder / "project.xml");
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const int room = fcntl(ends[1], F_SETPIPE_SZ, 4096);
+    ASSERT_GT(room, lines.size());
+    const QByteArray filler(room - lines.size() - 1, '.');
+    ASSERT_EQ(write(ends[1], filler.constData(), filler.size()), filler.size());
+    const QByteArray program = QFile::encodeName(ProgramPath("run_project"));
+    const QByteArray project = QFile::encodeName(projectFolder / "project.xml");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        execl(program.constData(), program.constData(), project.constData(), nullptr);
+        _exit(127);
+    }
+    close(ends[1]);
+    int held = 0;
+    for (int i = 0; i < 1000 && held < filler.size() + lines.size(); ++i) {
+        QThread::msleep(10);
+        ASSERT_EQ(ioctl(ends[0], FIONREAD, &held), 0);
+    }
+    ASSERT_EQ(held, filler.size() + lines.size());
+    kill(child, SIGTERM);
+    QThread::msleep(200);  // for the program to take it
+    QByteArray output;
+    char buffer[4096];
+    for (ssize_t got = 0; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, got);
+    close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << strsignal(WTERMSIG(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const QStringList printed = QString::fromUtf8(output.mid(filler.size() + lines.size())).split(u'\n');
+    EXPECT_THAT(printed, testing::ElementsAre("Data export process completed successfully!",
+                                              "4 of 4 object(s) has been exported successfully.",
+                                              HasText("Export time: "), ""));
 }
 
 // The objects of a run into one file are completed only once that file is in place; each line names it, and the lines

@@ -155,7 +155,8 @@ private:
     std::vector<bool> begun_;
 };
 
-// The exit status: 0 when everything was exported, 128 and the signal when one stopped the run, else 1.
+// The exit status: 0 when everything was exported, 128 and the signal when one stopped the run, else 1. A signal that
+// came once there was nothing left to stop ends it as it would have ended without it.
 int RunProject(const QString& fileName) {
     TProjectInfo project;
     project.LoadFromFile(fileName);
@@ -196,16 +197,17 @@ int RunProject(const QString& fileName) {
         Print("Warning: " + warning, stderr);
     while (engine.IsRunning() && !engine.IsTimedOut())
         std::this_thread::sleep_for(5ms);
-    const bool timedOut = engine.IsRunning() && stop_signals::received == 0;
+    bool timedOut = engine.IsRunning() && stop_signals::received == 0;
     if (timedOut)
         engine.Abort();
     engine.WaitFor();
+    timedOut = timedOut && engine.Aborted();
     for (const QString& warning : engine.EndWarnings())
         Print("Warning: " + warning, stderr);
     if (!IsExternalToolExport(project.GetExportTypeCode()))
         printer.PrintNotRun();
     Print(BuildExportSummary(engine, timedOut, engine.Elapsed().count()));
-    if (const int signal = stop_signals::received)
+    if (const int signal = stop_signals::received; signal != 0 && engine.Aborted())
         return 128 + signal;
     return engine.Succeeded() ? 0 : 1;
 }

@@ -46,7 +46,7 @@ void TfmExportWizard::PollEngine() {
     TExportEngine& engine = run_->Engine;
     if (!engine.IsRunning())
         return EndRun();
-    if (engine.Aborted() || !engine.IsTimedOut())
+    if (engine.StopRequested() || !engine.IsTimedOut())
         return;
     run_->TimedOut = true;
     engine.Abort();
@@ -83,7 +83,8 @@ void TfmExportWizard::EndRun() {
 void TfmExportWizard::ShowCompletion(const TExportRun& run) {
     const TExportEngine& engine = run.Engine;
     const TExportType type = run.Project.GetExportTypeCode();
-    const QString text = BuildExportSummary(engine, run.TimedOut, engine.Elapsed().count());
+    // A time-out that came once all was done stopped nothing.
+    const QString text = BuildExportSummary(engine, run.TimedOut && engine.Aborted(), engine.Elapsed().count());
     // A run that was stopped, as one in which something failed, has not exported all that it was asked to.
     const bool hadErrors = !engine.Succeeded();
     if (engine.SucceededCount() == 0 && !(IsExternalToolExport(type) && engine.Succeeded()))
