@@ -232,8 +232,8 @@ TEST_F(TEngineTest, TellsOfRowsThatComeSlowlyOnceASecondAsTheyCome) {
             EXPECT_EQ(KindsOf(0), (std::vector{1, 2, 3, 4, 12, 5, 2, 5, 7}));
             EXPECT_EQ(Messages[1].Count, -1);
         }
-        const auto count = std::ranges::find(Messages | std::views::reverse, TExportStatus::RecordCount,
-                                             &TProgressMessage::Status);
+        const auto count =
+            std::ranges::find(Messages | std::views::reverse, TExportStatus::RecordCount, &TProgressMessage::Status);
         EXPECT_EQ(count->Count, c.Rows);
 
         const std::vector<TClock::time_point> read = source.Read();
@@ -245,14 +245,16 @@ TEST_F(TEngineTest, TellsOfRowsThatComeSlowlyOnceASecondAsTheyCome) {
         ASSERT_NE(progress, told.end());
         EXPECT_LT(progress->first.Moment - first, 1200ms);
         // Each figure against the rows that came since the one before, or since they began to come.
-        auto sample = std::ranges::find(told, TExportStatus::Exporting, [](const auto& step) { return step.first.Status; });
+        auto sample =
+            std::ranges::find(told, TExportStatus::Exporting, [](const auto& step) { return step.first.Status; });
         ASSERT_LT(sample, progress);
         for (auto step = progress; step != told.end(); ++step) {
             if (!isProgress(*step))
                 continue;
             const TProgressMessage& message = step->first;
             const TProgressMessage& before = sample->first;
-            SCOPED_TRACE(testing::Message() << message.Count << " rows after " << (message.Moment - first) / 1ms << " ms");
+            SCOPED_TRACE(testing::Message()
+                         << message.Count << " rows after " << (message.Moment - first) / 1ms << " ms");
             if (before.Moment < last && isProgress(*sample)) {
                 EXPECT_LT(message.Moment - before.Moment, 1200ms);
             }

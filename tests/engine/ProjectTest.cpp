@@ -532,9 +532,9 @@ TEST(RunProject, ASignalOnceEveryObjectHasCompletedEndsTheRunAsItWouldHaveEnded)
     ASSERT_TRUE(WIFEXITED(status)) << strsignal(WTERMSIG(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const QStringList printed = QString::fromUtf8(output.mid(filler.size() + lines.size())).split(u'\n');
-    EXPECT_THAT(printed, testing::ElementsAre("Data export process completed successfully!",
-                                              "4 of 4 object(s) has been exported successfully.",
-                                              HasText("Export time: "), ""));
+    EXPECT_THAT(printed,
+                testing::ElementsAre("Data export process completed successfully!",
+                                     "4 of 4 object(s) has been exported successfully.", HasText("Export time: "), ""));
 }
 
 // The objects of a run into one file are completed only once that file is in place; each line names it, and the lines
