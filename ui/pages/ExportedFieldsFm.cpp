@@ -134,11 +134,11 @@ void TExportedFieldsFrame::BuildObjectTree(TCoreDatabase& database, TExportObjec
         TreeListHelper::AddChildNode(parent, GetObjectImageIndex(object.ObjType), index++,
                                      isQualified ? ExtractObjectName(object.TableName) : object.TableName);
     }
-    for (QTreeWidgetItem* group : std::span(groups).subspan(1)) {
+    // A kind of which nothing is exported has no group, and each group that stays shows its arrow, however many stay.
+    for (QTreeWidgetItem* group : groups) {
         if (group->childCount() == 0)
             delete group;
     }
-    tlExportedObjects->setRootIsDecorated(tlExportedObjects->topLevelItemCount() > 1);
     tlExportedObjects->expandAll();
 
     QTreeWidgetItemIterator first(tlExportedObjects);

@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "platform/widgets/PropertyGrid.h"
 #include "tests/journeys/WizardDriver.h"
@@ -156,6 +157,36 @@ TEST_F(Pages, FieldListFollowsTheBlobType) {
     ChooseFormat("HTML");
     GoTo("Fields to Export");
     EXPECT_EQ(FieldRows(), all);
+}
+
+// Each kind of object is a group under which its schemas stand, each with its arrow, whichever kinds were chosen; a
+// kind of which none was chosen has no group.
+TEST_F(Pages, TheObjectTreeShowsEachChosenKindAlikeAndNoEmptyGroup) {
+    const struct {
+        const char* name;
+        QStringList tables;
+        bool withView;
+        QStringList rows;
+    } cases[] = {
+        {"tables", {"CUSTOMERS", "ORDERS"}, false, {"Tables", "  SHOP", "    CUSTOMERS", "    ORDERS"}},
+        {"views", {}, true, {"Views", "  SHOP", "    ORDER_TOTALS"}},
+        {"both", {"CUSTOMERS"}, true, {"Tables", "  SHOP", "    CUSTOMERS", "Views", "  SHOP", "    ORDER_TOTALS"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto project = NewProject(TExportType::CSV, each.tables);
+        if (each.withView)
+            project->ExportTables.push_back({.ObjType = TExportObjectType::eotView, .TableName = "SHOP.ORDER_TOTALS"});
+        StartWith(*project, "Fields to Export");
+        const auto& tree = Find<QTreeWidget>(Wizard(), "tlExportedObjects");
+        Screenshot(Wizard(), QString("fields-tree-") + each.name);
+        EXPECT_EQ(RowsOf(tree), each.rows);
+        EXPECT_TRUE(tree.rootIsDecorated());
+        for (QTreeWidgetItemIterator node(const_cast<QTreeWidget*>(&tree), QTreeWidgetItemIterator::HasChildren); *node;
+             ++node)
+            EXPECT_TRUE((*node)->isExpanded()) << (*node)->text(0).toStdString();
+        EXPECT_EQ(tree.currentItem()->text(0), each.rows.at(2).trimmed());
+    }
 }
 
 TEST_F(Pages, OptionTabsOfAnotherTypeAreLaidOutAfresh) {
