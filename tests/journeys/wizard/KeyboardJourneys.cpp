@@ -120,6 +120,8 @@ TEST_F(Keyboard, TabGoesRoundEveryPageAndDialogInReadingOrder) {
         {"Objects to export data", "Tables (2)",
          QStringList{"pcSourceObjectsToExport/QTabBar", "tlAvailable", "bAddAll", "bRemoveAll", "tlSelected"} +
              buttons},
+        {"Objects to export data", "Views",
+         QStringList{"pcSourceObjectsToExport/QTabBar", "tlAvailable", "bAddAll", "tlSelected"} + buttons},
         {"Objects to export data", "Queries (1)",
          QStringList{"pcSourceObjectsToExport/QTabBar", "tlExportedQueries", "New query", "Edit query", "Delete query",
                      "Rename"} +
@@ -444,6 +446,32 @@ TEST_F(Keyboard, AWalkThatTheExportTypePageStopsLeavesTheKeyboardOnTheChosenType
     };
     EXPECT_EQ(checked(), "Oracle Export Utility");
     Screenshot(Wizard(), "walk-stopped-focus");
+}
+
+}  // namespace
+
+namespace {
+
+// The letter of an entry in an open menu chooses that entry alone. Each entry of the Options menu has one.
+TEST_F(Keyboard, EachEntryOfAMenuHasALetterOfItsOwn) {
+    Start();
+    const QList<QMenu*> menus = Wizard().findChildren<QMenu*>();
+    ASSERT_THAT(menus, testing::Contains(&Find<QMenu>(Wizard(), "pmMainMenu")));
+    for (QMenu* menu : menus) {
+        QHash<int, QString> letters;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QKeySequence letter = QKeySequence::mnemonic(action->text());
+            EXPECT_TRUE(!letter.isEmpty() || menu->objectName() != "pmMainMenu") << action->text().toStdString();
+            if (letter.isEmpty())
+                continue;
+            EXPECT_FALSE(letters.contains(letter[0].toCombined()))
+                << menu->objectName().toStdString() << ": " << letters.value(letter[0].toCombined()).toStdString()
+                << ", " << action->text().toStdString();
+            letters[letter[0].toCombined()] = action->text();
+        }
+    }
 }
 
 }  // namespace
