@@ -1,6 +1,6 @@
 #include "engine/WriterFactory.h"
 
-#include <type_traits>
+#include <typeinfo>
 
 #include "engine/MySQLDumpOptions.h"
 #include "engine/OraExportOptions.h"
@@ -25,9 +25,9 @@ namespace {
 
 template <typename Properties>
 std::unique_ptr<TDataWriterProperties> MakeProperties() {
-    static_assert(std::is_same_v<typename Properties::TAssigned, Properties>,
+    static_assert(IsWholeAssignable<Properties>,
                   "The settings class derives from the settings of another type, whose Assign would copy only what "
-                  "that other has: derive it from TAssignableProperties of itself.");
+                  "that other has: derive it from TAssignableProperties of itself and of the settings it builds on.");
     return std::make_unique<Properties>();
 }
 
@@ -88,8 +88,14 @@ QString MissingWriterSettings(TExportType type, TCoreDataWriter& writer) {
         missing << "IFileWritable, through which the engine names the file of each object";
     if (SupportsMultipleFiles(type) && !dynamic_cast<const IMultipleFileWritable*>(&properties))
         missing << "IMultipleFileWritable, through which the engine hands the writer an object's choice to split";
-    if (missing.isEmpty())
-        return {};
+    if (missing.isEmpty()) {
+        const std::unique_ptr<TDataWriterProperties> projects = CreateWriterProperties(type);
+        if (!projects || typeid(properties) == typeid(static_cast<const TDataWriterProperties&>(*projects)))
+            return {};
+        return Format(R"(The writer of the export type "%s" keeps its settings in a class other than that of the )"
+                      "type's projects, so that not every option of a project would reach it.",
+                      GetExportTypeName(type));
+    }
     return Format(R"(The settings of the export type "%s" do not derive from %s.)", GetExportTypeName(type),
                   missing.join(", nor from "));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "framework/PropertyList.h"
 
 // How values become text. A null character is no separator.
@@ -76,10 +78,31 @@ public:
     virtual void SetObjectSettings([[maybe_unused]] const TObjectSettings& settings) {}
 };
 
-// Gives a settings class its Assign. The class derives from it with itself as Self: one derived from the settings of
-// another type would be assigned as that type, and its own options lost; CreateWriterProperties refuses to build so.
-template <typename Self>
-class TAssignableProperties : public TDataWriterProperties {
+// Gives a settings class its Assign. The class derives from it with itself as Self, and, where it builds on the
+// settings of another type, with those as Base:
+//
+//     struct TXWriterProperties : TAssignableProperties<TXWriterProperties, TCSVWriterProperties> { ... };
+//
+// Assign then copies the whole class from settings of the same class, what Base has from settings of Base, and from
+// others the data formats. A class that derives from the settings of another type in any other way would be assigned
+// as that type, and its own options lost: IsWholeAssignable tells such a class, and CreateWriterProperties refuses to
+// build so.
+template <typename Self, typename Base = TDataWriterProperties>
+class TAssignableProperties;
+
+// Whether Assign copies the whole of the settings class from another of its class.
+template <typename Properties>
+constexpr bool IsWholeAssignable = [] {
+    if constexpr (requires { typename Properties::TAssigned; })
+        return std::is_same_v<typename Properties::TAssigned, Properties>;
+    return false;
+}();
+
+template <typename Self, typename Base>
+class TAssignableProperties : public Base {
+    static_assert(std::is_same_v<Base, TDataWriterProperties> || IsWholeAssignable<Base>,
+                  "The settings that these build on are themselves assigned only in part.");
+
 public:
     using TAssigned = Self;
 
@@ -87,6 +110,6 @@ public:
         if (const auto* same = dynamic_cast<const Self*>(&source))
             static_cast<Self&>(*this) = *same;
         else
-            TDataWriterProperties::Assign(source);
+            Base::Assign(source);
     }
 };

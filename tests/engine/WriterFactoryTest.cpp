@@ -4,6 +4,7 @@
 #include "engine/WriterFactory.h"
 #include "framework/FileDataWriter.h"
 #include "tests/support/TestSupport.h"
+#include "writers/flat/CSVDataWriter.h"
 
 namespace {
 
@@ -18,6 +19,16 @@ private:
     void WriteRow(TRow) override {}
 
     TBareSettings properties_;
+};
+
+// A writer built on the CSV writer, with settings of its own.
+struct TBuiltOnCSVSettings : TAssignableProperties<TBuiltOnCSVSettings, TCSVWriterProperties> {
+    bool Extra = false;
+};
+
+class TBuiltOnCSVWriter : public TCSVDataWriter {
+public:
+    TBuiltOnCSVWriter() : TCSVDataWriter(std::make_unique<TBuiltOnCSVSettings>()) {}
 };
 
 // Every type of the table has the settings class that the engine gives its project and its writer, with the parts
@@ -44,6 +55,11 @@ TEST(WriterFactory, GivesEachTypeSettingsWithThePartsThatItsTraitsNeed) {
               R"(The settings of the export type "CSV" do not derive from IFileWritable, through which the engine )"
               "names the file of each object, nor from IMultipleFileWritable, through which the engine hands the "
               "writer an object's choice to split.");
+    // The engine would assign a CSV project's options to settings of another class.
+    TBuiltOnCSVWriter builtOn;
+    EXPECT_EQ(MissingWriterSettings(TExportType::CSV, builtOn),
+              R"(The writer of the export type "CSV" keeps its settings in a class other than that of the type's )"
+              "projects, so that not every option of a project would reach it.");
 }
 
 // The run refuses such a type and says why; the load does not also say that the split is not used.

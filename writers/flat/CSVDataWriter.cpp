@@ -22,12 +22,16 @@ QString Described(std::string_view text) {
 
 }  // namespace
 
+TCSVDataWriter::TCSVDataWriter() : TCSVDataWriter(std::make_unique<TCSVWriterProperties>()) {}
+
+TCSVDataWriter::TCSVDataWriter(std::unique_ptr<TCSVWriterProperties> properties) : properties_(std::move(properties)) {}
+
 void TCSVDataWriter::BeginTable() {
-    const TTextWritableImplClass& text = properties_.TextProp;
+    const TTextWritableImplClass& text = properties_->TextProp;
     // Also for an object of one column, which writes none: a reader given the delimiters still splits where it finds
     // the column delimiter.
-    columnDelimiter_ = properties_.ColumnDelimiter.toStdString();
-    rowDelimiter_ = properties_.RowDelimiter.toStdString();
+    columnDelimiter_ = properties_->ColumnDelimiter.toStdString();
+    rowDelimiter_ = properties_->RowDelimiter.toStdString();
     qualifier_ = text.QuoteText && !text.QuoteChar.isNull() ? QString(text.QuoteChar).toStdString() : "";
     beginsSpecial_ = {};
     for (const std::string& special : {columnDelimiter_, rowDelimiter_, qualifier_, {"\r"}, {"\n"}}) {

@@ -1,18 +1,36 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/FileDataWriter.h"
 #include "writers/flat/BareStructure.h"
 #include "writers/flat/CSVWriterProperties.h"
 
 // Delimited text in UTF-8.
+//
+// A format that builds on it derives from it and hands the protected constructor its own settings, of a class built on
+// TCSVWriterProperties through TAssignableProperties: the engine assigns a project's options to that one object,
+// whole, and this writer reads its part of them there, so that none of them is copied by hand.
 class TCSVDataWriter : public TFileDataWriter {
 public:
-    TCSVWriterProperties& Properties() override { return properties_; }
+    TCSVDataWriter();
 
-private:
+    TCSVWriterProperties& Properties() override { return *properties_; }
+
+protected:
+    explicit TCSVDataWriter(std::unique_ptr<TCSVWriterProperties> properties);
+
+    // The settings as the class that the constructor was given.
+    template <typename Properties>
+    Properties& PropertiesAs() {
+        return dynamic_cast<Properties&>(*properties_);
+    }
+
+    // A format that writes more calls these where its own parts are to go.
     void BeginTable() override;
     void WriteRow(TRow row) override;
 
+private:
     void CheckDelimiters() const;
     void CheckBareDelimiters(const QString& column, const QString& row) const;
     void CheckQuotedDelimiters(const QString& column, const QString& row) const;
@@ -23,7 +41,7 @@ private:
     void WriteBare(size_t column, std::string_view piece, TBareStructure::TPart part);
     [[noreturn]] void RefuseBare(size_t column, const TBareStructure::TClash& clash) const;
 
-    TCSVWriterProperties properties_;
+    const std::unique_ptr<TCSVWriterProperties> properties_;
     std::string columnDelimiter_;
     std::string rowDelimiter_;
     std::string qualifier_;  // empty when nothing is quoted

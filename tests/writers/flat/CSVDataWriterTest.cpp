@@ -1,9 +1,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "framework/CoreDataExport.h"
 #include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
-#include "writers/flat/CSVWriterProperties.h"
+#include "writers/flat/CSVDataWriter.h"
 
 namespace {
 
@@ -307,6 +308,57 @@ TEST(CSV, WithoutAQualifierTheDelimiterIsFoundInNamesAndAcrossPiecesOfAValue) {
     EXPECT_EQ(
         csv.Errors(),
         "Column 'B', row 1: Without a text qualifier a value cannot hold the column delimiter 'AB' (U+0041 U+0042).");
+}
+
+// A format built on the CSV writer without copying its options: a title line above the table.
+struct TTitledCSVProperties : TAssignableProperties<TTitledCSVProperties, TCSVWriterProperties> {
+    QString Title;
+
+    void Publish(TPropertyList& list) override {
+        TCSVWriterProperties::Publish(list);
+        list("Title", Title);
+    }
+};
+
+class TTitledCSVDataWriter : public TCSVDataWriter {
+public:
+    TTitledCSVDataWriter() : TCSVDataWriter(std::make_unique<TTitledCSVProperties>()) {}
+
+    TTitledCSVProperties& Properties() override { return PropertiesAs<TTitledCSVProperties>(); }
+
+private:
+    void BeginTable() override {
+        Out().Write((Properties().Title + Properties().RowDelimiter).toStdString());
+        TCSVDataWriter::BeginTable();
+    }
+};
+
+// Assign would copy only the CSV options of these, and so the factory refuses them.
+struct TSlicedProperties : TCSVWriterProperties {
+    QString Title;
+};
+
+static_assert(IsWholeAssignable<TTitledCSVProperties>);
+static_assert(!IsWholeAssignable<TSlicedProperties>);
+
+// Each option of the project, the CSV writer's and its own, reaches the file, as the engine hands them on.
+TEST(CSV, AFormatBuiltOnTheWriterWritesEveryOptionOfItsProject) {
+    TTestDatabase database("create table T (S varchar2(9), N number); insert into T values ('a;b', 1.5), (null, 2)");
+    const std::unique_ptr<TDataWriterProperties> project = std::make_unique<TTitledCSVProperties>();
+    auto& options = dynamic_cast<TTitledCSVProperties&>(*project);
+    options.Title = "Orders";
+    options.ColumnDelimiter = ";";
+    options.RowDelimiter = "\n";
+    options.TextProp = {.WriteCaptions = true, .QuoteText = true, .QuoteChar = u'\''};
+    options.DataFormats.DecimalSeparator = u',';
+    options.DataFormats.NullValue = "-";
+
+    TTitledCSVDataWriter writer;
+    writer.Properties().Assign(*project);
+    const TTempFolder folder;
+    static_cast<IFileWritable&>(writer.Properties()) = {folder / "T.csv", true};
+    TCoreDataExport(writer).Execute(database.OpenQuery("select * from T"));
+    EXPECT_EQ(ReadFile(folder / "T.csv"), "Orders\n'S';'N'\n'a;b';1,5\n-;2\n");
 }
 
 TEST(WriterRules, SplitFilesAreCompleteAndGoIntoANewFolder) {
