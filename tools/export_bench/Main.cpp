@@ -19,7 +19,6 @@
 #include "framework/source/OraSqlDatabase.h"
 #include "platform/db/embedded/EmbeddedConnection.h"
 #include "platform/system/StringFunx.h"
-#include "writers/flat/CSVWriterProperties.h"
 
 namespace {
 
@@ -28,7 +27,9 @@ constexpr int kRuns = 3;
 constexpr int kRowsAPicture = 100;
 constexpr double kMiB = 1024 * 1024;
 
-// The texts keep to what DBF's default code page has.
+// Every type exports with the options that its settings class gives a project and the same data formats, so the data
+// holds nothing that the defaults of a format may refuse: the texts keep to what DBF's default code page has, and hold
+// no comma, semicolon or tab, which a format without a text qualifier refuses.
 const char* const kScript = R"(
     CREATE TABLE ORDERS (ID NUMBER(10), CUSTOMER VARCHAR2(40), CITY VARCHAR2(30), ORDERED DATE, QTY NUMBER(6),
                          PRICE NUMBER(12,2), STATUS CHAR(1), NOTE VARCHAR2(200));
@@ -42,9 +43,9 @@ const char* const kScript = R"(
         1 + R %% 500,
         (1 + R %% 999983) / 100.0,
         substr('NPSC', 1 + R / 8 %% 4, 1),
-        iif(R %% 5 = 0, NULL, substr('deliver before noon, leave at the front desk, call customer on arrival; fragile '
-            || 'goods keep dry invoice sent separately "as is" R&D <lab> partial shipment allowed café', 1 + R %% 89,
-            10 + R %% 83))
+        iif(R %% 5 = 0, NULL, substr('deliver before noon - leave at the front desk - call customer on arrival. '
+            || 'fragile goods keep dry invoice sent separately "as is" R&D <lab> partial shipment allowed café',
+            1 + R %% 89, 10 + R %% 83))
     FROM S;
     CREATE TABLE PICTURES (ID NUMBER(10), PICTURE BLOB);
     INSERT INTO PICTURES SELECT ID, randomblob(4000) FROM ORDERS WHERE ID %% %d = 1;)";
@@ -62,8 +63,13 @@ bool Export(TExportType type, const QString& databaseName, const QString& folder
     project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::Oracle);
     project.SetExportTypeCode(type);
     project.RecreateExportOptions();
-    if (type == TExportType::CSV)  // with the qualifier that the wizard offers first
-        project.ExportOptionsAs<TCSVWriterProperties>().TextProp.QuoteText = true;
+    // Not those of the locale, whose dates may hold a delimiter.
+    TDataWriterFormats& formats = project.ExportOptions->DataFormats;
+    formats.DecimalSeparator = u'.';
+    formats.DecimalThousandSeparator = QChar();
+    formats.DateFormat = "yyyy-MM-dd";
+    formats.TimeFormat = "HH:mm:ss";
+    formats.DateTimeFormat = "yyyy-MM-dd HH:mm:ss";
     project.ExportDir = folder;
     project.ExportFile = "orders" + GetExportTypeFileExt(type);
     project.BlobFileTemplate = "{row_index}.bin";
