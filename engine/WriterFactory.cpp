@@ -88,14 +88,15 @@ QString MissingWriterSettings(TExportType type, TCoreDataWriter& writer) {
         missing << "IFileWritable, through which the engine names the file of each object";
     if (SupportsMultipleFiles(type) && !dynamic_cast<const IMultipleFileWritable*>(&properties))
         missing << "IMultipleFileWritable, through which the engine hands the writer an object's choice to split";
-    if (missing.isEmpty()) {
-        const std::unique_ptr<TDataWriterProperties> projects = CreateWriterProperties(type);
-        if (!projects || typeid(properties) == typeid(static_cast<const TDataWriterProperties&>(*projects)))
-            return {};
-        return Format(R"(The writer of the export type "%s" keeps its settings in a class other than that of the )"
-                      "type's projects, so that not every option of a project would reach it.",
-                      GetExportTypeName(type));
+    if (!missing.isEmpty()) {
+        return Format(R"(The settings of the export type "%s" do not derive from %s.)", GetExportTypeName(type),
+                      missing.join(", nor from "));
     }
-    return Format(R"(The settings of the export type "%s" do not derive from %s.)", GetExportTypeName(type),
-                  missing.join(", nor from "));
+    const std::unique_ptr<TDataWriterProperties> projects = CreateWriterProperties(type);
+    const TDataWriterProperties* ofProjects = projects.get();
+    if (!ofProjects || typeid(properties) == typeid(*ofProjects))
+        return {};
+    return Format(R"(The writer of the export type "%s" keeps its settings in a class other than that of the type's )"
+                  "projects, so that not every option of a project would reach it.",
+                  GetExportTypeName(type));
 }
