@@ -305,6 +305,36 @@ TEST(Utility, NeitherItNorItsParametersOutliveTheProgramWhenThatIsKilled) {
               (QStringList{"my utility", "pids"}));
 }
 
+// As the wizard, run_project takes the connection for the Oracle one, whatever type the project names, and says so.
+TEST(OraExport, RunsThroughRunProjectOverOracleWhateverConnectionTypeTheProjectNames) {
+    const QString notOracle = R"(The element "DatabaseConnection/ConnectionType" holds "%1", which is not "Oracle", )"
+                              "the only connection type that can be made. The run connects to Oracle.";
+    const std::pair<const char*, QString> cases[] = {
+        {"<ConnectionType>MySQL</ConnectionType>", notOracle.arg("MySQL")},
+        {"<ConnectionType>OLEDB</ConnectionType>", notOracle.arg("OLEDB")},
+        {"<ConnectionType>Oracle </ConnectionType>", notOracle.arg("Oracle ")},
+        {"", R"(The project names no connection type in the element "DatabaseConnection/ConnectionType", and )"
+             R"("Oracle" is the only one that can be made. The run connects to Oracle.)"},
+    };
+    for (const auto& [element, warning] : cases) {
+        SCOPED_TRACE(element);
+        TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
+        dump.Project.DatabaseConnection.DBName = dump.Database.GetDatabaseName();
+        const TTempFolder projectFolder;
+        const QString project = projectFolder / "project.xml";
+        dump.Project.SaveToFile(project);
+        QByteArray text = ReadFile(project);
+        ASSERT_TRUE(text.contains("<ConnectionType>Oracle</ConnectionType>"));
+        WriteFile(project, text.replace("<ConnectionType>Oracle</ConnectionType>", element));
+
+        const TProgramResult result = RunProgram(ProgramPath("run_project"), {project});
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(QString::fromUtf8(result.Errors), project + ": " + warning + u'\n');
+        EXPECT_THAT(result.Output, HasText("Data export process completed successfully!"));
+        EXPECT_EQ(dump.Read("all.dmp"), "new");
+    }
+}
+
 TEST(Utility, NoFailureCountsAsSuccess) {
     TDumpExport dump(TExportType::OraExport, "exit 3");
     EXPECT_FALSE(dump.Run());

@@ -166,10 +166,10 @@ int RunProject(const QString& fileName) {
         throw Exception("The project names no database.");
     if (project.ExportTables.empty())
         throw Exception("The project has no objects to export.");
-    // As in the wizard, the files of a run come over the one connection that can be made, whatever the project names;
-    // a dump utility needs the connection of its server, and the engine refuses another.
+    // As in the wizard, a run goes over the one connection that can be made, whatever the project names, also that of
+    // the Oracle dump. The MySQL dump needs a connection to its own server, which is never made: the engine refuses it.
     if (const TExportType type = project.GetExportTypeCode();
-        type != TExportType::None && !IsExternalToolExport(type)) {
+        type != TExportType::None && type != TExportType::MySQLDump) {
         if (const QString other = NotOracleConnectionText(project.DatabaseConnection.ConnectionType);
             !other.isEmpty()) {
             Print(fileName + ": " + other + " The run connects to Oracle.", stderr);
