@@ -280,10 +280,8 @@ void TExportEngine::PrepareSingleFile() {
     // The old file stays until the run has a new one: a writer builds it beside the old one and replaces that only at
     // the end of a run in which an object was exported, and a dump takes the place of the earlier one only once the
     // utility has succeeded.
-    if (IsExternalToolExport(project_->GetExportTypeCode()) && !project_->DeleteExistingExportFiles &&
-        QFileInfo::exists(singleFileName_)) {
-        throw EExportEngineError(ExistingFileText(singleFileName_));
-    }
+    if (IsExternalToolExport(project_->GetExportTypeCode()))
+        TExportExternalAppThread::RefuseFiles(*project_, singleFileName_);
 }
 
 // A run of this user that was killed may have left a commit unfinished and hidden files wherever it wrote: they are put

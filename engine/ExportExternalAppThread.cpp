@@ -1,8 +1,13 @@
 #include "engine/ExportExternalAppThread.h"
 
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
 #include "engine/ExportEngine.h"
 #include "engine/MySQLDumpOptions.h"
 #include "engine/OraExportOptions.h"
+#include "framework/CoreDataWriter.h"
 #include "framework/DateTimeFormat.h"
 #include "framework/FolderAsOpened.h"
 #include "framework/Texts.h"
@@ -43,7 +48,28 @@ Options WithConnection(const TProjectInfo& project) {
     return options;
 }
 
+// Whether anything stands under the name, for the summary: what is not there was not left as it was.
+bool IsThere(const QString& fileName) {
+    struct stat status {};
+    return lstat(QFile::encodeName(fileName), &status) == 0;
+}
+
 }  // namespace
+
+void TExportExternalAppThread::RefuseFiles(const TProjectInfo& project, const QString& dumpFile) {
+    const QString logFile = LogFileName(project);
+    // The one would take the other's place in their commit.
+    if (!logFile.isEmpty() && CanonicalFileName(logFile) == CanonicalFileName(dumpFile))
+        throw EExportEngineError(Format("The log '%s' cannot have the name of the dump.", logFile));
+    const QStringList files = logFile.isEmpty() ? QStringList{dumpFile} : QStringList{dumpFile, logFile};
+    for (const QString& file : files)
+        TPrivateFolder::RefuseTarget(file);
+    // A log from before would be replaced as a dump from before would, or taken for this run's.
+    for (const QString& file : files) {
+        if (!project.DeleteExistingExportFiles && QFileInfo::exists(file))
+            throw EExportEngineError(ExistingFileText(file));
+    }
+}
 
 void TExportExternalAppThread::Execute(std::stop_token stop) {
     PostText(GetLocalizedTextFmt("sExportStarted", "%s: Export started", Now()), TExportStatus::ToolOutput);
@@ -53,11 +79,7 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
         // The utility writes into a folder of the run's own, and the dump takes the place of the earlier one only when
         // the utility succeeded. Its log goes there too, and to its place however the utility ended, since it tells why
         // it failed, in the same commit as the dump.
-        RefuseHiddenName(engine_.SingleFileName());
         const QString logFile = LogFileName(engine_.Project());
-        // The one would take the other's place in their commit.
-        if (!logFile.isEmpty() && CanonicalFileName(logFile) == CanonicalFileName(engine_.SingleFileName()))
-            throw EExportEngineError(Format("The log '%s' cannot have the name of the dump.", logFile));
         TPrivateFolder folder(engine_.SingleFileName(), logFile.isEmpty() ? QStringList() : QStringList{kLogSuffix});
         engine_.toolExitCode_ = Run(BuildCall(folder.FileName(TExecProcess::kPassedFolderName),
                                               folder.FileName(TExecProcess::kPassedFolderName, kLogSuffix)),
@@ -75,7 +97,7 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
     }
     // The run's own folder, where it could not be deleted.
     for (const QString& warning : TakeCommitWarnings())
-        PostText(warning, TExportStatus::ToolError);
+        PostWarning(warning);
     PostText(GetLocalizedTextFmt("sExportFinished", "%s: Export finished", Now()), TExportStatus::ToolOutput);
 }
 
@@ -130,16 +152,26 @@ void TExportExternalAppThread::Commit(TPrivateFolder& folder, const QString& log
                                        "the dump could not be moved to '%s', nor the log written to '%s'", dumpFile,
                                        logFile);
         }
-        if (dump && withLog) {
+        if (dump && withLog && IsThere(logFile)) {
             return GetLocalizedTextFmt("sDumpNotMovedLogKept",
                                        "the dump could not be moved to '%s', and the log '%s' was left as it was",
                                        dumpFile, logFile);
         }
+        if (dump && withLog) {
+            return GetLocalizedTextFmt("sDumpNotMovedLogNotWritten",
+                                       "the dump could not be moved to '%s', and so the log was not written to '%s'",
+                                       dumpFile, logFile);
+        }
         if (dump)
             return GetLocalizedTextFmt("sDumpNotMoved", "the dump could not be moved to '%s'", dumpFile);
-        if (dumpTaken) {
+        if (dumpTaken && IsThere(dumpFile)) {
             return GetLocalizedTextFmt("sLogNotWrittenDumpKept",
                                        "the log could not be written to '%s', and the dump '%s' was left as it was",
+                                       logFile, dumpFile);
+        }
+        if (dumpTaken) {
+            return GetLocalizedTextFmt("sLogNotWrittenDumpNotMoved",
+                                       "the log could not be written to '%s', and so the dump was not moved to '%s'",
                                        logFile, dumpFile);
         }
         return GetLocalizedTextFmt("sLogNotWritten", "the log could not be written to '%s'", logFile);
@@ -157,7 +189,7 @@ void TExportExternalAppThread::Commit(TPrivateFolder& folder, const QString& log
         failure = changing == dumpFile ? failed(true, false) : failed(false, true);
         throw;
     }
-    PostText(noLog, TExportStatus::ToolError);
+    PostWarning(noLog);
     if (withDump && !dumpTaken)
         throw EExportEngineError(Format("The export utility ended without writing '%s'.", dumpFile));
 }
@@ -199,4 +231,9 @@ int TExportExternalAppThread::Run(const TUtilityCall& call, int folder, const st
 void TExportExternalAppThread::PostText(const QString& text, TExportStatus kind) const {
     if (!text.isEmpty())
         engine_.Post({0, kind, 0, text});
+}
+
+void TExportExternalAppThread::PostWarning(const QString& text) const {
+    if (!text.isEmpty())
+        PostText(GetLocalizedTextFmt("sWarning", "Warning: %s", text), TExportStatus::ToolError);
 }

@@ -7,6 +7,7 @@
 
 class TExportEngine;
 class TPrivateFolder;
+class TProjectInfo;
 
 // The thread of a dump run: it runs the external utility, relays its output and leaves its exit code in the engine.
 class TExportExternalAppThread {
@@ -17,6 +18,10 @@ public:
     static constexpr int kFailedExitCode = -1;
 
     explicit TExportExternalAppThread(TExportEngine& engine) : engine_(engine) {}
+
+    // Raises, before the utility runs, where the dump or its log could not take its place, as a writer refuses such a
+    // file before it writes, or where either would replace a file from before without the delete option.
+    static void RefuseFiles(const TProjectInfo& project, const QString& dumpFile);
 
     void Execute(std::stop_token stop);
 
@@ -29,6 +34,8 @@ private:
     // it wrote none; failure becomes what failed, for the summary, where that raises.
     void Commit(TPrivateFolder& folder, const QString& logFile, QString& failure) const;
     void PostText(const QString& text, TExportStatus kind) const;
+    // What the user should know that is no output of the utility's, begun as every warning of a run is.
+    void PostWarning(const QString& text) const;
 
     TExportEngine& engine_;
 };

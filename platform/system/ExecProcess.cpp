@@ -29,12 +29,17 @@ using TClock = std::chrono::steady_clock;
 
 constexpr int kPollMilliseconds = 50;
 
+// What stands in the way before the program has started, naming it and the step.
+[[noreturn]] void FailToStart(const QString& program, const char* step, int code) {
+    throw Exception(Format("Cannot start '%s': %s. %s.", program, step, SysErrorMessage(code)));
+}
+
 // A pipe from the child, read as UTF-8.
 class TPipe {
 public:
-    TPipe() {
+    explicit TPipe(const QString& program) {
         if (pipe2(ends_.data(), O_CLOEXEC) != 0)
-            throw Exception(SysErrorMessage(errno));
+            FailToStart(program, "no pipe for its output can be made", errno);
         fcntl(ends_[0], F_SETFL, O_NONBLOCK);
     }
     ~TPipe() {
@@ -81,13 +86,16 @@ private:
 };
 
 // A file in memory, which is gone with the last process that has it open.
-TDescriptor MemoryFile(const QByteArray& text) {
-    TDescriptor file(memfd_create("passed", MFD_CLOEXEC));
+TDescriptor MemoryFile(const QString& program, const QByteArray& text) {
+    const int made = memfd_create("passed", MFD_CLOEXEC);
+    if (made < 0)
+        FailToStart(program, "its parameters cannot be written", errno);
+    TDescriptor file(made);
     fchmod(file.Get(), 0600);
     for (qsizetype written = 0; written < text.size();) {
         const ssize_t count = write(file.Get(), text.data() + written, text.size() - written);
         if (count < 0 && errno != EINTR)
-            throw Exception(SysErrorMessage(errno));
+            FailToStart(program, "its parameters cannot be written", errno);
         written += std::max<ssize_t>(count, 0);
     }
     lseek(file.Get(), 0, SEEK_SET);
@@ -264,13 +272,17 @@ public:
         if (HasNonBlankText(settings.CurrentDirectory))
             launch.Directory = QFile::encodeName(settings.CurrentDirectory);
 
-        const TDescriptor nothing(open("/dev/null", O_RDWR | O_CLOEXEC));
-        const TDescriptor passed = settings.PassedText.isNull() ? TDescriptor() : MemoryFile(settings.PassedText);
+        const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null < 0)
+            FailToStart(settings.Program, "'/dev/null' cannot be opened for its input", errno);
+        const TDescriptor nothing(null);
+        const TDescriptor passed =
+            settings.PassedText.isNull() ? TDescriptor() : MemoryFile(settings.Program, settings.PassedText);
         launch.Descriptors = {nothing.Get(), settings.CaptureOutput ? output.WriteEnd() : nothing.Get(),
                               errors.WriteEnd(), passed.Get(), settings.PassedFolder};
         std::array<int, 2> report{};
         if (pipe2(report.data(), O_CLOEXEC) != 0)
-            throw Exception(SysErrorMessage(errno));
+            FailToStart(settings.Program, "no pipe for its start can be made", errno);
         const TDescriptor reportRead(report[0]);
         launch.Report = report[1];
 
@@ -344,8 +356,8 @@ QString SignalName(int number) {
 }
 
 bool TExecProcess::RunProcess() {
-    TPipe output;
-    TPipe errors;
+    TPipe output(Program);
+    TPipe errors(Program);
     TChild child(*this, output, errors);
     QString pendingOutput;
     TClock::time_point lastActivity = TClock::now();

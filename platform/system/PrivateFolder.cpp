@@ -29,34 +29,43 @@ QList<QByteArray> NamesIn(const QByteArray& name, const QStringList& suffixes) {
     return names;
 }
 
-// What the program left under that name, or -1 where it left nothing that could be a file of its own. Raises EFileError
-// naming the target where it cannot be told.
-int Opened(const TOpenFolder& own, const QByteArray& name, const QString& target) {
+// A further file that the program wrote is read for a copy, and the run names what it was for.
+[[noreturn]] void FailToRead(const QString& target, int code) {
+    throw EFileError(Format("Cannot read the file that was written for '%s'. %s.", target, SysErrorMessage(code)));
+}
+
+using TFailure = void (*)(const QString& target, int code);
+
+// What the program left under that name, or -1 where it left nothing that could be a file of its own. Raises, through
+// fail, naming the target where it cannot be told.
+int Opened(const TOpenFolder& own, const QByteArray& name, const QString& target, TFailure fail) {
     const int fault = InjectedFault();
     const int file = fault != 0 ? (errno = fault, -1)
                                 : openat(own.Descriptor(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     // Nothing, a link, or a socket.
     if (file < 0 && errno != ENOENT && errno != ELOOP && errno != ENXIO)
-        hidden_files::FailToWrite(target, errno);
+        fail(target, errno);
     return file;
 }
 
 // Whether it is a regular file of this user with no other name, and with content where that is asked for.
-bool IsWritten(int file, const QString& target, bool withContent) {
+bool IsWritten(int file, const QString& target, bool withContent, TFailure fail) {
     struct stat status {};
     if (fstat(file, &status) != 0)
-        hidden_files::FailToWrite(target, errno);
+        fail(target, errno);
     return S_ISREG(status.st_mode) && status.st_uid == geteuid() && status.st_nlink == 1 &&
            (!withContent || status.st_size > 0);
 }
 
-// As the output file refuses a target that no file can replace.
+// As the output file refuses a target that no file can replace, in its words.
 void RefuseOtherThanFile(const TOpenFolder& folder, const QString& fileName) {
     struct stat existing {};
-    if (fstatat(folder.Descriptor(), QFile::encodeName(ExtractFileName(fileName)), &existing, AT_SYMLINK_NOFOLLOW) ==
-            0 &&
-        !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
-        throw EFileError(Format("Cannot create the file '%s'. The name is not that of a regular file", fileName));
+    if (fstatat(folder.Descriptor(), QFile::encodeName(ExtractFileName(fileName)), &existing, AT_SYMLINK_NOFOLLOW) !=
+            0 ||
+        S_ISREG(existing.st_mode) || S_ISLNK(existing.st_mode))
+        return;
+    throw EFileError(Format("Cannot create the file '%s'. %s", fileName,
+                            S_ISDIR(existing.st_mode) ? "It is a folder." : "It is not a regular file."));
 }
 
 }  // namespace
@@ -109,9 +118,15 @@ QString TPrivateFolder::FileName(const QString& folderName, const QString& suffi
     return JoinPath(folderName, QFile::decodeName(name_) + suffix);
 }
 
+void TPrivateFolder::RefuseTarget(const QString& fileName) {
+    RefuseHiddenName(fileName);
+    if (const std::shared_ptr<const TOpenFolder> folder = TOpenFolder::Open(ExtractFilePath(fileName), false))
+        RefuseOtherThanFile(*folder, fileName);
+}
+
 bool TPrivateFolder::Take() {
-    const TDescriptor file(Opened(*own_, name_, fileName_));
-    if (file.Get() < 0 || !IsWritten(file.Get(), fileName_, true))
+    const TDescriptor file(Opened(*own_, name_, fileName_, hidden_files::FailToWrite));
+    if (file.Get() < 0 || !IsWritten(file.Get(), fileName_, true, hidden_files::FailToWrite))
         return false;
     RefuseOtherThanFile(*folder_, fileName_);
     // A file that replaces another is no more widely readable than that was.
@@ -146,8 +161,8 @@ bool TPrivateFolder::Take() {
 }
 
 bool TPrivateFolder::TakeCopy(const QString& suffix, const QString& target) {
-    const TDescriptor file(Opened(*own_, name_ + QFile::encodeName(suffix), target));
-    if (file.Get() < 0 || !IsWritten(file.Get(), target, false))
+    const TDescriptor file(Opened(*own_, name_ + QFile::encodeName(suffix), target, FailToRead));
+    if (file.Get() < 0 || !IsWritten(file.Get(), target, false, FailToRead))
         return false;
     auto copy = std::make_unique<TOutputFile>(target);
     std::array<char, 64 * 1024> buffer{};
@@ -156,7 +171,7 @@ bool TPrivateFolder::TakeCopy(const QString& suffix, const QString& target) {
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            hidden_files::FailToWrite(target, errno);
+            FailToRead(target, errno);
         if (count == 0)
             break;
         copy->Write(std::string_view(buffer.data(), static_cast<size_t>(count)));

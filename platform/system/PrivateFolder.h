@@ -22,6 +22,10 @@ public:
     TPrivateFolder(const TPrivateFolder&) = delete;
     TPrivateFolder& operator=(const TPrivateFolder&) = delete;
 
+    // Raises EFileError where no file of that name could take the target's place: the name is kept for hidden files,
+    // or a folder or another entry that is neither a regular file nor a link stands under it.
+    static void RefuseTarget(const QString& fileName);
+
     int Descriptor() const;
     // The name of the file in it, for a program that gets the folder under folderName; with a suffix, of a further one.
     QString FileName(const QString& folderName, const QString& suffix = {}) const;
@@ -35,7 +39,8 @@ public:
     // regular file or the file cannot be taken.
     bool Take();
     // Takes a copy of a further file for a target that may lie in another folder, as Take. Raises EFileError naming the
-    // target also where the further file cannot be read: a file that cannot be read is not one that is missing.
+    // target also where the further file cannot be read, and saying so: a file that cannot be read is not one that is
+    // missing.
     bool TakeCopy(const QString& suffix, const QString& target);
     // Puts what was taken in place of the targets and deletes the removals, or, when one of them cannot be, leaves
     // every target as it was. beforeChange is that of CommitFiles. What was taken and not put in place goes with the

@@ -231,6 +231,55 @@ TEST(OraExport, PutsTheDumpInPlaceOnlyWhenItSucceeded) {
     }
 }
 
+// What the run could not put in place, or would put in place of a file from before without the delete option, is
+// refused before the utility runs, as a writer refuses it before it writes, and as a dump from before is refused;
+// everything stays as it was.
+TEST(OraExport, RefusesBeforeTheUtilityRunsWhatItCouldNotOrMayNotReplace) {
+    const auto file = [](const char* name) {
+        return [name](TDumpExport& dump) { WriteFile(dump.Folder / name, "earlier"); };
+    };
+    const auto folder = [](const char* name) {
+        return [name](TDumpExport& dump) { ASSERT_TRUE(QDir().mkpath(dump.Folder / name + "/inside")); };
+    };
+    const struct {
+        const char* Name;
+        std::function<void(TDumpExport&)> Plant;
+        bool DeleteOption;
+        QString Error;  // %1 the folder
+    } cases[] = {
+        {"a log from before", file("exp.log"), false,
+         R"(The file '%1/exp.log' already exists. To replace it, turn on "Delete files if exist".)"},
+        {"a log of the dump's name",
+         [](TDumpExport& dump) { dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "all.dmp"; }, true,
+         "The log '%1/all.dmp' cannot have the name of the dump."},
+        {"a folder under the dump's name", folder("all.dmp"), true,
+         "Cannot create the file '%1/all.dmp'. It is a folder."},
+        {"a folder under the log's name", folder("exp.log"), false,
+         "Cannot create the file '%1/exp.log'. It is a folder."},
+        {"a pipe under the dump's name",
+         [](TDumpExport& dump) { ASSERT_EQ(mkfifo(QFile::encodeName(dump.Folder / "all.dmp"), 0600), 0); }, true,
+         "Cannot create the file '%1/all.dmp'. It is not a regular file."},
+    };
+    for (const auto& [name, plant, deleteOption, error] : cases) {
+        SCOPED_TRACE(name);
+        TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
+        dump.Project.DeleteExistingExportFiles = deleteOption;
+        dump.Options<TOraExportOptions>().EnableLogFile = true;
+        dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
+        plant(dump);
+        const auto entries = [&] {
+            return QDir(dump.Folder.Path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+        const auto content = ContentOf(dump.Folder);
+        EXPECT_EQ(ErrorOf([&] { dump.Run(); }), error.arg(dump.Folder.Path()));
+        EXPECT_TRUE(dump.Messages.empty()) << dump.Texts(TExportStatus::ToolOutput);
+        EXPECT_EQ(entries(), before);
+        EXPECT_TRUE(ContentOf(dump.Folder) == content);
+    }
+}
+
 // In a folder that others can write, another user moves each hidden file or folder of the run away while the utility
 // runs, and puts a thing of theirs under its name. The utility here writes for at most a few seconds, so that a pipe
 // that nobody reads makes it fail rather than wait.
@@ -361,42 +410,51 @@ TEST(Utility, NoFailureCountsAsSuccess) {
 // The first line of the summary says what failed. The dump and its log are one object: where one of them cannot take
 // its place, the other stays as it was too.
 TEST(OraExport, SaysWhatFailedAfterTheUtilityRan) {
-    const auto block = [](const char* name) {
-        return [name](TDumpExport& dump) { ASSERT_TRUE(QDir().mkpath(dump.Folder / name + "/inside")); };
-    };
+    // Made by the utility, after the files were checked.
+    const QByteArray folderForDump = R"(mkdir -p "$(dirname "$0")/all.dmp/inside"; )";
+    const QByteArray folderForLog = R"(mkdir -p "$(dirname "$0")/exp.log/inside"; )";
+    const QByteArray pipeForLog = R"(mkfifo "$(dirname "$0")/exp.log"; )";
     const struct {
         const char* Name;
-        std::function<void(TDumpExport&)> Plant;
-        QString Failed;  // %1 the dump, %2 the log
+        QByteArray Plant;
+        QStringList Earlier;  // the files from before
+        QString Failed;       // %1 the dump, %2 the log
         QStringList Named;
     } cases[] = {
         {"a dump that cannot be moved into its place",
-         block("all.dmp"),
+         folderForDump,
+         {"exp.log"},
          "the dump could not be moved to '%1', and the log '%2' was left as it was",
          {"all.dmp"}},
+        {"a dump that cannot be moved into its place, and no log from before",
+         folderForDump,
+         {},
+         "the dump could not be moved to '%1', and so the log was not written to '%2'",
+         {"all.dmp"}},
         {"a pipe under the log's name",
-         [](TDumpExport& dump) { ASSERT_EQ(mkfifo(QFile::encodeName(dump.Folder / "exp.log"), 0600), 0); },
+         pipeForLog,
+         {"all.dmp"},
          "the log could not be written to '%2', and the dump '%1' was left as it was",
          {"exp.log"}},
+        {"a pipe under the log's name, and no dump from before",
+         pipeForLog,
+         {},
+         "the log could not be written to '%2', and so the dump was not moved to '%1'",
+         {"exp.log"}},
         {"neither",
-         [&](TDumpExport& dump) {
-             block("all.dmp")(dump);
-             block("exp.log")(dump);
-         },
+         folderForDump + folderForLog,
+         {},
          "the dump could not be moved to '%1', nor the log written to '%2'",
          {"all.dmp", "exp.log"}},
     };
-    for (const auto& [name, plant, failed, named] : cases) {
+    for (const auto& [name, plant, earlier, failed, named] : cases) {
         SCOPED_TRACE(name);
-        TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
+        TDumpExport dump(TExportType::OraExport, Writing(plant + "exit 0"));
         dump.Project.DeleteExistingExportFiles = true;
         dump.Options<TOraExportOptions>().EnableLogFile = true;
         dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
-        plant(dump);
-        for (const auto& [file, content] : {std::pair{"all.dmp", "old"}, {"exp.log", "old log"}}) {
-            if (!QFileInfo::exists(dump.Folder / file))
-                WriteFile(dump.Folder / file, content);
-        }
+        for (const QString& file : earlier)
+            WriteFile(dump.Folder / file, "earlier");
         const auto before = ContentOf(dump.Folder);
         EXPECT_FALSE(dump.Run());
         const QString first = "The export failed: " + failed.arg(dump.Folder / "all.dmp", dump.Folder / "exp.log");
@@ -435,6 +493,7 @@ struct TDumpWithLog : testing::Test {
 TEST_F(TDumpWithLog, PutTheirPlacesTogetherOrNeitherWhereAStepFails) {
     const auto reset = qScopeGuard([] { TOutputFile::SetFaultInjector({}); });
     bool logNamed = false;
+    bool logUnread = false;
     for (int failing = 1;; ++failing) {
         SCOPED_TRACE("failing step " + std::to_string(failing));
         std::atomic<int> steps = 0;
@@ -446,18 +505,16 @@ TEST_F(TDumpWithLog, PutTheirPlacesTogetherOrNeitherWhereAStepFails) {
         EXPECT_EQ(QDir(runs).entryList(QDir::Files | QDir::Hidden), QStringList());
         logNamed |= dump.Summary.startsWith("The export failed: the log could not be written to '" +
                                             dump.Folder / "exp.log" + "', and the dump");
+        // The utility's log is read for its copy.
+        logUnread |= dump.Texts(TExportStatus::ToolError) == "Cannot read the file that was written for '" +
+                                                                 dump.Folder / "exp.log" + "'. " +
+                                                                 SysErrorMessage(EIO) + '.';
         Restore();
         if (steps < failing)
             break;
     }
     EXPECT_TRUE(logNamed);
-
-    // The one would take the other's place.
-    dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "all.dmp";
-    EXPECT_FALSE(dump.Run());
-    EXPECT_EQ(dump.Texts(TExportStatus::ToolError),
-              "The log '" + dump.Folder / "all.dmp" + "' cannot have the name of the dump.");
-    EXPECT_TRUE(ContentOf(dump.Folder) == before);
+    EXPECT_TRUE(logUnread);
 }
 
 // At each step of the commit, and at each check of an identity, which is where the one file has taken its place and the
@@ -482,35 +539,30 @@ TEST_F(TDumpWithLog, PutTheirPlacesTogetherOrNeitherWhereARunIsKilled) {
     }
 }
 
-// A log from before under the name of the log that the utility did not write would be read as this run's.
-TEST(OraExport, SaysThatItWroteNoLogAndOfALogFromBeforeThatItIsOne) {
+// A log from before under the name of the log that the utility did not write would be read as this run's. Without the
+// delete option, such a log is refused before the utility runs.
+TEST(OraExport, SaysThatItWroteNoLogAndOfALogFromBeforeThatItIsDeleted) {
     const struct {
-        const char* Earlier;
-        bool DeleteOption;
+        bool Earlier;
         const char* Warning;  // of the log named after it
-        const char* Left;
     } cases[] = {
-        {nullptr, true, "The export utility wrote no log '%s'.", nullptr},
-        {"earlier", false, "The export utility wrote no log: the file '%s' is from before this run.", "earlier"},
-        {"earlier", true,
-         "The export utility wrote no log, and the file '%s', which was from before this run, has "
-         "been deleted.",
-         nullptr},
+        {false, "Warning: The export utility wrote no log '%s'."},
+        {true,
+         "Warning: The export utility wrote no log, and the file '%s', which was from before this run, has been "
+         "deleted."},
     };
-    for (const auto& [earlier, deleteOption, warning, left] : cases) {
+    for (const auto& [earlier, warning] : cases) {
         SCOPED_TRACE(warning);
         TDumpExport dump(TExportType::OraExport,
                          R"X(dump=$(sed -n 's/^FILE="\(.*\)"$/\1/p' "${1#*=}"); printf new > "$dump")X");
-        dump.Project.DeleteExistingExportFiles = deleteOption;
         dump.Options<TOraExportOptions>().EnableLogFile = true;
         dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "out.log";
         if (earlier)
-            WriteFile(dump.Folder / "out.log", earlier);
+            WriteFile(dump.Folder / "out.log", "earlier");
         EXPECT_TRUE(dump.Run()) << dump.Texts(TExportStatus::ToolError);
         EXPECT_EQ(dump.Read("all.dmp"), "new");
         EXPECT_EQ(dump.Texts(TExportStatus::ToolError), Format(warning, dump.Folder / "out.log"));
-        EXPECT_EQ(ReadFileIfAny(dump.Folder / "out.log"), left ? QByteArray(left) : QByteArray());
-        EXPECT_EQ(QFile::exists(dump.Folder / "out.log"), left != nullptr);
+        EXPECT_FALSE(QFile::exists(dump.Folder / "out.log"));
     }
 }
 
@@ -577,8 +629,46 @@ TEST(OraExport, NamesItsOwnFolderWhereThatCannotBeDeleted) {
     const QStringList left = QDir(dump.Folder.Path()).entryList({".trallex-*"}, QDir::Dirs | QDir::Hidden);
     ASSERT_EQ(left.size(), 1);
     EXPECT_THAT(dump.Texts(TExportStatus::ToolError),
-                HasText("The hidden folder '" + dump.Folder / left.front() + "', in which '" + dump.Folder / "all.dmp" +
-                        "' was written, was left, because it cannot be deleted. "));
+                HasText("Warning: The hidden folder '" + dump.Folder / left.front() + "', in which '" +
+                        dump.Folder / "all.dmp" + "' was written, was left, because it cannot be deleted. "));
+}
+
+// Each call that makes, changes or identifies a file, or writes, failing in turn: whatever the run says names what
+// failed, and what it says of a run that ends well is a warning.
+TEST(Utility, SaysWhatFailedWhereACallFails) {
+    bool parametersNamed = false;
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE("call " + std::to_string(call) + " failed");
+        for (const QString& each : FilesOfOtherRuns())
+            QFile::remove(state_folder::Path() + "/runs/" + each);
+        TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
+        dump.Options<TOraExportOptions>().EnableLogFile = true;
+        dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
+        const std::optional<QStringList> said = SaidFailingCallAt(call, [&] {
+            QStringList texts;
+            try {
+                texts << (dump.Run() ? "succeeded" : "failed");
+            } catch (const std::exception& error) {
+                return QStringList{"refused", MessageOf(error)};
+            }
+            for (const TProgressMessage& message : dump.Messages) {
+                if (message.Status == TExportStatus::ToolError)
+                    texts << TrimRightBlanks(message.Text);
+            }
+            return texts;
+        });
+        if (!said)
+            break;
+        for (const QString& text : said->mid(1)) {
+            EXPECT_THAT(text, HasText("'")) << "names nothing";
+            if (said->front() == "succeeded") {
+                EXPECT_TRUE(text.startsWith("Warning: ")) << text.toStdString();
+            }
+        }
+        parametersNamed |= said->contains("Cannot start '" + dump.Folder / "my utility" +
+                                          "': its parameters cannot be written. " + SysErrorMessage(EIO) + '.');
+    }
+    EXPECT_TRUE(parametersNamed);
 }
 
 }  // namespace
