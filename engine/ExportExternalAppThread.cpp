@@ -83,7 +83,7 @@ void TExportExternalAppThread::Execute(std::stop_token stop) {
         TPrivateFolder folder(engine_.SingleFileName(), logFile.isEmpty() ? QStringList() : QStringList{kLogSuffix});
         engine_.toolExitCode_ = Run(BuildCall(folder.FileName(TExecProcess::kPassedFolderName),
                                               folder.FileName(TExecProcess::kPassedFolderName, kLogSuffix)),
-                                    folder.Descriptor(), stop);
+                                    folder.Descriptor(), stop, failure);
         if (stop.stop_requested())
             engine_.toolStopped_ = true;
         else
@@ -213,7 +213,8 @@ TUtilityCall TExportExternalAppThread::BuildCall(const QString& dumpFile, const 
     return options.BuildCall();
 }
 
-int TExportExternalAppThread::Run(const TUtilityCall& call, int folder, const std::stop_token& stop) const {
+int TExportExternalAppThread::Run(const TUtilityCall& call, int folder, const std::stop_token& stop,
+                                  QString& failure) const {
     TExecProcess process;
     process.Program = call.Program;
     process.PassedFolder = folder;
@@ -223,7 +224,15 @@ int TExportExternalAppThread::Run(const TUtilityCall& call, int folder, const st
     process.OnOutputLine = [this](const QString& text) { PostText(text, TExportStatus::ToolOutput); };
     process.OnErrorText = [this](const QString& text) { PostText(text, TExportStatus::ToolError); };
     const std::stop_callback stopProcess(stop, [&] { process.Terminate(kAbortedExitCode); });
-    process.RunProcess();
+    try {
+        process.RunProcess();
+    } catch (const std::exception&) {
+        if (!process.Started) {
+            failure =
+                GetLocalizedTextFmt("sUtilityNotStarted", "the export utility '%s' could not be started", call.Program);
+        }
+        throw;
+    }
     engine_.toolSignal_ = process.Signal;
     return process.ExitCode;
 }

@@ -28,8 +28,9 @@ public:
 private:
     // Both files lie in the run's own folder, which the utility reaches through a descriptor.
     TUtilityCall BuildCall(const QString& dumpFile, const QString& logFile) const;
-    // The utility reaches the folder of the dump through the descriptor.
-    int Run(const TUtilityCall& call, int folder, const std::stop_token& stop) const;
+    // The utility reaches the folder of the dump through the descriptor. failure becomes what failed, for the summary,
+    // where it cannot be started.
+    int Run(const TUtilityCall& call, int folder, const std::stop_token& stop, QString& failure) const;
     // Puts the dump, where the utility succeeded, and the log that it wrote in place of the files named, or says that
     // it wrote none; failure becomes what failed, for the summary, where that raises.
     void Commit(TPrivateFolder& folder, const QString& logFile, QString& failure) const;

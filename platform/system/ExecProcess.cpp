@@ -356,9 +356,11 @@ QString SignalName(int number) {
 }
 
 bool TExecProcess::RunProcess() {
+    Started = false;
     TPipe output(Program);
     TPipe errors(Program);
     TChild child(*this, output, errors);
+    Started = true;
     QString pendingOutput;
     TClock::time_point lastActivity = TClock::now();
 

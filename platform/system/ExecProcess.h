@@ -38,8 +38,9 @@ public:
     TTextHandler OnOutputLine;   // one or more whole lines, without the last line end
     TTextHandler OnErrorText;    // piece by piece, as it comes
     std::chrono::milliseconds IdleTimeout = std::chrono::minutes(5);
-    int ExitCode = 0;  // 128 plus the signal when one ended the program
-    int Signal = 0;    // the signal that ended the program, or 0
+    int ExitCode = 0;      // 128 plus the signal when one ended the program
+    int Signal = 0;        // the signal that ended the program, or 0
+    bool Started = false;  // whether the last run got as far as the program's start
 
     // True when the program ended with 0. Raises when it cannot be started, and ETimeoutError when it stays silent
     // for too long. Neither the program nor what it starts outlives the call, or the thread that made it, or this

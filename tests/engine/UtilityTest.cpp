@@ -393,8 +393,10 @@ TEST(Utility, NoFailureCountsAsSuccess) {
     EXPECT_FALSE(dump.Run());
     EXPECT_THAT(dump.Texts(TExportStatus::ToolError), HasText("Cannot start"));
     // The exit code is the utility's only where it gave one.
+    EXPECT_TRUE(dump.Summary.startsWith("The export failed: the export utility '" + dump.Folder / "missing" +
+                                        "' could not be started.\r\n"))
+        << dump.Summary.toStdString();
     constexpr const char* kFailed = "The export failed: the export utility could not be run, or it wrote no dump.\r\n";
-    EXPECT_TRUE(dump.Summary.startsWith(kFailed)) << dump.Summary.toStdString();
 
     TDumpExport silent(TExportType::OraExport, "exit 0");
     EXPECT_FALSE(silent.Run());
@@ -647,9 +649,9 @@ TEST(Utility, SaysWhatFailedWhereACallFails) {
         const std::optional<QStringList> said = SaidFailingCallAt(call, [&] {
             QStringList texts;
             try {
-                texts << (dump.Run() ? "succeeded" : "failed");
+                texts << (dump.Run() ? "succeeded" : "failed") << dump.Summary.section("\r\n", 0, 0);
             } catch (const std::exception& error) {
-                return QStringList{"refused", MessageOf(error)};
+                return QStringList{"refused", {}, MessageOf(error)};
             }
             for (const TProgressMessage& message : dump.Messages) {
                 if (message.Status == TExportStatus::ToolError)
@@ -659,14 +661,17 @@ TEST(Utility, SaysWhatFailedWhereACallFails) {
         });
         if (!said)
             break;
-        for (const QString& text : said->mid(1)) {
+        for (const QString& text : said->mid(2)) {
             EXPECT_THAT(text, HasText("'")) << "names nothing";
             if (said->front() == "succeeded") {
                 EXPECT_TRUE(text.startsWith("Warning: ")) << text.toStdString();
             }
         }
-        parametersNamed |= said->contains("Cannot start '" + dump.Folder / "my utility" +
-                                          "': its parameters cannot be written. " + SysErrorMessage(EIO) + '.');
+        const QString utility = dump.Folder / "my utility";
+        parametersNamed |=
+            said->contains("Cannot start '" + utility + "': its parameters cannot be written. " + SysErrorMessage(EIO) +
+                           '.') &&
+            said->at(1) == "The export failed: the export utility '" + utility + "' could not be started.";
     }
     EXPECT_TRUE(parametersNamed);
 }
