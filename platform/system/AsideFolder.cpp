@@ -94,12 +94,32 @@ TAside::TAside(std::function<void(const QString&)> warn) : warn_(std::move(warn)
 
 TAside::~TAside() {
     for (auto& [key, made] : made_) {
-        // Others who can rename in the folder may have put another folder under the name meanwhile.
+        // Others who can rename in the folder may have put another folder under the name meanwhile, or move it as it
+        // is deleted: it is looked for again then, as often as an entry is taken aside.
         const std::optional<TFileIdentity> own = TFileIdentity::Of(made.Own->Descriptor());
-        const std::optional<QByteArray> found = own ? FindEntry(*made.Folder, made.Name, *own, true) : std::nullopt;
-        if (own && !found)
-            continue;  // gone, or another folder bears its name
-        if (own && unlinkat(made.Folder->Descriptor(), *found, AT_REMOVEDIR) == 0) {
+        std::optional<QByteArray> found;
+        int code = own ? EBUSY : errno;
+        for (int attempt = 0; own && code != 0 && attempt < kAttempts; ++attempt) {
+            if (attempt > 0)
+                usleep(1000);
+            if (!(found = FindEntry(*made.Folder, made.Name, *own, true)))
+                break;
+            code = unlinkat(made.Folder->Descriptor(), *found, AT_REMOVEDIR) == 0 ? 0 : errno;
+            if (code != ENOENT && code != ENOTDIR)  // anything but another entry that took the name meanwhile
+                break;
+        }
+        if (own && code != 0 && (!found || code == ENOENT || code == ENOTDIR)) {
+            struct stat status {};
+            if (fstat(made.Own->Descriptor(), &status) == 0 && status.st_nlink == 0)
+                continue;  // gone
+            if (warn_) {
+                warn_(
+                    Format("The hidden folder '%s' was left, because another user who can rename in the folder "
+                           "kept moving it as it was to be deleted. The record '%s' keeps it, and the next export "
+                           "looks for it there again.",
+                           Shown(*made.Folder, made.Name), RecordName()));
+            }
+        } else if (code == 0) {
             NoteGone(*made.Folder, made.Name);
             if (*found != made.Name && warn_) {
                 const bool taken = faccessat(made.Folder->Descriptor(), made.Name, F_OK, AT_SYMLINK_NOFOLLOW) == 0;
@@ -110,7 +130,7 @@ TAside::~TAside() {
             warn_(
                 Format("The hidden folder '%s' was left, because it cannot be deleted, and the next export deletes "
                        "it. %s",
-                       Shown(*made.Folder, found.value_or(made.Name)), SysErrorMessage(errno)));
+                       Shown(*made.Folder, found.value_or(made.Name)), SysErrorMessage(code)));
         }
     }
 }

@@ -199,8 +199,10 @@ public:
         const int code = fault != 0 ? fault : errno;
         try {
             NoteJournal(stem_);
-            AddCommitWarning(Format("The journal '%s' was left, because it cannot be deleted. %s",
-                                    JoinPath(runs_->Path(), stem_ + ext), SysErrorMessage(code)));
+            AddCommitWarning(
+                Format("The journal '%s' was left with the record '%s' of this export, because it "
+                       "cannot be deleted, and the next export deletes both. %s",
+                       JoinPath(runs_->Path(), stem_ + ext), RecordName(), SysErrorMessage(code)));
         } catch (...) {
         }
     }

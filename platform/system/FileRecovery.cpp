@@ -124,6 +124,60 @@ private:
     QFile file_;
 };
 
+// A line of a journal: the folder of a target and that folder's identity, the target, the hidden file that takes its
+// place, none for a target that goes, and its identity, and the hidden copy of the earlier target and its identity,
+// none where there was none.
+struct TJournalEntry {
+    QByteArray Folder, Place, Target, Pending, Kept;
+    std::optional<TFileIdentity> Content, Earlier;
+};
+
+// The lines of the journal of that name in the folder of runs, or nullopt where it has gone. Raises EUnfinished where
+// it cannot be read or is not whole.
+std::optional<std::vector<TJournalEntry>> ReadJournal(const TOpenFolder& runs, const QString& name) {
+    const QString fileName = JoinPath(runs.Path(), name);
+    const int descriptor = state_folder::OpenFile(runs, name, O_RDONLY);
+    if (descriptor < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw EUnfinished{Format("the journal '%s' cannot be read: %s", fileName, SysErrorMessage(errno))};
+    }
+    TLines lines(descriptor);
+    close(descriptor);
+    const auto damaged = [&](int64_t number) {
+        return EUnfinished{Format("line %d of the journal '%s' is damaged", number, fileName)};
+    };
+    if (lines.Next() != QByteArrayView(kHeader))
+        throw EUnfinished{Format("the journal '%s' is not one of this version of the program", fileName)};
+    std::vector<TJournalEntry> entries;
+    for (int64_t index = 0;; ++index) {
+        const int64_t number = index + 2;
+        const std::optional<QByteArray> line = lines.Next();
+        if (!line)
+            throw damaged(number);
+        const QList<QByteArray> fields = line->split(' ');
+        if (fields.size() == 2 && fields[0] == "end") {
+            if (fields[1] != QByteArray::number(index) || lines.Next())
+                throw damaged(number);
+            return entries;
+        }
+        if (fields.size() != 7)
+            throw damaged(number);
+        TJournalEntry entry{fields[0],
+                            fields[1],
+                            QByteArray::fromPercentEncoding(fields[2]),
+                            fields[3] == "-" ? QByteArray() : QByteArray::fromPercentEncoding(fields[3]),
+                            QByteArray::fromPercentEncoding(fields[5]),
+                            TFileIdentity::Parse(fields[4]),
+                            TFileIdentity::Parse(fields[6])};
+        if (!Decode(entry.Folder).startsWith(u'/') || entry.Target.isEmpty() || entry.Target.contains('/') ||
+            entry.Kept.isEmpty() || entry.Kept.contains('/') || entry.Pending.contains('/') ||
+            entry.Pending.isEmpty() != !entry.Content || (!entry.Earlier && fields[6] != "-"))
+            throw damaged(number);
+        entries.push_back(std::move(entry));
+    }
+}
+
 // What a run's record names: each hidden file, folder of its own and folder made on the way to its files that has not
 // gone, once, as its last line says, and the journals of its commits.
 struct TRecord {
@@ -379,56 +433,16 @@ private:
     // A journal whose files are all in place only has its copies of the earlier targets to delete; any other is
     // undone. What a file there is now is done only where it is the very file that the journal names.
     void FollowJournal(const QString& name, bool done) {
-        const QString fileName = followed_ = JoinPath(runs_->Path(), name);
+        followed_ = JoinPath(runs_->Path(), name);
         const auto followed = qScopeGuard([this] { followed_.clear(); });
-        const int descriptor = state_folder::OpenFile(*runs_, name, O_RDONLY);
-        if (descriptor < 0) {
-            if (errno == ENOENT)
-                return;
-            throw EUnfinished{Format("the journal '%s' cannot be read: %s", fileName, SysErrorMessage(errno))};
-        }
-        TLines lines(descriptor);
-        close(descriptor);
-        const auto damaged = [&](int64_t number) {
-            return EUnfinished{Format("line %d of the journal '%s' is damaged", number, fileName)};
-        };
-        if (lines.Next() != QByteArrayView(kHeader))
-            throw EUnfinished{Format("the journal '%s' is not one of this version of the program", fileName)};
+        const std::optional<std::vector<TJournalEntry>> read = ReadJournal(*runs_, name);
+        if (!read)
+            return;
+        const std::vector<TJournalEntry>& entries = *read;
         // Every folder of the commit is reached before anything is done, so that none is left half put right.
-        struct TEntry {
-            QByteArray Folder, Place, Target, Pending, Kept;
-            std::optional<TFileIdentity> Content, Earlier;
-        };
-        std::vector<TEntry> entries;
-        for (int64_t index = 0;; ++index) {
-            const int64_t number = index + 2;
-            const std::optional<QByteArray> line = lines.Next();
-            if (!line)
-                throw damaged(number);
-            const QList<QByteArray> fields = line->split(' ');
-            if (fields.size() == 2 && fields[0] == "end") {
-                if (fields[1] != QByteArray::number(index) || lines.Next())
-                    throw damaged(number);
-                break;
-            }
-            if (fields.size() != 7)
-                throw damaged(number);
-            TEntry entry{fields[0],
-                         fields[1],
-                         QByteArray::fromPercentEncoding(fields[2]),
-                         fields[3] == "-" ? QByteArray() : QByteArray::fromPercentEncoding(fields[3]),
-                         QByteArray::fromPercentEncoding(fields[5]),
-                         TFileIdentity::Parse(fields[4]),
-                         TFileIdentity::Parse(fields[6])};
-            if (!Decode(entry.Folder).startsWith(u'/') || entry.Target.isEmpty() || entry.Target.contains('/') ||
-                entry.Kept.isEmpty() || entry.Kept.contains('/') || entry.Pending.contains('/') ||
-                entry.Pending.isEmpty() != !entry.Content || (!entry.Earlier && fields[6] != "-"))
-                throw damaged(number);
-            entries.push_back(std::move(entry));
-        }
-        for (const TEntry& entry : entries)
+        for (const TJournalEntry& entry : entries)
             Reach(entry.Folder, entry.Place);
-        for (const TEntry& entry : entries) {
+        for (const TJournalEntry& entry : entries) {
             if (const TOpenFolder* const folder = Reach(entry.Folder, entry.Place); folder && done)
                 Act(*folder, entry.Kept, entry.Earlier);
             else if (folder)
@@ -565,26 +579,46 @@ private:
 
     // Goes with the names that its programs used in it, or, where it is one through which the run moved what it acted
     // on, once all that is back under its names; and only while it is the one made, wherever another user who can
-    // rename in the folder moved it.
+    // rename in the folder moved it. Where such a user has put another entry under its name, it is looked for again
+    // for a while, since they may be moving it meanwhile; one found nowhere then keeps the record, named.
     void DeleteOwnFolder(const TOpenFolder& folder, const TRecord::TEntry& entry) {
-        const QByteArray name =
-            (entry.Identity ? FindEntry(folder, entry.Name, *entry.Identity, true) : std::nullopt).value_or(entry.Name);
-        const int own = openat(folder.Descriptor(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (own < 0 && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP))
-            return;  // gone, or another's
-        if (own < 0)
-            throw Cannot("open the folder", entry.Shown());
-        const TOpenFolder opened(own, entry.Shown());
-        const std::optional<TFileIdentity> now = TFileIdentity::Of(own);
-        if (!now)
-            throw Cannot("identify the folder", entry.Shown());
-        if (now != entry.Identity)
-            return;
-        for (const QByteArray& each : entry.Inner.value_or(QList<QByteArray>())) {
-            if (!each.isEmpty() && !each.contains('/') && unlinkat(own, each.constData(), 0) != 0 && errno != ENOENT)
-                throw Cannot("delete the file", JoinPath(opened.Path(), QFile::decodeName(each)));
+        constexpr int kLooks = 8;  // a millisecond apart
+        for (int look = 1;; ++look) {
+            const QByteArray name =
+                (entry.Identity ? FindEntry(folder, entry.Name, *entry.Identity, true) : std::nullopt)
+                    .value_or(entry.Name);
+            const int own =
+                openat(folder.Descriptor(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (own < 0 && errno == ENOENT)
+                return;  // gone
+            if (own < 0 && errno != ENOTDIR && errno != ELOOP)
+                throw Cannot("open the folder", entry.Shown());
+            if (own >= 0) {
+                const TOpenFolder opened(own, entry.Shown());
+                const std::optional<TFileIdentity> now = TFileIdentity::Of(own);
+                if (!now)
+                    throw Cannot("identify the folder", entry.Shown());
+                if (now == entry.Identity) {
+                    for (const QByteArray& each : entry.Inner.value_or(QList<QByteArray>())) {
+                        if (!each.isEmpty() && !each.contains('/') && unlinkat(own, each.constData(), 0) != 0 &&
+                            errno != ENOENT)
+                            throw Cannot("delete the file", JoinPath(opened.Path(), QFile::decodeName(each)));
+                    }
+                    Act(folder, entry.Name, entry.Identity, {}, AT_REMOVEDIR);
+                    return;
+                }
+            }
+            // Another entry bears its name: where only this user can rename, it is gone.
+            if (!entry.Identity || !entry.Identity->Proven() || !folder.OthersCanRename())
+                return;
+            if (look == kLooks) {
+                throw EUnfinished{
+                    Format("its hidden folder '%s' was not found: another entry bears its name, and "
+                           "another user who can rename in the folder may be moving it",
+                           entry.Shown())};
+            }
+            usleep(1000);
         }
-        Act(folder, entry.Name, entry.Identity, {}, AT_REMOVEDIR);
     }
 
     // Noted as gone before: one that holds anything now is no longer the run's alone.
@@ -641,9 +675,59 @@ void WarnOfEarlierJournals(const QStringList& folders, QStringList& warnings) {
     }
 }
 
+// Of a journal whose record is gone: what it names that is still there, before it goes, since no run puts that right
+// now. A journal that cannot be read names nothing.
+void NameWhatJournalLeaves(const TOpenFolder& runs, const QString& name, QStringList& warnings) {
+    std::optional<std::vector<TJournalEntry>> entries;
+    try {
+        entries = ReadJournal(runs, name);
+    } catch (const EUnfinished&) {
+    }
+    const bool done = name.endsWith(kDoneExt);
+    TFolderCache folders;
+    QStringList targets;
+    QStringList hidden;
+    for (const TJournalEntry& entry : entries.value_or(std::vector<TJournalEntry>())) {
+        const TOpenFolder* folder = nullptr;
+        try {
+            folder = &folders.Reach(entry.Folder, entry.Place);
+        } catch (const EUnfinished&) {
+            continue;  // nothing there can be told to be what the journal names
+        }
+        const auto shown = [&](const QByteArray& each) {
+            return "'" + JoinPath(folder->Path(), QFile::decodeName(each)) + "'";
+        };
+        if (!done)
+            targets << shown(entry.Target);
+        for (const auto& [each, identity] : {std::pair(entry.Pending, entry.Content), {entry.Kept, entry.Earlier}}) {
+            if (identity && TFileIdentity::At(folder->Descriptor(), each) == identity)
+                hidden << shown(each);
+        }
+    }
+    if (targets.isEmpty() && hidden.isEmpty())
+        return;
+    QString text = Format(
+        "The journal '%s' was deleted, because the record of its export is gone. What it names was "
+        "left as it is.",
+        JoinPath(runs.Path(), name));
+    if (!targets.isEmpty()) {
+        text += Format(
+            " The export was cut short as it changed the files %s: each may be as the export left it, or "
+            "as it was before.",
+            targets.join(", "));
+    }
+    if (!hidden.isEmpty()) {
+        text += Format(done ? " The hidden files %s are copies of what the files held before."
+                            : " The hidden files %s hold the rest: new files, or copies of the earlier ones.",
+                       hidden.join(", "));
+        text += " Delete them once you have checked the files.";
+    }
+    warnings << text;
+}
+
 // A run has its record before any journal, and deletes it only after them; journals without one are of a record that
 // the user deleted once they had seen to what it named, or of one that an earlier version deleted although a journal
-// could not be: nothing is to be done by them, and they go.
+// could not be: nothing is to be done by them, and they go, naming what they name that is still there.
 void DeleteWithoutRecord(const TOpenFolder& runs, const QString& run, const QStringList& names, QStringList& warnings) {
     struct stat status {};
     for (const QString& ext : {kRecordExt, kNewRecordExt}) {
@@ -651,8 +735,11 @@ void DeleteWithoutRecord(const TOpenFolder& runs, const QString& run, const QStr
             errno != ENOENT)
             return;  // one that was made since the folder was read
     }
-    for (const QString& name : names)
+    for (const QString& name : names) {
+        if (name.endsWith(kJournalExt) || name.endsWith(kDoneExt))
+            NameWhatJournalLeaves(runs, name, warnings);
         DeleteRunFile(runs, name, warnings);
+    }
 }
 
 // The record of an ended run under that name, locked, or -1: a live run holds its record locked, and a run that dies

@@ -170,6 +170,12 @@ public:
         return {};
     }
 
+    QString Record() {
+        const std::scoped_lock lock(mutex_);
+        ForThisProcess();
+        return RecordName();
+    }
+
 private:
     void ForThisProcess() {
         if (pid_ == getpid())
@@ -396,6 +402,10 @@ std::shared_ptr<const TOpenFolder> RunsFolder() {
 
 void EnsureRecord() {
     ThisRun().Write({});
+}
+
+QString RecordName() {
+    return ThisRun().Record();
 }
 
 void NoteMadeFile(const TOpenFolder& folder, const QByteArray& name, int descriptor) {

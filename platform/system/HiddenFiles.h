@@ -120,6 +120,8 @@ bool HandlesHold(int descriptor);
 std::shared_ptr<const TOpenFolder> RunsFolder();
 // Makes the record of this run where it has none yet, so that what follows is known to be of a live run.
 void EnsureRecord();
+// The record of this run, as a warning of something that it keeps for the next run names it.
+QString RecordName();
 // Before the file has its name; descriptor is the file's.
 void NoteMadeFile(const TOpenFolder& folder, const QByteArray& name, int descriptor);
 // What NoteMadeFile took of the hidden file of that name from its descriptor, while it has not gone; nullopt for any
@@ -136,9 +138,9 @@ void NoteMadeFolder(const TOpenFolder& folder, const QByteArray& name, int descr
 // in place or has gone; and then once it is made (kMadeFolder).
 QByteArray NoteFolderToFill(const TOpenFolder& folder, const QByteArray& name);
 void NoteFilledFolder(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity);
-// Makes such a folder, after NoteFolderToFill, as mkdirat does: under a hidden name of the run first, so that the record
-// has its identity before it has its name, and a kill leaves no folder of the run's that the record does not identify.
-// Raises EFileError where the record cannot take it.
+// Makes such a folder, after NoteFolderToFill, as mkdirat does: under a hidden name of the run first, so that the
+// record has its identity before it has its name, and a kill leaves no folder of the run's that the record does not
+// identify. Raises EFileError where the record cannot take it.
 int MakeFolderToFill(const TOpenFolder& folder, const QByteArray& name);
 void NoteGone(const QByteArray& entry) noexcept;
 // Once a hidden file or folder of the run has gone from that name, put in place or deleted. Where that cannot be

@@ -62,6 +62,7 @@ bool TTestExport::Run() {
     engine.Start(Project);
     Warnings = engine.Warnings();
     engine.WaitFor();
+    EndWarnings = engine.EndWarnings();
     Summary = BuildExportSummary(engine, false, 0);
     return engine.Succeeded();
 }

@@ -27,6 +27,7 @@ public:
     std::vector<TProgressMessage> Messages;
     QString Summary;
     QStringList Warnings;
+    QStringList EndWarnings;  // once the run has ended
 
     template <typename Properties>
     Properties& Options() {

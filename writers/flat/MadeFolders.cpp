@@ -133,15 +133,26 @@ void TMadeFolders::LetGo() noexcept {
                 continue;
             const TMadeFolder made = std::move(found->second);
             Account().Folders.erase(found);
+            int code = ENOENT;
             try {
                 const std::shared_ptr<const TOpenFolder> parent =
                     made.Parent.isEmpty() ? made.Root : made.Root->OpenRelative(made.Parent, false);
                 if (parent &&
                     (aside.Act(*parent, made.Name, made.Identity, {}, AT_REMOVEDIR) != hidden_files::TStep::Failed ||
-                     errno == ENOTEMPTY || errno == EEXIST))
+                     errno == ENOTEMPTY || errno == EEXIST)) {
                     hidden_files::NoteGone(made.Entry);
+                    continue;
+                }
+                if (parent)
+                    code = errno;
             } catch (const EFileError&) {
+                code = errno;
             }
+            hidden_files::AddCommitWarning(
+                Format("The folder '%s', which this export made for its files, was left, because it cannot be deleted "
+                       "where it is empty. The record '%s' keeps it, and the next export deletes it then. %s",
+                       JoinPath(made.Root->Path(), JoinPath(made.Parent, QFile::decodeName(made.Name))),
+                       hidden_files::RecordName(), SysErrorMessage(code != 0 ? code : EIO)));
         }
     } catch (const std::exception&) {
         // Only empty folders can be left, which the record keeps for the next run.

@@ -27,7 +27,7 @@ public:
     // made. Null where one is missing without create. A folder is reached again from root to be deleted.
     std::shared_ptr<const TOpenFolder> Enter(const std::shared_ptr<const TOpenFolder>& root, const QString& relative,
                                              bool create);
-    // Where one cannot be reached, the record keeps it for the next run.
+    // Where one cannot be reached or deleted, the record keeps it for the next run, and a commit warning names both.
     void LetGo() noexcept;
 
 private:

@@ -157,6 +157,39 @@ TEST(FileCommit, AJournalDeletedAfterAKillKeepsTheRecordAndTheFilesWithAWarning)
     EXPECT_GT(missed, 3);
 }
 
+// After a kill at each step of a commit, the user deletes the record: the next run deletes the journals without it,
+// and names, before they go, every file that they name that may be mixed and every hidden file of theirs that is still
+// there.
+TEST(FileCommit, AJournalWhoseRecordWasDeletedNamesWhatItLeavesAsItGoes) {
+    const QString runs = state_folder::Path() + "/runs/";
+    int named = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        const TTempFolder folder;
+        if (!CommitThreeKilledAt(step, folder))
+            break;
+        const QStringList journals = QDir(runs).entryList({"*.journal", "*.done"}, QDir::Files | QDir::Hidden);
+        for (const QString& record : QDir(runs).entryList({"*.run"}, QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(runs + record));
+        const QString warnings = RecoverFolders({folder.Path()}).join(u'\n');
+        // Those that only the record named are the user's to see to.
+        for (const QString& hidden : journals.isEmpty()
+                                         ? QStringList()
+                                         : QDir(folder.Path()).entryList({".trallex-*"}, QDir::Files | QDir::Hidden)) {
+            ++named;
+            EXPECT_THAT(warnings, HasText("'" + folder / hidden + "'"));
+        }
+        if (!journals.filter(".journal").isEmpty()) {
+            EXPECT_THAT(warnings, testing::AllOf(HasText("'" + folder / "a" + "'"), HasText("'" + folder / "c" + "'")));
+        }
+        for (const QString& journal : journals)
+            EXPECT_THAT(warnings, HasText(runs + journal));
+        EXPECT_EQ(QDir(runs).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
+    }
+    EXPECT_GT(named, 5);
+}
+
 // The files of a commit of the three are all earlier, or all new.
 void ExpectEarlierOrNew(const TTempFolder& folder) {
     using TContent = std::map<QString, QByteArray>;

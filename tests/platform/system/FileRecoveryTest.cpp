@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/AsideFolder.h"
 #include "platform/system/FileCommit.h"
 #include "platform/system/HiddenFiles.h"
 #include "platform/system/OpenFolder.h"
@@ -219,35 +220,59 @@ TEST(FileRecovery, ARunThatPutsAKilledOneRightNamesWhatAFailingCallLeavesAndTheN
     }
 }
 
-// The utility's own folder, made and deleted by a run that is not killed, with each call that makes, changes or
-// identifies a file failing in turn: the run names the folder where it leaves it, and the next run deletes it.
-TEST(FileRecovery, TheUtilitysFolderThatAFailingCallLeavesIsNamedAndGoesWithTheNextRun) {
-    int failures = 0;
-    for (int call = 1;; ++call) {
-        SCOPED_TRACE("call " + std::to_string(call) + " failed");
-        DeleteFilesOfOtherRuns();
-        const TTempFolder folder;
-        const QString out = folder / "out";
-        ASSERT_EQ(mkdir(QFile::encodeName(out), 0755), 0);
-        const std::optional<QStringList> warnings = SaidFailingCallAt(call, [&] {
-            QStringList messages;
-            try {
-                const TPrivateFolder own(out + "/out.dmp", {".log"});
-            } catch (const EFileError& error) {
-                messages << "Failed: " + error.Message();
+// A folder of the run's own, the utility's or one through which a step acts where others can rename, made and deleted
+// by a run that is not killed, with each call that makes, changes or identifies a file failing in turn: the run names
+// the folder where it leaves it, and the next run deletes it.
+TEST(FileRecovery, AFolderOfTheRunsOwnThatAFailingCallLeavesIsNamedAndGoesWithTheNextRun) {
+    struct TWork {
+        const char* Name;
+        bool Shared;  // made in a folder in which others can rename
+        std::function<void(const QString& out)> Make;
+    };
+    const std::vector<TWork> works = {
+        {"the utility's folder", false,
+         [](const QString& out) { const TPrivateFolder own(out + "/out.dmp", {".log"}); }},
+        {"a folder to act through", true,
+         [](const QString& out) {
+             hidden_files::TAside aside(hidden_files::AddCommitWarning);
+             aside.Prepare(*TOpenFolder::Open(out, false));
+         }},
+    };
+    for (const auto& [name, shared, work] : works) {
+        SCOPED_TRACE(name);
+        int failures = 0;
+        for (int call = 1;; ++call) {
+            SCOPED_TRACE("call " + std::to_string(call) + " failed");
+            DeleteFilesOfOtherRuns();
+            const TTempFolder folder;
+            const QString out = folder / "out";
+            ASSERT_EQ(mkdir(QFile::encodeName(out), shared ? 0777 : 0755), 0);
+            if (shared) {
+                ASSERT_EQ(chmod(QFile::encodeName(out), 01777), 0);
+                if (geteuid() == 0) {
+                    ASSERT_EQ(chown(QFile::encodeName(out), kNobody, kNobody), 0);
+                }
             }
-            return messages << TakeCommitWarnings() << EndRun();
-        });
-        if (!warnings)
-            break;
-        ++failures;
-        const QString text = warnings->join(u'\n');
-        for (const QString& entry : LeftBy(folder, EntriesOf(folder)))
-            EXPECT_TRUE(Named(text, entry, FilesOfOtherRuns())) << entry << " is left without a word: " << text;
-        RecoverFolders({out});
-        EXPECT_EQ(LeftBy(folder, EntriesOf(folder)), QStringList());
+            const std::optional<QStringList> warnings = SaidFailingCallAt(call, [&] {
+                QStringList messages;
+                try {
+                    work(out);
+                } catch (const EFileError& error) {
+                    messages << "Failed: " + error.Message();
+                }
+                return messages << TakeCommitWarnings() << EndRun();
+            });
+            if (!warnings)
+                break;
+            ++failures;
+            const QString text = warnings->join(u'\n');
+            for (const QString& entry : LeftBy(folder, EntriesOf(folder)))
+                EXPECT_TRUE(Named(text, entry, FilesOfOtherRuns())) << entry << " is left without a word: " << text;
+            RecoverFolders({out});
+            EXPECT_EQ(LeftBy(folder, EntriesOf(folder)), QStringList()) << text;
+        }
+        EXPECT_GT(failures, 3);
     }
-    EXPECT_GT(failures, 3);
 }
 
 // A folder on the way to the files of a run is known in its record before it has its name: a kill at any check of an

@@ -311,3 +311,58 @@ TEST(SwappedName, TheRunsFolderOfItsOwnUnderTheNameOfItsHiddenFileIsNotTakenForT
     EXPECT_THAT(warnings.join(u'\n'), HasText("folder '"));
     EXPECT_EQ(EndRun(), QStringList());
 }
+
+namespace {
+
+// Another user who can rename in the folder moves the run's folder of its own there to another name, puts a file under
+// its name, and keeps moving it, to a new name at each check of an identity, as the run deletes it as it ends, and as
+// the next run looks for it: each of them names it and leaves the record, and the run after them finds it and deletes
+// it.
+TEST(SwappedName, AFolderOfTheRunsOwnThatAnotherUserKeepsMovingIsNamedAndKeepsItsRecord) {
+    const TTempFolder folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.Path()), 0777), 0);
+    QString name;
+    QString now = folder / ".trallex-0000000000000-0";
+    int moves = 0;
+    const auto keepMoving = [&] {
+        SetIdentityFaultInjector([&] {
+            const QString next = folder / ".trallex-0000000000000-" + QString::number(++moves);
+            if (rename(QFile::encodeName(now), QFile::encodeName(next)) == 0)
+                now = next;
+            return 0;
+        });
+    };
+    const QString ending = RunInChild(folder.Path(), [&] {
+        {
+            hidden_files::TAside aside(hidden_files::AddCommitWarning);
+            aside.Prepare(*TOpenFolder::Open(folder.Path(), false));
+            name = QDir(folder.Path()).entryList({".trallex-*"}, QDir::Dirs | QDir::Hidden).value(0);
+            if (rename(QFile::encodeName(folder / name), QFile::encodeName(now)) != 0)
+                return QStringList("not moved");
+            WriteFile(folder / name, "theirs");
+            keepMoving();
+        }
+        SetIdentityFaultInjector({});
+        return TakeCommitWarnings();
+    });
+    name = QDir(folder.Path()).entryList({".trallex-*.part"}, QDir::Files | QDir::Hidden).value(0);
+    ASSERT_FALSE(name.isEmpty()) << ending;
+    EXPECT_THAT(ending, HasText("'" + folder / name + "'"));
+    ASSERT_EQ(FilesOfOtherRuns().filter(".run").size(), 1);
+    EXPECT_THAT(ending, HasText(state_folder::Path() + "/runs/" + FilesOfOtherRuns().filter(".run")[0]));
+
+    now = folder / QDir(folder.Path()).entryList({".trallex-0000000000000-*"}, QDir::Dirs | QDir::Hidden).value(0);
+    keepMoving();
+    const QString next = RecoverFolders({folder.Path()}).join(u'\n');
+    SetIdentityFaultInjector({});
+    EXPECT_THAT(next, HasText("'" + folder / name + "'"));
+    EXPECT_EQ(FilesOfOtherRuns().filter(".run").size(), 1);
+
+    RecoverFolders({folder.Path()});
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList(name));
+    EXPECT_EQ(ReadFile(folder / name), "theirs");
+    EXPECT_EQ(FilesOfOtherRuns(), QStringList());
+    EXPECT_EQ(RecoverFolders({folder.Path()}), QStringList());
+}
+
+}  // namespace

@@ -411,6 +411,51 @@ TEST(BlobFiles, TheFoldersThatTheRunMadeGoOnceNoObjectUsesThemAlsoWhereEachOneFa
     }
 }
 
+// A run that ends well with a folder that it made left to its record says so, naming the record: here each call that
+// makes, changes or identifies a file fails in turn, the removals of the rows' folders, which hold the files, among
+// them, and of those inside a folder of a column. The next run leaves only the files and their folders.
+TEST(BlobFiles, ARunThatLeavesAFolderThatItMadeToItsRecordNamesTheRecord) {
+    for (const char* pattern : {"r{row_index}/{field_name}.dat", "{field_name}/r{row_index}/v.dat"}) {
+        SCOPED_TRACE(pattern);
+        TTestExport blob(TExportType::Blob, "create table N as select 1 as I, x'01' as DATA union all select 2, x'02'");
+        blob.Project.BlobFileTemplate = pattern;
+        blob.AddTable("N");
+        ASSERT_TRUE(blob.Run()) << blob.Errors();
+        const QStringList written = Entries(blob.Folder);
+        int leaving = 0;
+        for (int call = 1;; ++call) {
+            SCOPED_TRACE("call " + std::to_string(call) + " failed");
+            QDir(blob.Folder.Path()).removeRecursively();
+            QDir().mkpath(blob.Folder.Path());
+            const std::optional<QStringList> said = SaidFailingCallAt(call, [&] {
+                bool succeeded = false;
+                const QString error = ErrorOf([&] { succeeded = blob.Run(); });
+                QStringList text = QStringList{succeeded ? "succeeded" : "failed", error, blob.Summary}
+                                   << blob.EndWarnings;
+                for (const TProgressMessage& message : blob.Messages)
+                    text << message.Text;
+                return text;
+            });
+            if (!said)
+                break;
+            const QString text = said->join(u'\n');
+            // A journal that is left is named, or else the record that names it.
+            for (const QString& left : said->front() == "succeeded" ? FilesOfOtherRuns() : QStringList()) {
+                ++leaving;
+                const QString runs = state_folder::Path() + "/runs/";
+                EXPECT_TRUE(text.contains(runs + left) || text.contains(runs + left.left(13) + ".run"))
+                    << left << " is left without a word: " << text;
+            }
+            EXPECT_EQ(RecoverFolders({}), QStringList()) << text;
+            EXPECT_EQ(FilesOfOtherRuns(), QStringList());
+            if (said->front() == "succeeded") {
+                EXPECT_EQ(Entries(blob.Folder), written) << text;
+            }
+        }
+        EXPECT_GT(leaving, 0);
+    }
+}
+
 // An object that has entered a folder that the run made keeps it, however the object that made it ends meanwhile. Here
 // the one deletes its files and folders as the other is about to make its own folder in one that the first made.
 TEST(BlobFiles, NoObjectFailsForAFolderThatAnotherObjectOfTheRunDeleted) {
