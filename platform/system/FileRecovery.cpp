@@ -277,21 +277,174 @@ bool DeleteRunFile(const TOpenFolder& runs, const QString& name, QStringList& wa
     return code == 0;
 }
 
+// The steps by which the recovery acts on what a record or a journal names: in a folder reached as the one recorded,
+// and only on the very file identified, through the one step of TAside.
+class TSteps {
+public:
+    TSteps(QStringList& warnings, TAside& aside) : warnings_(warnings), aside_(aside) {}
+
+    QStringList& Warnings() { return warnings_; }
+    TAside& Aside() { return aside_; }
+    // The folders made on the way that the record noted as gone (TRecord::GoneFolders).
+    void KnowGoneFolders(const std::set<std::pair<QByteArray, QByteArray>>& gone) { gone_ = &gone; }
+    // The journal whose commit is followed, which a warning of a file that is left names; empty for none.
+    void Follow(const QString& journal) { followed_ = journal; }
+
+    // The folder as the record or a journal holds it, or null where it has gone with what they name in it. Raises
+    // EUnfinished where it cannot be reached.
+    const TOpenFolder* Reach(const QByteArray& path, const QByteArray& place) {
+        try {
+            return &folders_.Reach(path, place);
+        } catch (const EUnfinished&) {
+            if (gone_ && gone_->contains({path, place}))
+                return nullptr;
+            throw;
+        }
+    }
+
+    // Whether the file of that name is the one identified. An identity that is no more than an inode number knows no
+    // file: one that has it is left, with a warning.
+    bool Is(const TOpenFolder& folder, const QByteArray& name, const std::optional<TFileIdentity>& identity) {
+        if (!identity)
+            return false;
+        const std::optional<TFileIdentity> now = TFileIdentity::At(folder.Descriptor(), name);
+        if (!now && errno != ENOENT)
+            throw Cannot("identify the file", JoinPath(folder.Path(), QFile::decodeName(name)));
+        // Where the inode numbers do not hold either, the file may be the run's under another.
+        if (now != identity && !(now && !identity->Proven() && !HandlesHold(folder.Descriptor())))
+            return false;
+        if (!identity->Proven()) {
+            WarnUnproven(JoinPath(folder.Path(), QFile::decodeName(name)));
+            return false;
+        }
+        return true;
+    }
+
+    // Deletes the file of that name, or renames it to to, where it is the one identified; returns whether it did.
+    bool Act(const TOpenFolder& folder, const QByteArray& name, const std::optional<TFileIdentity>& identity,
+             const QByteArray& to = {}, int flags = 0) {
+        if (!identity)
+            return false;
+        if (!identity->Proven()) {
+            Is(folder, name, identity);  // which names the file, where it is there, as one that is left
+            return false;
+        }
+        switch (aside_.Act(folder, name, *identity, to, flags)) {
+        case TStep::Done: return true;
+        case TStep::Failed:
+            throw Cannot(!to.isEmpty() ? "write the file"
+                         : flags != 0  ? "delete the folder"
+                                       : "delete the file",
+                         JoinPath(folder.Path(), QFile::decodeName(to.isEmpty() ? name : to)));
+        case TStep::Another:
+            // Found nowhere else in the folder either: told once, as the record that names it goes. Where only this
+            // user can rename, it is one of theirs.
+            if (!folder.OthersCanRename())
+                return false;
+            warnings_ << Format(
+                "The file '%s' was left as it is: it is not what an export that was cut short left under that name, "
+                "which another user who can rename in the folder may have moved away.",
+                JoinPath(folder.Path(), QFile::decodeName(name)));
+            return false;
+        case TStep::Missing: return false;
+        }
+        return false;
+    }
+
+private:
+    // Once for each file, where both a commit's journal and a record name it: the words of the journal, which say more.
+    void WarnUnproven(const QString& fileName) {
+        const QString left = Format(
+            "The file or folder '%s' was left as it is: the file system gives it neither a handle that holds nor a "
+            "birth time, so it cannot be told from another that took its name and its inode number since an export "
+            "was cut short.",
+            fileName);
+        const auto told = std::ranges::find_if(warnings_, [&](const QString& each) { return each.startsWith(left); });
+        if (followed_.isEmpty()) {
+            if (told == warnings_.end())
+                warnings_ << left;
+            return;
+        }
+        // A target of a commit that is left may keep the object's files mixed.
+        const QString warning = left + Format(" The files of the commit of the journal '%s' may be mixed.", followed_);
+        if (told == warnings_.end())
+            warnings_ << warning;
+        else if (*told == left)
+            *told = warning;
+    }
+
+    QStringList& warnings_;
+    TAside& aside_;
+    TFolderCache folders_;
+    const std::set<std::pair<QByteArray, QByteArray>>* gone_ = nullptr;
+    QString followed_;
+};
+
+// Replays the journal of a commit: one whose files are all in place only has its copies of the earlier targets to
+// delete; any other is undone. What a file there is now is done only where it is the very file that the journal names.
+class TJournalReplay {
+public:
+    TJournalReplay(const TOpenFolder& runs, TSteps& steps) : runs_(runs), steps_(steps) {}
+
+    void Follow(const QString& name, bool done) {
+        steps_.Follow(JoinPath(runs_.Path(), name));
+        const auto followed = qScopeGuard([this] { steps_.Follow({}); });
+        const std::optional<std::vector<TJournalEntry>> read = ReadJournal(runs_, name);
+        if (!read)
+            return;
+        // Every folder of the commit is reached before anything is done, so that none is left half put right.
+        for (const TJournalEntry& entry : *read)
+            steps_.Reach(entry.Folder, entry.Place);
+        for (const TJournalEntry& entry : *read) {
+            if (const TOpenFolder* const folder = steps_.Reach(entry.Folder, entry.Place); folder && done)
+                steps_.Act(*folder, entry.Kept, entry.Earlier);
+            else if (folder)
+                Undo(*folder, entry);
+        }
+    }
+
+private:
+    void Undo(const TOpenFolder& folder, const TJournalEntry& entry) {
+        const bool replaced = steps_.Is(folder, entry.Target, entry.Content);
+        if (!steps_.Act(folder, entry.Kept, entry.Earlier, entry.Target) && replaced) {
+            if (!entry.Earlier) {
+                steps_.Act(folder, entry.Target, entry.Content);  // there was none before
+            } else {
+                steps_.Warnings() << Format(
+                    "The file '%s' holds what an export that was cut short wrote, since the copy of what it "
+                    "held before is gone.",
+                    JoinPath(folder.Path(), QFile::decodeName(entry.Target)));
+            }
+        }
+        if (!entry.Pending.isEmpty())
+            steps_.Act(folder, entry.Pending, entry.Content);
+    }
+
+    const TOpenFolder& runs_;
+    TSteps& steps_;
+};
+
+// Settles what an ended run left, by its record: its journals first (TJournalReplay), then each entry of the record,
+// by the function for its kind, and the record last, once every one is settled.
 class TEndedRun {
 public:
     TEndedRun(std::shared_ptr<const TOpenFolder> runs, QString run, QStringList& warnings, TAside& aside)
-        : runs_(std::move(runs)), run_(std::move(run)), warnings_(warnings), aside_(aside) {}
+        : runs_(std::move(runs)),
+          run_(std::move(run)),
+          warnings_(warnings),
+          steps_(warnings, aside),
+          journals_(*runs_, steps_) {}
 
     // What a kill left in the run's folders through which it moved what it acted on goes back under its names first,
     // before this or any other run's files are looked for: one of them may lie there. What cannot be put back keeps
-    // such a folder from going, which names it as the run is put right.
+    // such a folder from going, which names it as the run is put right (SettleOwnFolder).
     void PutBack(int record) {
         try {
             for (const TRecord::TEntry& entry : TRecord(record).Entries) {
                 if (entry.Kind != TRecord::TKind::OwnFolder || entry.Inner || !entry.Identity ||
                     entry.Name.contains('/'))
                     continue;
-                const TOpenFolder& folder = folders_.Reach(entry.Folder, entry.Place);
+                const TOpenFolder& folder = *steps_.Reach(entry.Folder, entry.Place);
                 const std::optional<QByteArray> found = FindEntry(folder, entry.Name, *entry.Identity, true);
                 const int own = found ? openat(folder.Descriptor(), found->constData(),
                                                O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
@@ -327,43 +480,29 @@ public:
         } catch (const EUnfinished& unfinished) {
             return Warn(made && made->Ended, unfinished);
         }
-        gone_ = &made->GoneFolders;
+        record_ = &*made;
+        steps_.KnowGoneFolders(made->GoneFolders);
         // Noted in the record before they go: a record that names a journal that is missing stays for good, and one
         // that looks into a folder that is missing warns of it.
-        QByteArray notes;
         for (const QString& name : names) {
             for (const QString& ext : {kJournalExt, kDoneExt}) {
-                if (name.endsWith(ext) && Settle([&] { FollowJournal(name, ext == kDoneExt); }))
-                    notes += "journal " + Native(name.chopped(ext.size())) + " gone\n";
+                if (name.endsWith(ext) && Settle([&] { journals_.Follow(name, ext == kDoneExt); }))
+                    notes_ += "journal " + Native(name.chopped(ext.size())) + " gone\n";
             }
         }
         // What a commit that is not put right names stays as it is, and so do the folders that it may lie in.
-        std::set<std::pair<QByteArray, QByteArray>> unsettledIn;  // the folders that hold what stays
-        std::vector<const TRecord::TEntry*> emptied;
         for (const TRecord::TEntry& entry :
-             unsettled_.empty() ? std::span(made->Entries) : std::span<const TRecord::TEntry>()) {
-            if (entry.Kind != TRecord::TKind::MadeFolder) {
-                if (!Settle([&] { SettleEntry(entry); }))
-                    unsettledIn.insert({entry.Folder, entry.Place});
-            } else if (unsettledIn.contains(entry.AsFolder())) {
-                unsettledIn.insert({entry.Folder, entry.Place});
-            } else if (entry.Identity && entry.Identity->Proven() && !entry.Name.contains('/')) {
-                // One known by no more than its inode number, or that a kill kept from being identified, is empty at
-                // most, and nothing tells that it is the one made.
-                emptied.push_back(&entry);
-                if (!made->GoneFolders.contains(entry.AsFolder()))
-                    notes += "gone " + entry.Folder + ' ' + entry.Place + ' ' + entry.Name.toPercentEncoding() + '\n';
-            }
-        }
-        errno = notes.isEmpty() ? 0 : RecordFault();
-        if (!notes.isEmpty() && (errno != 0 || lseek(record, 0, SEEK_END) < 0 ||
-                                 write(record, notes.constData(), size_t(notes.size())) != notes.size())) {
-            emptied.clear();
+             unsettled_.empty() ? std::span(made->Entries) : std::span<const TRecord::TEntry>())
+            SettleEntry(entry);
+        errno = notes_.isEmpty() ? 0 : RecordFault();
+        if (!notes_.isEmpty() && (errno != 0 || lseek(record, 0, SEEK_END) < 0 ||
+                                  write(record, notes_.constData(), size_t(notes_.size())) != notes_.size())) {
+            afterNotes_.clear();
             errno = errno != 0 ? errno : ENOSPC;
             unsettled_.push_back(Cannot("write the record", JoinPath(runs_->Path(), run_ + kRecordExt)));
         }
-        for (const TRecord::TEntry* entry : emptied)
-            Settle([&] { RemoveMadeFolder(*entry); });
+        for (const std::function<void()>& step : afterNotes_)
+            Settle(step);
         for (const EUnfinished& unfinished : unsettled_)
             Warn(made->Ended, unfinished);
         // Its journals go before its record, which no longer names them then.
@@ -379,7 +518,7 @@ public:
     void FinishCommits(const QStringList& names) {
         for (const QString& name : names) {
             const QString stem = name.chopped(kDoneExt.size());
-            if (name.endsWith(kDoneExt) && Settle([&] { FollowJournal(name, true); }) && NoteJournalGone(stem) &&
+            if (name.endsWith(kDoneExt) && Settle([&] { journals_.Follow(name, true); }) && NoteJournalGone(stem) &&
                 !DeleteRunFile(*runs_, name, warnings_, run_ + kRecordExt)) {
                 try {
                     NoteJournal(stem);
@@ -430,165 +569,67 @@ private:
         return "";
     }
 
-    // A journal whose files are all in place only has its copies of the earlier targets to delete; any other is
-    // undone. What a file there is now is done only where it is the very file that the journal names.
-    void FollowJournal(const QString& name, bool done) {
-        followed_ = JoinPath(runs_->Path(), name);
-        const auto followed = qScopeGuard([this] { followed_.clear(); });
-        const std::optional<std::vector<TJournalEntry>> read = ReadJournal(*runs_, name);
-        if (!read)
-            return;
-        const std::vector<TJournalEntry>& entries = *read;
-        // Every folder of the commit is reached before anything is done, so that none is left half put right.
-        for (const TJournalEntry& entry : entries)
-            Reach(entry.Folder, entry.Place);
-        for (const TJournalEntry& entry : entries) {
-            if (const TOpenFolder* const folder = Reach(entry.Folder, entry.Place); folder && done)
-                Act(*folder, entry.Kept, entry.Earlier);
-            else if (folder)
-                Undo(*folder, entry.Target, entry.Pending, entry.Content, entry.Kept, entry.Earlier);
-        }
-    }
-
-    // Whether the file of that name is the one identified. An identity that is no more than an inode number knows no
-    // file: one that has it is left, with a warning.
-    bool Is(const TOpenFolder& folder, const QByteArray& name, const std::optional<TFileIdentity>& identity) {
-        if (!identity)
-            return false;
-        const std::optional<TFileIdentity> now = TFileIdentity::At(folder.Descriptor(), name);
-        if (!now && errno != ENOENT)
-            throw Cannot("identify the file", JoinPath(folder.Path(), QFile::decodeName(name)));
-        // Where the inode numbers do not hold either, the file may be the run's under another.
-        if (now != identity && !(now && !identity->Proven() && !HandlesHold(folder.Descriptor())))
-            return false;
-        if (!identity->Proven()) {
-            WarnUnproven(JoinPath(folder.Path(), QFile::decodeName(name)));
-            return false;
-        }
-        return true;
-    }
-
-    // Once for each file, where both a commit's journal and a record name it: the words of the journal, which say more.
-    void WarnUnproven(const QString& fileName) {
-        const QString left = Format(
-            "The file or folder '%s' was left as it is: the file system gives it neither a handle that holds nor a "
-            "birth time, so it cannot be told from another that took its name and its inode number since an export "
-            "was cut short.",
-            fileName);
-        const auto told = std::ranges::find_if(warnings_, [&](const QString& each) { return each.startsWith(left); });
-        if (followed_.isEmpty()) {
-            if (told == warnings_.end())
-                warnings_ << left;
-            return;
-        }
-        // A target of a commit that is left may keep the object's files mixed.
-        const QString warning = left + Format(" The files of the commit of the journal '%s' may be mixed.", followed_);
-        if (told == warnings_.end())
-            warnings_ << warning;
-        else if (*told == left)
-            *told = warning;
-    }
-
-    // Deletes the file of that name, or renames it to to, where it is the one identified; returns whether it did.
-    bool Act(const TOpenFolder& folder, const QByteArray& name, const std::optional<TFileIdentity>& identity,
-             const QByteArray& to = {}, int flags = 0) {
-        if (!identity)
-            return false;
-        if (!identity->Proven()) {
-            Is(folder, name, identity);  // which names the file, where it is there, as one that is left
-            return false;
-        }
-        switch (aside_.Act(folder, name, *identity, to, flags)) {
-        case TStep::Done: return true;
-        case TStep::Failed:
-            throw Cannot(!to.isEmpty() ? "write the file"
-                         : flags != 0  ? "delete the folder"
-                                       : "delete the file",
-                         JoinPath(folder.Path(), QFile::decodeName(to.isEmpty() ? name : to)));
-        case TStep::Another:
-            // Found nowhere else in the folder either: told once, as the record that names it goes. Where only this
-            // user can rename, it is one of theirs.
-            if (!folder.OthersCanRename())
-                return false;
-            warnings_ << Format(
-                "The file '%s' was left as it is: it is not what an export that was cut short left under that name, "
-                "which another user who can rename in the folder may have moved away.",
-                JoinPath(folder.Path(), QFile::decodeName(name)));
-            return false;
-        case TStep::Missing: return false;
-        }
-        return false;
-    }
-
-    void Undo(const TOpenFolder& folder, const QByteArray& target, const QByteArray& pending,
-              const std::optional<TFileIdentity>& content, const QByteArray& kept,
-              const std::optional<TFileIdentity>& earlier) {
-        const bool replaced = Is(folder, target, content);
-        if (!Act(folder, kept, earlier, target) && replaced) {
-            if (!earlier) {
-                Act(folder, target, content);  // there was none before
-            } else {
-                warnings_ << Format(
-                    "The file '%s' holds what an export that was cut short wrote, since the copy of what it "
-                    "held before is gone.",
-                    JoinPath(folder.Path(), QFile::decodeName(target)));
-            }
-        }
-        if (!pending.isEmpty())
-            Act(folder, pending, content);
-    }
-
-    // The folder as the record or a journal holds it, or null where it has gone with what they name in it.
-    const TOpenFolder* Reach(const QByteArray& path, const QByteArray& place) {
-        try {
-            return &folders_.Reach(path, place);
-        } catch (const EUnfinished&) {
-            if (gone_ && gone_->contains({path, place}))
-                return nullptr;
-            throw;
-        }
-    }
-
-    // Of what is under the names that the record gives, only what the record identifies goes. One that a kill kept
-    // from being identified is named where it is there, since nothing tells that it is the run's; a folder, which a
-    // run makes under a hidden name of its own, can hold nothing of its yet then, and goes while it is empty. What the
-    // run put in place or deleted itself is noted as gone, so that a folder that was deleted since it ended well is not
-    // looked for.
+    // The one place from which each entry of the record is settled, by the function for its kind, in the order of
+    // the kinds. Of what is under the names that the record gives, only what the record identifies goes. What cannot
+    // be settled keeps the folder that it lies in, and so the folders made on the way to it.
     void SettleEntry(const TRecord::TEntry& entry) {
-        const TOpenFolder* const folder = entry.Name.contains('/') ? nullptr : Reach(entry.Folder, entry.Place);
+        const auto settle = [&](void (TEndedRun::*kind)(const TRecord::TEntry&)) {
+            if (!Settle([&] { (this->*kind)(entry); }))
+                unsettledIn_.insert({entry.Folder, entry.Place});
+        };
+        switch (entry.Kind) {
+        case TRecord::TKind::File: return settle(&TEndedRun::SettleFile);
+        case TRecord::TKind::FileBeingMade: return settle(&TEndedRun::SettleFileBeingMade);
+        case TRecord::TKind::OwnFolder: return settle(&TEndedRun::SettleOwnFolder);
+        case TRecord::TKind::FolderBeingMade: return settle(&TEndedRun::SettleFolderBeingMade);
+        case TRecord::TKind::MadeFolder: return SettleMadeFolder(entry);
+        }
+    }
+
+    // The folder that the entry lies in, or null where nothing is to be done there: it has gone with a folder made on
+    // the way, or the name leads elsewhere.
+    const TOpenFolder* FolderOf(const TRecord::TEntry& entry) {
+        return entry.Name.contains('/') ? nullptr : steps_.Reach(entry.Folder, entry.Place);
+    }
+
+    // A hidden file goes where it is the one identified, wherever another user who can rename in the folder moved it.
+    void SettleFile(const TRecord::TEntry& entry) {
+        if (const TOpenFolder* const folder = FolderOf(entry))
+            steps_.Act(*folder, entry.Name, entry.Identity);
+    }
+
+    // One that a kill kept from being identified is named where it is there, since nothing tells that it is the run's.
+    void SettleFileBeingMade(const TRecord::TEntry& entry) {
+        const TOpenFolder* const folder = FolderOf(entry);
         struct stat status {};
-        if (!folder || entry.Kind == TRecord::TKind::OwnFolder)
-            return folder ? DeleteOwnFolder(*folder, entry) : void();
-        if (entry.Kind == TRecord::TKind::File)
-            return void(Act(*folder, entry.Name, entry.Identity));
+        if (!folder)
+            return;
         if (fstatat(folder->Descriptor(), entry.Name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 throw Cannot("identify the file", entry.Shown());
-        } else if (entry.Kind == TRecord::TKind::FileBeingMade) {
-            warnings_ << Format(
-                "The hidden file '%s' was left as it is: an export was cut short as it made it, before it could note "
-                "which file it is, so it cannot be told from another that took its name since.",
-                entry.Shown());
-        } else if (S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
-                   RunOf(QFile::decodeName(entry.Name)) == run_ &&
-                   unlinkat(folder->Descriptor(), entry.Name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT &&
-                   errno != ENOTEMPTY && errno != EEXIST) {
-            throw Cannot("delete the folder", entry.Shown());
+            return;
         }
+        warnings_ << Format(
+            "The hidden file '%s' was left as it is: an export was cut short as it made it, before it could note "
+            "which file it is, so it cannot be told from another that took its name since.",
+            entry.Shown());
     }
 
     // Goes with the names that its programs used in it, or, where it is one through which the run moved what it acted
-    // on, once all that is back under its names; and only while it is the one made, wherever another user who can
-    // rename in the folder moved it. Where such a user has put another entry under its name, it is looked for again
-    // for a while, since they may be moving it meanwhile; one found nowhere then keeps the record, named.
-    void DeleteOwnFolder(const TOpenFolder& folder, const TRecord::TEntry& entry) {
+    // on, once all that is back under its names (PutBack); and only while it is the one made, wherever another user
+    // who can rename in the folder moved it. Where such a user has put another entry under its name, it is looked for
+    // again for a while, since they may be moving it meanwhile; one found nowhere then keeps the record, named.
+    void SettleOwnFolder(const TRecord::TEntry& entry) {
+        const TOpenFolder* const folder = FolderOf(entry);
+        if (!folder)
+            return;
         constexpr int kLooks = 8;  // a millisecond apart
         for (int look = 1;; ++look) {
             const QByteArray name =
-                (entry.Identity ? FindEntry(folder, entry.Name, *entry.Identity, true) : std::nullopt)
+                (entry.Identity ? FindEntry(*folder, entry.Name, *entry.Identity, true) : std::nullopt)
                     .value_or(entry.Name);
             const int own =
-                openat(folder.Descriptor(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                openat(folder->Descriptor(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (own < 0 && errno == ENOENT)
                 return;  // gone
             if (own < 0 && errno != ENOTDIR && errno != ELOOP)
@@ -604,12 +645,12 @@ private:
                             errno != ENOENT)
                             throw Cannot("delete the file", JoinPath(opened.Path(), QFile::decodeName(each)));
                     }
-                    Act(folder, entry.Name, entry.Identity, {}, AT_REMOVEDIR);
+                    steps_.Act(*folder, entry.Name, entry.Identity, {}, AT_REMOVEDIR);
                     return;
                 }
             }
             // Another entry bears its name: where only this user can rename, it is gone.
-            if (!entry.Identity || !entry.Identity->Proven() || !folder.OthersCanRename())
+            if (!entry.Identity || !entry.Identity->Proven() || !folder->OthersCanRename())
                 return;
             if (look == kLooks) {
                 throw EUnfinished{
@@ -621,22 +662,56 @@ private:
         }
     }
 
-    // Noted as gone before: one that holds anything now is no longer the run's alone.
-    void RemoveMadeFolder(const TRecord::TEntry& entry) {
-        const TOpenFolder* const folder = Reach(entry.Folder, entry.Place);
-        if (folder && aside_.Act(*folder, entry.Name, *entry.Identity, {}, AT_REMOVEDIR) == TStep::Failed &&
+    // One that a kill kept from being identified, which a run makes under a hidden name of its own, can hold nothing
+    // of its yet, and goes while it is empty.
+    void SettleFolderBeingMade(const TRecord::TEntry& entry) {
+        const TOpenFolder* const folder = FolderOf(entry);
+        struct stat status {};
+        if (!folder)
+            return;
+        if (fstatat(folder->Descriptor(), entry.Name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                throw Cannot("identify the file", entry.Shown());
+            return;
+        }
+        if (!S_ISDIR(status.st_mode) || status.st_uid != geteuid() || RunOf(QFile::decodeName(entry.Name)) != run_)
+            return;
+        if (unlinkat(folder->Descriptor(), entry.Name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT &&
             errno != ENOTEMPTY && errno != EEXIST)
             throw Cannot("delete the folder", entry.Shown());
+    }
+
+    // A folder made on the way stays where what lies in it stays. Else it is noted as gone in the record, once all
+    // that the record names in it is settled, so that no later run looks into it, and then removed, while it is empty
+    // and the one made: one that holds anything now is no longer the run's alone. One known by no more than its inode
+    // number, or that a kill kept from being identified, is empty at most, and nothing tells that it is the one made.
+    void SettleMadeFolder(const TRecord::TEntry& entry) {
+        if (unsettledIn_.contains(entry.AsFolder())) {
+            unsettledIn_.insert({entry.Folder, entry.Place});
+            return;
+        }
+        if (!entry.Identity || !entry.Identity->Proven() || entry.Name.contains('/'))
+            return;
+        if (!record_->GoneFolders.contains(entry.AsFolder()))
+            notes_ += "gone " + entry.Folder + ' ' + entry.Place + ' ' + entry.Name.toPercentEncoding() + '\n';
+        afterNotes_.push_back([this, &entry] {
+            const TOpenFolder* const folder = steps_.Reach(entry.Folder, entry.Place);
+            if (folder && steps_.Aside().Act(*folder, entry.Name, *entry.Identity, {}, AT_REMOVEDIR) == TStep::Failed &&
+                errno != ENOTEMPTY && errno != EEXIST)
+                throw Cannot("delete the folder", entry.Shown());
+        });
     }
 
     std::shared_ptr<const TOpenFolder> runs_;
     QString run_;
     QStringList& warnings_;
-    TAside& aside_;
-    TFolderCache folders_;
-    const std::set<std::pair<QByteArray, QByteArray>>* gone_ = nullptr;  // the record's GoneFolders
+    TSteps steps_;
+    TJournalReplay journals_;
+    const TRecord* record_ = nullptr;  // that is settled
     std::vector<EUnfinished> unsettled_;
-    QString followed_;  // the journal that is followed, if any
+    std::set<std::pair<QByteArray, QByteArray>> unsettledIn_;  // the folders that hold what stays
+    QByteArray notes_;                                         // for the record, of what has gone or is to go
+    std::vector<std::function<void()>> afterNotes_;            // what is done once the record has the notes
 };
 
 // The run whose record or journal lies under that name in the folder of runs; empty for any other name.
