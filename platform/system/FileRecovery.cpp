@@ -212,50 +212,79 @@ struct TRecord {
             return;
         std::map<std::tuple<QByteArray, QByteArray, QByteArray>, TEntry> entries;
         int64_t order = 0;
-        while (const std::optional<QByteArray> line = lines.Next()) {
-            const QList<QByteArray> fields = line->split(' ');
-            Ended = fields.size() == 1 && fields[0] == "ended";
-            if (fields.size() == 2 && fields[0] == "journal")
-                Journals.insert(QFile::decodeName(fields[1]));
-            else if (fields.size() == 3 && fields[0] == "journal" && fields[2] == "gone")
-                Journals.erase(QFile::decodeName(fields[1]));
-            const bool named = fields.size() == 4;
-            if (fields.size() < 4 || fields.size() > 6)
+        while (const std::optional<QByteArray> text = lines.Next()) {
+            const QList<QByteArray> words = text->split(' ');
+            Ended = words.size() == 1 && words[0] == "ended";
+            if (words.size() == 2 && words[0] == "journal")
+                Journals.insert(QFile::decodeName(words[1]));
+            else if (words.size() == 3 && words[0] == "journal" && words[2] == "gone")
+                Journals.erase(QFile::decodeName(words[1]));
+            const std::optional<TLine> line = TLine::Of(words);
+            if (!line)
                 continue;
-            const auto found = entries.find({fields[1], fields[2], fields[3]});
-            const auto add = [&](TKind kind) -> TEntry& {
-                TEntry& entry = entries[{fields[1], fields[2], fields[3]}];
-                if (found == entries.end() || named)
-                    entry.Order = kind == TKind::MadeFolder ? -order++ : order++;
-                entry = {kind,        fields[1],
-                         fields[2],   QByteArray::fromPercentEncoding(fields[3]),
-                         entry.Order, named ? std::nullopt : TFileIdentity::Parse(fields[4])};
-                return entry;
-            };
-            if (fields[0] == "file" && (named || fields.size() == 5)) {
-                add(named ? TKind::FileBeingMade : TKind::File);
-            } else if (fields[0] == "folder" && (named || fields.size() == 6)) {
-                TEntry& entry = add(named ? TKind::FolderBeingMade : TKind::OwnFolder);
-                if (!named && fields[5] != kAnyName) {
-                    entry.Inner.emplace();
-                    for (const QByteArray& each : fields[5] == "-" ? QList<QByteArray>() : fields[5].split(','))
-                        *entry.Inner << QByteArray::fromPercentEncoding(each);
-                }
-            } else if (fields[0] == kMadeFolder && (named || fields.size() == 5)) {
-                add(TKind::MadeFolder);
-            } else if (fields[0] == "gone" && named && found != entries.end()) {
+            const auto found = entries.find({line->Folder, line->Place, line->Name});
+            if (line->Word == "gone" && !line->Identity) {
                 // A folder made on the way still goes where it is there, empty and the one made: its run or a recovery
                 // notes it before it goes.
-                if (found->second.Kind == TKind::MadeFolder && found->second.Identity)
+                if (found != entries.end() && found->second.Kind == TKind::MadeFolder && found->second.Identity)
                     GoneFolders.insert(found->second.AsFolder());
-                else
+                else if (found != entries.end())
                     entries.erase(found);
+                continue;
+            }
+            const std::optional<TKind> kind = line->Kind();
+            if (!kind)
+                continue;
+            TEntry& entry = entries[{line->Folder, line->Place, line->Name}];
+            // A line with the identity of what a line before it named keeps the place of that one.
+            if (found == entries.end() || !line->Identity)
+                entry.Order = kind == TKind::MadeFolder ? -order++ : order++;
+            entry = {*kind,       line->Folder,
+                     line->Place, QByteArray::fromPercentEncoding(line->Name),
+                     entry.Order, line->Identity ? TFileIdentity::Parse(*line->Identity) : std::nullopt};
+            if (line->Inner && *line->Inner != kAnyName) {
+                entry.Inner.emplace();
+                for (const QByteArray& each : *line->Inner == "-" ? QList<QByteArray>() : line->Inner->split(','))
+                    *entry.Inner << QByteArray::fromPercentEncoding(each);
             }
         }
         for (auto& [key, entry] : entries)
             Entries.push_back(std::move(entry));
         std::ranges::sort(Entries, {}, [](const TEntry& entry) { return std::pair(entry.Kind, entry.Order); });
     }
+
+private:
+    // A line that names an entry, by its words (HiddenFiles.h): "WORD FOLDER PLACE NAME", written before the entry is
+    // made or once it has gone, then with its IDENTITY once it is made, and for a folder of its own with the names
+    // used in it (INNER) after that.
+    struct TLine {
+        QByteArray Word, Folder, Place, Name;  // the name percent-encoded
+        std::optional<QByteArray> Identity, Inner;
+
+        // Nullopt for a line of any other shape.
+        static std::optional<TLine> Of(const QList<QByteArray>& words) {
+            if (words.size() < 4 || words.size() > 6)
+                return std::nullopt;
+            TLine line{words[0], words[1], words[2], words[3]};
+            if (words.size() > 4)
+                line.Identity = words[4];
+            if (words.size() > 5)
+                line.Inner = words[5];
+            return line;
+        }
+
+        // What the line says the entry is, or nullopt where its words do not fit one: a file or a folder made on the
+        // way has no names inside, and a folder of its own has them once it has its identity.
+        std::optional<TKind> Kind() const {
+            if (Word == "file" && !Inner)
+                return Identity ? TKind::File : TKind::FileBeingMade;
+            if (Word == "folder" && Identity.has_value() == Inner.has_value())
+                return Identity ? TKind::OwnFolder : TKind::FolderBeingMade;
+            if (Word == kMadeFolder && !Inner)
+                return TKind::MadeFolder;
+            return std::nullopt;
+        }
+    };
 };
 
 // Deletes a file of the folder of runs, or names it in a warning where it cannot be, as it stays for the next run, with
