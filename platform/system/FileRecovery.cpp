@@ -68,7 +68,7 @@ private:
     static std::shared_ptr<const TOpenFolder> Open(const QByteArray& path, const QByteArray& place) {
         const QString name = Decode(path);
         const auto unreached = [&](const QString& why, EUnfinished::TEnd end = EUnfinished::TEnd::FolderBack) {
-            return EUnfinished{Format("the folder '%s', in which it left files, %s", name, why), end};
+            return EUnfinished{Format("It left them in the folder '%s', which %s", name, why), end};
         };
         std::shared_ptr<const TOpenFolder> opened;
         try {
@@ -82,7 +82,7 @@ private:
         if (!now)
             throw unreached("cannot be identified: " + SysErrorMessage(errno), EUnfinished::TEnd::NextRun);
         if (TFileIdentity::Parse(place) != now)
-            throw unreached("is not the one that it wrote into, which may have been moved away");
+            throw unreached("is not the one that it wrote into: that one may have been moved away");
         return opened;
     }
 
@@ -91,6 +91,11 @@ private:
     std::shared_ptr<const TOpenFolder> folder_;
     std::optional<EUnfinished> failure_;
 };
+
+// A reason as a sentence of its own.
+QString Sentence(const QString& reason) {
+    return reason.isEmpty() ? reason : reason.first(1).toUpper() + reason.mid(1) + (reason.endsWith(u'.') ? "" : ".");
+}
 
 // Why the entry cannot be settled now, by what failed, errno saying why.
 EUnfinished Cannot(const char* what, const QString& name) {
@@ -556,10 +561,8 @@ public:
             }
         }
         for (const EUnfinished& unfinished : unsettled_) {
-            warnings_ << Format(
-                "Not all that an earlier export left could be deleted, and the next export tries "
-                "again: %s.",
-                unfinished.Reason);
+            warnings_ << "An earlier export left files that could not all be deleted. " + Sentence(unfinished.Reason) +
+                             " The next export tries again.";
         }
     }
 
@@ -578,22 +581,23 @@ private:
         }
     }
 
+    // What was left, why, and what ends it, in sentences of their own.
     void Warn(bool ended, const EUnfinished& unfinished) {
         const QString recordName = JoinPath(runs_->Path(), run_ + kRecordExt);
-        const QString what = ended ? "Not all that an earlier export left could be deleted"
-                                   : "Not all that an export that was cut short left could be put right";
-        warnings_ << Format(RemedyText(unfinished.End), what, unfinished.Reason, recordName);
+        const QString what = ended ? "An earlier export left files that could not all be deleted."
+                                   : "An export that was cut short left files that could not all be put right.";
+        warnings_ << what + ' ' + Sentence(unfinished.Reason) + ' ' + Format(RemedyText(unfinished.End), recordName);
     }
 
-    // What ends the warning, after what was left and why; the record's name follows.
+    // What ends the warning, given the record's name.
     static const char* RemedyText(EUnfinished::TEnd end) {
         switch (end) {
-        case EUnfinished::TEnd::NextRun: return "%s, and the next export tries again: %s. Its record is '%s'.";
+        case EUnfinished::TEnd::NextRun: return "The next export tries again. Its record is '%s'.";
         case EUnfinished::TEnd::FolderBack:
-            return "%s: %s. Each export tries again, and says so, until the folder is back under its name; once you "
-                   "have checked the folder, deleting the record '%s' ends that.";
+            return "Each export tries again, and says so, until the folder is back under its name. If it is gone for "
+                   "good, check what is left of its files, then delete the record '%s'.";
         case EUnfinished::TEnd::RecordDeleted:
-            return "%s: %s. Each export says so until you delete the record '%s', once you have checked the files.";
+            return "Each export says so until you delete the record '%s'. Check the files first.";
         }
         return "";
     }

@@ -147,7 +147,7 @@ TEST(FileCommit, AJournalDeletedAfterAKillKeepsTheRecordAndTheFilesWithAWarning)
         }
         ++missed;
         EXPECT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
-        EXPECT_THAT(warnings.join(u'\n'), HasText("the journal '" + runs + u'/' + deleted.front().section(u'.', 0, 0)));
+        EXPECT_THAT(warnings.join(u'\n'), HasText("The journal '" + runs + u'/' + deleted.front().section(u'.', 0, 0)));
         EXPECT_THAT(warnings.join(u'\n'), HasText("is missing"));
         EXPECT_TRUE(ContentOf(folder) == left) << folder.Files().join(", ");
         // The record stays, and with it the warning, until the user deletes it.
@@ -289,7 +289,7 @@ TEST(FileCommit, AFolderMovedAwayForGoodIsToldOfOnceARunUntilTheRecordThatItName
             ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
             EXPECT_THAT(warnings.front(), HasText("'" + out + "'"));
             EXPECT_THAT(warnings.front(), HasText("until the folder is back under its name"));
-            EXPECT_THAT(warnings.front(), HasText("deleting the record '" + record + "'"));
+            EXPECT_THAT(warnings.front(), HasText("then delete the record '" + record + "'"));
             warnings = RecoverFolders({folder.Path()});
         }
         ASSERT_TRUE(QFile::remove(record));
