@@ -41,10 +41,11 @@ QStringList EndRun();
 
 // Undoes the commits that this user's ended runs left unfinished, finishes those that they left whole, and deletes
 // the other hidden files that they made, each only where it is still the file that the run recorded, and the empty
-// folders that they made on the way to their files; journals whose record is gone go too. Holds the lock of one ended
-// run at a time. Returns a warning for what cannot be put right, which stays for the next run, naming the record that
-// ends it where the user must see to it, and for each journal or list of folders of an earlier version of this user's
-// in the given folders, which is left alone. Raises EFileError where the state folder cannot be used.
+// folders that they made on the way to their files; journals whose record is gone go too, once a warning has named
+// the files that they name that are still there. Holds the lock of one ended run at a time. Returns a warning for what
+// cannot be put right, which stays for the next run, naming the record that ends it where the user must see to it,
+// and for each journal or list of folders of an earlier version of this user's in the given folders, which is left
+// alone. Raises EFileError where the state folder cannot be used.
 QStringList RecoverFolders(const QStringList& folders);
 
 // What the fault injector of TOutputFile answers for the next step of a commit: 0, or the errno with which it fails.
