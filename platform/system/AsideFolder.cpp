@@ -98,7 +98,7 @@ TAside::~TAside() {
         // is deleted: it is looked for again then, as often as an entry is taken aside.
         const std::optional<TFileIdentity> own = TFileIdentity::Of(made.Own->Descriptor());
         std::optional<QByteArray> found;
-        int code = own ? EBUSY : errno;
+        int code = own ? -1 : errno;  // -1 until it is tried
         for (int attempt = 0; own && code != 0 && attempt < kAttempts; ++attempt) {
             if (attempt > 0)
                 usleep(1000);
