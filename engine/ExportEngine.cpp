@@ -173,6 +173,19 @@ void TExportEngine::AddWritten(const QString& fileKey) {
     writtenFiles_.insert(fileKey);
 }
 
+std::vector<size_t> TExportEngine::TablesMadeIn(const QString& fileKey) const {
+    const std::scoped_lock lock(writtenMutex_);
+    std::vector<size_t> objects;
+    for (auto [made, end] = madeTables_.equal_range(fileKey); made != end; ++made)
+        objects.push_back(made->second);
+    return objects;
+}
+
+void TExportEngine::AddMadeTable(const QString& fileKey, size_t objectIndex) {
+    const std::scoped_lock lock(writtenMutex_);
+    madeTables_.emplace(fileKey, objectIndex);
+}
+
 bool TExportEngine::IsNamedByAnotherObject(size_t objectIndex, const QString& nameAsOpened, const QString& fileKey,
                                            const std::function<std::vector<TObjectFileNames>()>& makeNames) {
     const std::scoped_lock lock(namesMutex_);
@@ -183,15 +196,43 @@ bool TExportEngine::IsNamedByAnotherObject(size_t objectIndex, const QString& na
         if (other == objectIndex)
             continue;
         // A name that an earlier object's split may give a part is that object's, and the other fails without it.
-        if (!names.FileKey.isEmpty() && names.FileKey == fileKey &&
-            !ClaimOf(*objectFileNames_, other, fileKey, true).value_or(TEarlierClaim{}).AsPart)
+        if (!names.FileKey.isEmpty() && names.FileKey == fileKey && !ClaimOf(*objectFileNames_, other, fileKey, true))
             return true;
-        if (!completed_[other] && std::ranges::any_of(names.Patterns, [&](const auto& pattern) {
+        if (std::ranges::find(names.Beside, fileKey) != names.Beside.end())
+            return true;
+        // A later object comes to a name that this one's may take only once this one has ended.
+        if (other < objectIndex && !completed_[other] && std::ranges::any_of(names.Patterns, [&](const auto& pattern) {
                 return pattern.match(nameAsOpened).hasMatch();
             }))
             return true;
     }
     return false;
+}
+
+void TExportEngine::NameObjectFiles(const std::function<std::vector<TObjectFileNames>()>& makeNames) {
+    const std::scoped_lock lock(namesMutex_);
+    if (!objectFileNames_)
+        objectFileNames_ = makeNames();
+}
+
+bool TExportEngine::WaitForEarlierObjectsOfName(size_t objectIndex, const QString& nameAsOpened, std::stop_token stop,
+                                                const std::function<std::vector<TObjectFileNames>()>& makeNames) {
+    std::vector<size_t> earlier;
+    {
+        const std::scoped_lock lock(namesMutex_);
+        if (!objectFileNames_)
+            objectFileNames_ = makeNames();
+        for (size_t other = 0; other < objectIndex && other < objectFileNames_->size(); ++other) {
+            if (std::ranges::any_of((*objectFileNames_)[other].Patterns,
+                                    [&](const auto& pattern) { return pattern.match(nameAsOpened).hasMatch(); }))
+                earlier.push_back(other);
+        }
+    }
+    if (earlier.empty())
+        return true;
+    std::unique_lock lock(writtenMutex_);
+    return turns_.wait(lock, stop,
+                       [&] { return std::ranges::all_of(earlier, [&](size_t other) { return ended_[other]; }); });
 }
 
 std::optional<TExportEngine::TEarlierClaim> TExportEngine::EarlierClaim(
@@ -203,9 +244,21 @@ std::optional<TExportEngine::TEarlierClaim> TExportEngine::EarlierClaim(
     const std::vector<TObjectFileNames>& names = *objectFileNames_;
     if (objectIndex >= names.size() || names[objectIndex].FileKey.isEmpty())
         return std::nullopt;
-    // A part lies beside the file that it is split from.
-    return ClaimOf(names, objectIndex, NumberedFileName(names[objectIndex].FileKey, fileNumber),
-                   sharesName && fileNumber == 1);
+    // A part lies beside the file that it is split from, and what goes with a part is named as that goes with the file.
+    const TObjectFileNames& own = names[objectIndex];
+    if (auto claim =
+            ClaimOf(names, objectIndex, NumberedFileName(own.FileKey, fileNumber), sharesName && fileNumber == 1))
+        return claim;
+    // Where more than one name goes, the one that is the earlier object's own file or part is told.
+    std::optional<TEarlierClaim> told;
+    for (size_t beside = 0; beside < own.Beside.size(); ++beside) {
+        auto claim = ClaimOf(names, objectIndex, NumberedFileName(own.Beside[beside], fileNumber), false);
+        if (claim && (!told || claim->Kind < told->Kind)) {
+            told = claim;
+            told->OwnBesideIndex = static_cast<int>(beside);
+        }
+    }
+    return told;
 }
 
 std::optional<TExportEngine::TEarlierClaim> TExportEngine::ClaimOf(const std::vector<TObjectFileNames>& names,
@@ -215,10 +268,16 @@ std::optional<TExportEngine::TEarlierClaim> TExportEngine::ClaimOf(const std::ve
         const TObjectFileNames& earlier = names[other];
         if (earlier.FileKey.isEmpty())
             continue;
+        using enum TEarlierClaim::TKind;
         if (earlier.FileKey == fileKey && !sharesName)
-            return TEarlierClaim{other, false};
-        if (earlier.Splits && SplitPartNumber(earlier.FileKey, fileKey) > 0)
-            return TEarlierClaim{other, true};
+            return TEarlierClaim{other, File};
+        if (const int part = earlier.Splits ? SplitPartNumber(earlier.FileKey, fileKey) : 0; part > 0)
+            return TEarlierClaim{other, Part, part};
+        for (const QString& beside : earlier.Beside) {
+            const int part = beside == fileKey ? 1 : earlier.Splits ? SplitPartNumber(beside, fileKey) : 0;
+            if (part > 0)
+                return TEarlierClaim{other, Beside, part};
+        }
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -85,29 +86,50 @@ private:
     // The files that objects of this run have completed, by the key that the run knows them by (FolderAsOpened.h).
     bool HasWritten(const QString& fileKey) const;
     void AddWritten(const QString& fileKey);
+    // The objects that have made their sheet or table in the file of that key, of a format that holds one for each
+    // object in a file, in the order in which they made it.
+    std::vector<size_t> TablesMadeIn(const QString& fileKey) const;
+    void AddMadeTable(const QString& fileKey, size_t objectIndex);
     // The names that each object of the run gives its files, by object: the key of its one file, where it names that,
     // and whether it may split that into further parts, or else the patterns of every file that it may write, under the
     // paths that their folders had when opened.
     struct TObjectFileNames {
         std::vector<QRegularExpression> Patterns;
         QString FileKey;
+        // The keys of the files that go with its file, such as the memo file of a table, whether it writes them or not.
+        std::vector<QString> Beside;
         bool Splits = false;
     };
     // An object before the one at hand in the project that has a file of that one's for its own.
     struct TEarlierClaim {
+        enum class TKind {
+            File,    // the file that it names
+            Part,    // a further part that its split may give its file
+            Beside,  // a file that goes with its file or with one of its parts
+        };
         size_t ObjectIndex = 0;
-        bool AsPart = false;  // a further part that its split may give its file
+        TKind Kind = TKind::File;
+        int FileNumber = 1;       // of its file or part that the name is, or goes with
+        int OwnBesideIndex = -1;  // where the name is not that of the file at hand but one that goes with it
     };
     // Whether a file from before that an object would take for one of its own bears a name that another object of the
-    // run writes: that of its one file, where no earlier object's split may give a part that name, or one that its
-    // names may take while it has not completed. The names are made once a run, by the first worker that asks.
+    // run writes: that of its one file, where no earlier object's split may give a part that name, one that goes with
+    // that file, or one that the names of an earlier object may take while it has not completed. The names are made
+    // once a run, by the first worker that asks.
     bool IsNamedByAnotherObject(size_t objectIndex, const QString& nameAsOpened, const QString& fileKey,
                                 const std::function<std::vector<TObjectFileNames>()>& makeNames);
     void NoteCompleted(size_t objectIndex);
+    // Makes the names of every object's files, where they are not made yet.
+    void NameObjectFiles(const std::function<std::vector<TObjectFileNames>()>& makeNames);
+    // Waits until every object before this one in the project whose names may take that one has ended, so that the
+    // name is the earlier one's where it writes it, whichever worker comes first; false once the run is stopped. The
+    // objects are taken in that order, so each earlier one is at work by then, and waits for nothing of this one.
+    bool WaitForEarlierObjectsOfName(size_t objectIndex, const QString& nameAsOpened, std::stop_token stop,
+                                     const std::function<std::vector<TObjectFileNames>()>& makeNames);
     // The first object before this one in the project that names the file of this one's of that number (1 for the
-    // file that it names, from 2 on a further part of its split), or whose split may give a part of its own file that
-    // name. The names as they were made decide, whichever worker comes first; the objects of a format that adds to its
-    // file share the name that they give it.
+    // file that it names, from 2 on a further part of its split), or one that goes with it, or whose split may give a
+    // part of its own file that name, or that has it go with its file or a part. The names as they were made decide,
+    // whichever worker comes first; the objects of a format that adds to its file share the name that they give it.
     std::optional<TEarlierClaim> EarlierClaim(size_t objectIndex, int fileNumber, bool sharesName,
                                               const std::function<std::vector<TObjectFileNames>()>& makeNames);
     // The same of a file by its key among the names given.
@@ -140,11 +162,12 @@ private:
     QStringList warnings_;
     QStringList endWarnings_;
     TFileRegister blobFiles_;
-    TDeflatePool deflatePool_;  // of the office files of every worker
-    mutable std::mutex writtenMutex_;    // over the two sets of files and the objects that have ended
+    TDeflatePool deflatePool_;           // of the office files of every worker
+    mutable std::mutex writtenMutex_;    // over the files and tables below and the objects that have ended
     std::condition_variable_any turns_;  // a file was released or an object ended
     std::set<QString> writtenFiles_;
     std::set<QString> takenFiles_;
+    std::multimap<QString, size_t> madeTables_;
     std::vector<bool> ended_;
     std::mutex namesMutex_;  // over the two below
     std::optional<std::vector<TObjectFileNames>> objectFileNames_;

@@ -121,7 +121,12 @@ void TExportThread::Execute(std::stop_token stop) {
 void TExportThread::ExportObject() {
     ConfigureWriter();
     LockOutputFile();
+    RefuseMadeTable();
     Connect();
+    // The names of BLOB files follow from the columns of each object, which are described before the object's own rows
+    // take the connection.
+    if (objectIndex_ > 0 && IsBlobExport(engine_.Project().GetExportTypeCode()))
+        engine_.NameObjectFiles([this] { return NameObjectFiles(); });
     const std::stop_callback interrupt(stop_, [this] { connection_->Interrupt(); });
     // The count wraps a query's text, in which a text that is no statement of its own can read as one.
     if (CurrentObject().IsQuery())
@@ -250,6 +255,8 @@ void TExportThread::NoteWrittenFiles() {
         for (const QString& name : writtenFiles_)
             engine_.AddWritten(name);
     }
+    if (UsesDestTableName(engine_.Project().GetExportTypeCode()))
+        engine_.AddMadeTable(lockedFileName_, objectIndex_);
 }
 
 void TExportThread::ConfigureWriter() {
@@ -273,8 +280,12 @@ void TExportThread::ConfigureWriter() {
             return engine_.IsNamedByAnotherObject(objectIndex_, NameAsOpened(folder, fileName),
                                                   FileKey(folder, fileName), [this] { return NameObjectFiles(); });
         };
-        if (auto* blob = dynamic_cast<TBlob2FileDataWriter*>(writer_.get()))
+        if (auto* blob = dynamic_cast<TBlob2FileDataWriter*>(writer_.get())) {
             blob->SetFileRegister(engine_.blobFiles_);
+            blob->OnNewName = [this](const QString& fileName, const TOpenFolder& folder) {
+                WaitForEarlierObjectsOfName(fileName, folder);
+            };
+        }
         if (auto* office = dynamic_cast<TOfficeDataWriter*>(writer_.get()))
             office->SetDeflatePool(engine_.deflatePool_);
     }
@@ -383,14 +394,59 @@ void TExportThread::RefuseClaimedFile(const QString& fileName, int fileNumber, b
         engine_.EarlierClaim(objectIndex_, fileNumber, sharesName, [this] { return NameObjectFiles(); });
     if (!claim)
         return;
-    if (!claim->AsPart)
-        throw EExportEngineError(Format(
-            "An earlier object of this export writes the file '%s'. Give the objects different file names.", fileName));
-    const QString split = engine_.MakeExportFileName(engine_.Project().ExportTables[claim->ObjectIndex].FileName);
-    throw EExportEngineError(
-        Format("An earlier object of this export may write the file '%s' as a further part of its "
-               "file '%s'. Give the objects different file names.",
-               fileName, split));
+    using enum TExportEngine::TEarlierClaim::TKind;
+    const auto* fileWriter = dynamic_cast<const TFileDataWriter*>(writer_.get());
+    const auto besideOf = [&](const QString& name, int index) {
+        return fileWriter ? fileWriter->CompanionFileNames(name).value(index) : QString();
+    };
+    // The name that both give a file: the object's own, or one that goes with it.
+    const QString name = claim->OwnBesideIndex < 0 ? fileName : besideOf(fileName, claim->OwnBesideIndex);
+    const QString earlier = engine_.MakeExportFileName(engine_.Project().ExportTables[claim->ObjectIndex].FileName);
+    const QString earlierFile = NumberedFileName(earlier, claim->FileNumber);
+    QString text;
+    if (claim->Kind == File)
+        text = Format("An earlier object of this export writes the file '%s'", name);
+    else if (claim->Kind == Part)
+        text = Format("An earlier object of this export may write the file '%s' as a further part of its file '%s'",
+                      name, earlier);
+    else
+        text = Format("An earlier object of this export %s the file '%s', and '%s' goes with it",
+                      claim->FileNumber == 1 ? "writes" : "may write", earlierFile, name);
+    if (claim->OwnBesideIndex >= 0)
+        text += Format(claim->Kind == Beside ? ", as it goes with this object's file '%s'"
+                                             : ", which goes with this object's file '%s'",
+                       fileName);
+    throw EExportEngineError(text + ". Give the objects different file names.");
+}
+
+// Whichever worker comes first: a name that an earlier object of the project writes is that one's, and the value
+// fails for it, while one that it leaves, or gives back as it fails, a later object may take.
+void TExportThread::WaitForEarlierObjectsOfName(const QString& fileName, const TOpenFolder& folder) {
+    if (objectIndex_ > 0 && !engine_.WaitForEarlierObjectsOfName(objectIndex_, NameAsOpened(folder, fileName), stop_,
+                                                                 [this] { return NameObjectFiles(); }))
+        throw EAbort();
+}
+
+// "Drop sheet if exists" and "Drop table if exists" are about what the file held before the run: what an earlier object
+// has made there stays, whatever the option says. The objects of a file take their turns in the project's order, so
+// each earlier one has ended by then.
+void TExportThread::RefuseMadeTable() {
+    const auto* fileWriter = dynamic_cast<const TFileDataWriter*>(writer_.get());
+    if (!fileWriter || !UsesDestTableName(engine_.Project().GetExportTypeCode()))
+        return;
+    const TExportedObjectInfo& object = CurrentObject();
+    for (const size_t other : engine_.TablesMadeIn(lockedFileName_)) {
+        const TExportedObjectInfo& earlier = engine_.Project().ExportTables[other];
+        if (other < objectIndex_ && fileWriter->IsSameTable(earlier.DestTableName, object.DestTableName)) {
+            const bool sheet = engine_.Project().GetExportTypeCode() == TExportType::Excel;
+            throw EExportEngineError(Format(
+                sheet ? "An earlier object of this export, '%s', has made the sheet '%s' in '%s'. Give the objects "
+                        "different sheet names."
+                      : "An earlier object of this export, '%s', has made the table '%s' in '%s'. Give the objects "
+                        "different table names.",
+                earlier.TableName, object.DestTableName, lockedFile_));
+        }
+    }
 }
 
 // A format with a file an object names it; the names of BLOB files follow from the columns of each object, which are
@@ -399,13 +455,17 @@ std::vector<TExportEngine::TObjectFileNames> TExportThread::NameObjectFiles() {
     const TProjectInfo& project = engine_.Project();
     std::vector<TExportEngine::TObjectFileNames> names(project.ExportTables.size());
     const bool splits = dynamic_cast<const IMultipleFileWritable*>(&writer_->Properties()) != nullptr;
+    const auto* fileWriter = dynamic_cast<const TFileDataWriter*>(writer_.get());
     // One object alone has no other to describe.
     for (size_t index = 0; names.size() > 1 && index < names.size(); ++index) {
         const TExportedObjectInfo& object = project.ExportTables[index];
         if (!IsBlobExport(project.GetExportTypeCode())) {
             if (!object.FileName.isEmpty()) {
-                names[index].FileKey = FileKey(engine_.MakeExportFileName(object.FileName));
+                const QString fileName = engine_.MakeExportFileName(object.FileName);
+                names[index].FileKey = FileKey(fileName);
                 names[index].Splits = splits && object.UseMultipleFiles && object.RecordsPerFile > 0;
+                for (const QString& beside : fileWriter ? fileWriter->CompanionFileNames(fileName) : QStringList())
+                    names[index].Beside.push_back(FileKey(beside));
             }
             continue;
         }

@@ -45,6 +45,10 @@ private:
     // Fails the object where an object before it in the project has the object's file of that number (1 for the file
     // that it names, from 2 on a further part) for its own.
     void RefuseClaimedFile(const QString& fileName, int fileNumber, bool sharesName);
+    // Of a BLOB file whose name the template of an earlier object in the project may give: waits for that object.
+    void WaitForEarlierObjectsOfName(const QString& fileName, const TOpenFolder& folder);
+    // Fails the object where an earlier object of the run has made its sheet or table in the file.
+    void RefuseMadeTable();
     std::vector<TExportEngine::TObjectFileNames> NameObjectFiles();
     void RemoveEarlierFiles(const TDataSet* opened = nullptr);
     void CheckColumnCount(const TDataSet* opened);

@@ -224,7 +224,7 @@ QStringList TFileDataWriter::EarlierParts(int lastNumber, const TOpenFolder& fol
         }
         names << part;
         for (const QString& companion : CompanionFileNames(part)) {
-            if (IsFileIn(folder, companion))
+            if (IsFileIn(folder, companion) && !(IsAnotherObjectsName && IsAnotherObjectsName(companion, folder)))
                 names << companion;
         }
     }

@@ -28,6 +28,13 @@ public:
     // existing files may be deleted: it writes none, and none from before may look like its own. That takes the further
     // parts of a file that the object could have split, too, but not those of the one file of a run.
     void RemoveExistingFiles(bool ofRun = false);
+    // The names of the further files that a file of that name may have, whether this writer makes them or not. Those
+    // from before go with that file, so that it is never read together with a companion of another run.
+    virtual QStringList CompanionFileNames([[maybe_unused]] const QString& fileName) const { return {}; }
+    // Of a format that holds a sheet or table for each object in a file: whether the two names give the same one.
+    virtual bool IsSameTable([[maybe_unused]] const QString& name, [[maybe_unused]] const QString& other) const {
+        return false;
+    }
 
 protected:
     virtual void BeginFile() {}
@@ -46,9 +53,6 @@ protected:
     // A further file that stands or falls with Out(), such as a schema or a memo file. It is valid until EndFile
     // returns.
     TOutputFile& CreateCompanionFile(const QString& fileName);
-    // The names of the further files that a file of that name may have, whether this writer makes them or not. Those
-    // from before go with that file, so that it is never read together with a companion of another run.
-    virtual QStringList CompanionFileNames([[maybe_unused]] const QString& fileName) const { return {}; }
 
     void BeginSharedFile();
     void EndSharedFile();

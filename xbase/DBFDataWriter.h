@@ -15,13 +15,13 @@ public:
     TDBFWriterProperties& Properties() override { return properties_; }
     bool LimitsColumns() const override { return true; }
     void CheckColumnCount(size_t count) const override;
+    QStringList CompanionFileNames(const QString& fileName) const override;
 
 private:
     void BeginTable() override;
     void WriteRow(TRow row) override;
     void EndTable() override;
     void DiscardTable() noexcept override;
-    QStringList CompanionFileNames(const QString& fileName) const override;
 
     void PutValue(size_t column, const TValue& value, const dbf::TField& field, char* place);
     void PutMemo(size_t column, const TValue& value, const dbf::TField& field, char* place);

@@ -20,7 +20,9 @@
 #include "engine/ObjectSql.h"
 #include "platform/system/NamedLock.h"
 #include "platform/system/OutputFile.h"
+#include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
+#include "xbase/DBFWriterProperties.h"
 
 using namespace std::chrono_literals;
 
@@ -558,6 +560,161 @@ TEST(Workers, ANameThatTheSplitOfAnEarlierObjectMayTakeIsThatObjects) {
     }
 }
 
+// The memo file of a table, of either kind, is a name of the table's object, whether the table gets one or not: of two
+// objects that name it, the later fails at once, naming both files, and the earlier one's table and memo stay whole,
+// whichever worker comes first.
+TEST(Workers, AMemoFileIsANameOfTheObjectOfItsTable) {
+    const char* const script =
+        "create table M (ID number(5), TXT clob); insert into M values (1, 'hello memo');"
+        "create table P (ID number(5), NAME varchar2(10)); insert into P values (2, 'plain')";
+    for (const TDBFFileVersion version : {TDBFFileVersion::fvxBase3, TDBFFileVersion::fvxFoxPro}) {
+        const QString memo = version == TDBFFileVersion::fvxFoxPro ? "A.fpt" : "A.dbt";
+        for (const bool memoFirst : {true, false}) {
+            for (const int threads : {1, 2, 4}) {
+                SCOPED_TRACE(QString("%1, the table with a memo %2, %3 threads")
+                                 .arg(DBFVersionToStr(version), memoFirst ? "first" : "second")
+                                 .arg(threads)
+                                 .toStdString());
+                TTestExport run(TExportType::DBF, script);
+                run.Options<TDBFWriterProperties>().DBFVersion = version;
+                run.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = threads};
+                const auto addWithMemo = [&] { run.AddTable("M").FileName = "A.dbf"; };
+                const auto addPlain = [&] { run.AddTable("P").FileName = memo; };
+                if (memoFirst) {
+                    addWithMemo();
+                    addPlain();
+                } else {
+                    addPlain();
+                    addWithMemo();
+                }
+                if (threads > 1)
+                    HoldTheFirstUntilTheSecondHasEnded(run);
+
+                EXPECT_FALSE(run.Run());
+                const std::map<size_t, TProgressMessage> outcomes = OutcomesOf(run);
+                ASSERT_EQ(outcomes.size(), 2);
+                EXPECT_EQ(outcomes.at(0).Status, TExportStatus::Completed);
+                EXPECT_EQ(outcomes.at(1).Text,
+                          memoFirst ? "An earlier object of this export writes the file '" + run.Folder / "A.dbf" +
+                                          "', and '" + run.Folder / memo +
+                                          "' goes with it. Give the objects different file names."
+                                    : "An earlier object of this export writes the file '" + run.Folder / memo +
+                                          "', which goes with this object's file '" + run.Folder / "A.dbf" +
+                                          "'. Give the objects different file names.");
+                EXPECT_TRUE(threads == 1 || SecondEndedFirst(run));
+                if (memoFirst) {
+                    EXPECT_EQ(run.Folder.Files(), (QStringList{"A.dbf", memo}));
+                    EXPECT_EQ(run.Check("binary/check_dbf.py", "A.dbf", {"select * from M", "ID:N6.0 TXT:M10.0"}), "");
+                } else {
+                    EXPECT_EQ(run.Folder.Files(), QStringList{memo});
+                    EXPECT_EQ(run.Check("binary/check_dbf.py", memo, {"select * from P", "ID:N6.0 NAME:C10.0"}), "");
+                }
+            }
+        }
+    }
+}
+
+// Each sheet as xlrd reads it: its name in brackets, then its rows, a line each.
+QString SheetsWithRows(const QString& workbook) {
+    const TProgramResult read =
+        RunProgram("/usr/bin/python3", {"-c",
+                                        "import sys, xlrd\n"
+                                        "for sheet in xlrd.open_workbook(sys.argv[1]).sheets():\n"
+                                        "    print(f'[{sheet.name}]')\n"
+                                        "    for row in range(sheet.nrows): print(*sheet.row_values(row), sep=',')",
+                                        workbook});
+    return QString::fromUtf8(read.Output + read.Errors).trimmed();
+}
+
+// A sheet or a table that an earlier object of the run has made in the file is that object's: a later object of the
+// same name fails at once, naming it, without a word about "Drop", which takes only what the file held before the run.
+TEST(Workers, ASheetOrTableThatAnEarlierObjectHasMadeStaysWhateverDropSays) {
+    const char* const script =
+        "create table A (N number(1), S varchar2(1)); insert into A values (1, 'a'), (2, 'b');"
+        "create table B (N number(1), S varchar2(1)); insert into B values (3, 'c');"
+        "create table C (N number(1)); insert into C values (9)";
+    const struct {
+        TExportType Type;
+        int Threads;
+        bool Drop;
+    } cases[] = {
+        {TExportType::Excel, 1, false}, {TExportType::Excel, 1, true},   {TExportType::Excel, 4, false},
+        {TExportType::Excel, 4, true},  {TExportType::Access, 1, false}, {TExportType::Access, 1, true},
+    };
+    for (const auto& test : cases) {
+        const bool sheet = test.Type == TExportType::Excel;
+        SCOPED_TRACE(QString("%1 at %2 threads, %3 drop")
+                         .arg(GetExportTypeName(test.Type))
+                         .arg(test.Threads)
+                         .arg(test.Drop ? "with" : "without")
+                         .toStdString());
+        TTestExport run(test.Type, script);
+        const QString file = run.Folder / (sheet ? "X.xls" : "X.mdb");
+        run.Project.ExportFile = file;
+        run.Project.DeleteExistingExportFiles = false;
+        const auto add = [&](const QString& table) {
+            TExportedObjectInfo& object = run.AddTable(table);
+            object.FileName = "X.xls";
+            object.DestTableName = "SAME";
+            object.DropExistingDestTable = test.Drop;
+        };
+        // With "Drop", the file holds a sheet or table of that name from before, which the earlier object replaces.
+        if (test.Drop) {
+            add("C");
+            ASSERT_TRUE(run.Run()) << run.Errors();
+            run.Project.ExportTables.clear();
+        }
+        run.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = test.Threads};
+        add("A");
+        add("B");
+
+        EXPECT_FALSE(run.Run());
+        EXPECT_EQ(run.Errors(), Format("An earlier object of this export, 'SHOP.A', has made the %s 'SAME' in '%s'. "
+                                       "Give the objects different %s names.",
+                                       sheet ? "sheet" : "table", file, sheet ? "sheet" : "table"));
+        if (sheet) {
+            EXPECT_EQ(SheetsWithRows(file), "[SAME]\nN,S\n1.0,a\n2.0,b");
+        } else {
+            EXPECT_EQ(run.Check("binary/check_mdb.py", "X.mdb", {"SAME=select * from A"}), "");
+        }
+    }
+}
+
+// A sheet that continues one, or whose name meets another once cut to 31 characters, gets a number where the file holds
+// that name already, as its rows show.
+TEST(SheetNames, ANameThatTheFileHoldsAlreadyGetsANumber) {
+    const char* const script =
+        "create table T as with recursive n(i) as (select 1 union all select i + 1 from n where i < 70000) "
+        "select i from n;"
+        "create table S (I number); insert into S values (1)";
+    const QString cut(31, u'c');
+    const struct {
+        QStringList Sheets;  // of the objects, in their order
+        QString Found;       // each sheet with its rows below the captions
+    } cases[] = {
+        {{"T", "T_2"}, "T:65535 T_2:4465 T_2_1:1"},
+        {{"T_2", "T"}, "T_2:1 T:65535 T_2_1:4465"},
+        {{cut + "one", cut + "two"}, cut + ":1 " + cut.left(29) + "_1:1"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Sheets.join(", ").toStdString());
+        TTestExport run(TExportType::Excel, script);
+        for (const QString& sheet : test.Sheets) {
+            TExportedObjectInfo& object = run.AddTable(sheet == "T" ? "T" : "S");
+            object.FileName = "X.xls";
+            object.DestTableName = sheet;
+        }
+        ASSERT_TRUE(run.Run()) << run.Errors();
+        const TProgramResult read =
+            RunProgram("/usr/bin/python3",
+                       {"-c",
+                        "import sys, xlrd\n"
+                        "print(*(f'{s.name}:{s.nrows - 1}' for s in xlrd.open_workbook(sys.argv[1]).sheets()))",
+                        run.Folder / "X.xls"});
+        EXPECT_EQ(QString::fromUtf8(read.Output + read.Errors).trimmed(), test.Found);
+    }
+}
+
 // These formats put the local time into their files, on each worker at once.
 TEST(Workers, DateTheFilesOfTheFormatsThatNeedItSideBySide) {
     for (const TExportType type : {TExportType::XLSX, TExportType::DBF}) {
@@ -575,6 +732,55 @@ TEST(Workers, DateTheFilesOfTheFormatsThatNeedItSideBySide) {
                                ? QDate(1900 + byte(1), byte(2), byte(3))
                                : QDate(1980 + (byte(13) >> 1), (byte(13) & 1) << 3 | byte(12) >> 5, byte(12) & 31);
         EXPECT_TRUE(made == before || made == after) << made.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// A name that the templates of two objects give is the earlier one's, whichever worker comes first: the later object
+// fails at it, and the earlier one keeps its files.
+// Holds the worker of the first object, once it has started it, until the second has started too and a moment longer,
+// so that the second comes to its first file first, where it waits for the first object.
+void HoldTheFirstUntilTheSecondHasStarted(TTestExport& run) {
+    const auto secondStarted = std::make_shared<std::atomic<bool>>(false);
+    run.OnProgress = [secondStarted](const TProgressMessage& message, TExportEngine&) {
+        if (message.ObjectIndex == 1 && message.Status == TExportStatus::Started)
+            *secondStarted = true;
+        if (message.ObjectIndex != 0 || message.Status != TExportStatus::Started)
+            return;
+        for (const auto until = std::chrono::steady_clock::now() + 5s;
+             !*secondStarted && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(100ms);
+    };
+}
+
+TEST(Workers, TheEarlierOfTwoObjectsKeepsTheBlobFilesThatTheirTemplatesShare) {
+    const char* const script =
+        "create table A (PIC blob); insert into A values (x'A1'), (x'A2'), (x'A3');"
+        "create table B (PIC blob); insert into B values (x'B1'), (x'B2'), (x'B3')";
+    for (const int threads : {2, 4}) {
+        TTestExport run(TExportType::Blob, script);
+        run.Project.PerformanceOptions = {.UseMultipleThreads = true, .ThreadCount = threads};
+        run.AddTable("A");
+        run.AddTable("B");
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE(QString("%1 threads, run %2").arg(threads).arg(i).toStdString());
+            const bool held = i % 2 == 1;
+            if (held)
+                HoldTheFirstUntilTheSecondHasStarted(run);
+            else
+                run.OnProgress = {};
+            ASSERT_FALSE(run.Run());
+            const std::map<size_t, TProgressMessage> outcomes = OutcomesOf(run);
+            ASSERT_EQ(outcomes.size(), 2);
+            ASSERT_EQ(outcomes.at(0).Status, TExportStatus::Completed);
+            ASSERT_EQ(outcomes.at(1).Text, "Column 'PIC', row 1: another value of this run goes to the file '" +
+                                               run.Folder / "PIC1.dat" +
+                                               "'. Change the file name template, or give each object a folder of "
+                                               "its own.");
+            ASSERT_EQ(run.Folder.Files(), (QStringList{"PIC1.dat", "PIC2.dat", "PIC3.dat"}));
+            for (const int row : {1, 2, 3})
+                ASSERT_EQ(run.Read(Format("PIC%d.dat", row)), QByteArray(1, char(0xA0 + row)));
+        }
     }
 }
 

@@ -342,6 +342,8 @@ void TBlob2FileDataWriter::WriteFile(size_t column, const TValue& value) {
     const QString fileName = MakeFileName(column, RowNumber());
     const std::shared_ptr<const TOpenFolder> folder = FolderOf(fileName, true);
     hasFiles_[column] = true;
+    if (OnNewName)
+        OnNewName(fileName, *folder);
     TOutputFile file(fileName, TFileAccess::Default, folder);
     if (!files_->Claim(owner_, {fileName, file.PendingName(), folder})) {
         RefuseValue(column, Format("another value of this run goes to the file '%s'. Change the file name template, or "

@@ -22,6 +22,8 @@ class TBlob2FileDataWriter : public TCoreDataWriter {
 public:
     // The writers of a run share one register, so that no two of its values get the same file.
     void SetFileRegister(TFileRegister& files) { files_ = &files; }
+    // Called before a value takes the name of its file, which another object of the run may have to come to first.
+    std::function<void(const QString& fileName, const TOpenFolder& folder)> OnNewName;
 
     TBlob2FileWriterProperties& Properties() override { return properties_; }
     void Close() override;

@@ -11,12 +11,19 @@ TXMLDataWriter::TTags::TTags(const QString& name, int depth, bool holdsElements)
     End = Format("%s</%s>\n", holdsElements ? indent : "", name).toStdString();
 }
 
+QStringList TXMLDataWriter::CompanionFileNames(const QString& fileName) const {
+    if (!properties_.CenerateXsd)
+        return {};
+    return {ChangeFileExt(fileName, ".xsd")};
+}
+
 void TXMLDataWriter::BeginFile() {
     xml_.emplace(Out(),
                  properties_.EnableEncodingAttr ? std::optional(properties_.EncodingAttr.trimmed()) : std::nullopt);
     tableNames_ = {};
     tableDeclarations_.clear();
-    schemaFile_ = properties_.CenerateXsd ? &CreateCompanionFile(ChangeFileExt(Out().FileName(), ".xsd")) : nullptr;
+    schemaFile_ =
+        properties_.CenerateXsd ? &CreateCompanionFile(CompanionFileNames(Out().FileName()).front()) : nullptr;
 
     QString attributes;
     if (schemaFile_) {

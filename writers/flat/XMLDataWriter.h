@@ -10,6 +10,7 @@
 class TXMLDataWriter : public TSingleFileDataWriter {
 public:
     TXMLWriterProperties& Properties() override { return properties_; }
+    QStringList CompanionFileNames(const QString& fileName) const override;
 
 private:
     struct TTags {

@@ -4,6 +4,7 @@
 #include "platform/system/StringFunx.h"
 #include "platform/system/Utf8.h"
 #include "writers/flat/mdb/FieldChoice.h"
+#include "writers/flat/mdb/Indexes.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ void TAccessDataWriter::CheckColumnCount(size_t count) const {
         throw EDataWriterError(
             Format("An MS Access table has at most %d columns, but there are %d.", jet::kMaxFields, count));
     }
+}
+
+bool TAccessDataWriter::IsSameTable(const QString& name, const QString& other) const {
+    const auto key = [](const QString& table) { return jet::TextKey(MakeAccessIdentifier(table, {}, "table")); };
+    const std::optional<std::string> first = key(name);
+    return first && first == key(other);
 }
 
 void TAccessDataWriter::BeginTable() {

@@ -11,6 +11,7 @@ public:
     TAccessWriterProperties& Properties() override { return properties_; }
     bool LimitsColumns() const override { return true; }
     void CheckColumnCount(size_t count) const override;
+    bool IsSameTable(const QString& name, const QString& other) const override;
 
     // Raises for a name that promises another format than the one we write.
     static void CheckFileName(const QString& fileName);

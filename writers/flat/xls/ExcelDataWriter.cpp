@@ -107,8 +107,12 @@ void TExcelDataWriter::OpenExistingWorkbook() {
         existing_->CopySheet(sheetsToCopy_.front(), *workbook_);
 }
 
+bool TExcelDataWriter::IsSameTable(const QString& name, const QString& other) const {
+    return SameText(name, other);
+}
+
 bool TExcelDataWriter::IsReplaced(const biff::TSheetName& sheet) const {
-    return SameText(sheet.Origin, properties_.SheetName);
+    return IsSameTable(sheet.Origin, properties_.SheetName);
 }
 
 void TExcelDataWriter::EndFile() {

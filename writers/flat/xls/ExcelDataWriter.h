@@ -12,6 +12,7 @@ public:
     TExcelWriterProperties& Properties() override { return properties_; }
     bool LimitsColumns() const override { return true; }
     void CheckColumnCount(size_t count) const override;
+    bool IsSameTable(const QString& name, const QString& other) const override;
 
 private:
     // The styles of a text, on one line and on several.
