@@ -22,6 +22,7 @@
 #include "platform/system/OutputFile.h"
 #include "platform/system/StringFunx.h"
 #include "tests/support/TestExport.h"
+#include "writers/flat/XMLWriterProperties.h"
 #include "xbase/DBFWriterProperties.h"
 
 using namespace std::chrono_literals;
@@ -612,6 +613,20 @@ TEST(Workers, AMemoFileIsANameOfTheObjectOfItsTable) {
             }
         }
     }
+}
+
+// So is the schema beside an XML file that is written with one, which the file of another name may have as well.
+TEST(Workers, TheSchemaOfAnXMLFileIsANameOfItsObject) {
+    TTestExport run(TExportType::XML, kScript);
+    run.Options<TXMLWriterProperties>().CenerateXsd = true;
+    run.AddTable("T").FileName = "A.xml";
+    run.AddQuery("Q", "select 1").FileName = "A.txt";
+    EXPECT_FALSE(run.Run());
+    EXPECT_EQ(run.Errors(), "An earlier object of this export writes the file '" + run.Folder / "A.xml" + "', and '" +
+                                run.Folder / "A.xsd" + "' goes with it, as it goes with this object's file '" +
+                                run.Folder / "A.txt" + "'. Give the objects different file names.");
+    EXPECT_EQ(run.Folder.Files(), (QStringList{"A.xml", "A.xsd"}));
+    EXPECT_THAT(QString::fromUtf8(run.Read("A.xsd")), HasText("name=\"C\""));
 }
 
 // Each sheet as xlrd reads it: its name in brackets, then its rows, a line each.
