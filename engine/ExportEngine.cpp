@@ -59,7 +59,8 @@ void TExportEngine::Start(const TProjectInfo& project) {
     if (!HasNonBlankText(project.ExportType))
         throw EExportEngineError("The project names no export type.");
     if (project.GetExportTypeCode() == TExportType::None || !project.ExportOptions)
-        throw EExportEngineError(Format("Unknown export type '%s'.", project.ExportType));
+        throw EExportEngineError(
+            Format(R"(The element "ExportType" holds "%s", which names no export type.)", project.ExportType));
     // The project names the connection, and the source is what it reaches; a dump utility needs both to be its own.
     // The files of the other types are read from the source, whatever the project names.
     if (!IsExportTypeAllowed(project.GetExportTypeCode(), project.DatabaseConnection.GetConnectionTypeCode())) {

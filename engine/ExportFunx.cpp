@@ -5,6 +5,7 @@
 #include "engine/ExportEngine.h"
 #include "engine/ExportExternalAppThread.h"
 #include "framework/Texts.h"
+#include "platform/db/Connection.h"
 #include "platform/system/ExecProcess.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
@@ -69,7 +70,7 @@ QString FormatDuration(int64_t ms) {
         text += Format("%ds ", seconds % 60);
     if (seconds < 10)
         text += Format("%dmsec", ms % 1000);
-    return text;
+    return text.trimmed();
 }
 
 QString ExportTypeRefusedText(TExportType type, TConnectionType connection) {
@@ -115,6 +116,12 @@ QString NotOracleConnectionText(const QString& connectionType) {
                                "The element \"DatabaseConnection/ConnectionType\" holds \"%s\", which is not "
                                "\"Oracle\", the only connection type that can be made.",
                                connectionType);
+}
+
+QString ConnectionMadeText(const QString& maker, const QString& databaseName) {
+    if (IsDatabaseFileName(databaseName))
+        return Format("%s opens the database file '%s'", maker, databaseName);
+    return Format("%s connects to Oracle", maker);
 }
 
 void UpdateMruList(const QString& entry, QStringList& list) {

@@ -21,6 +21,9 @@ QString ConnectionNotReachedText(TExportType type, const QString& connectionType
 // Why a project's connection type is not the one that this program makes, Oracle's; empty for that one. A name of no
 // type is read as OLE DB's.
 QString NotOracleConnectionText(const QString& connectionType);
+// What the maker ("The run", "The wizard") reaches in place of the connection type that a project names, without a
+// full stop: the database file that the project names, or else Oracle.
+QString ConnectionMadeText(const QString& maker, const QString& databaseName);
 
 // Puts a file or folder at the top of a list of the ten most recently used ones.
 void UpdateMruList(const QString& entry, QStringList& list);

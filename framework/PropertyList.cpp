@@ -73,16 +73,16 @@ void TPropertyList::operator()(const QString& name, int& value, const TIntRange&
         return HoldsElements(PathOf(name), ToText(value), range.Unreadable);
     const std::optional<qlonglong> number = WholeNumber(node->Text);
     // An empty element names no number, as a missing one names none: the value is kept, also where a wrong number is
-    // refused.
-    if (!number) {
+    // refused. Another text is a wrong number, which the fallback replaces where there is one.
+    if (!number && (!HasNonBlankText(node->Text) || !range.Fallback)) {
         return NotRead(PathOf(name), node->Text, kNoWholeNumber, ToText(value),
                        HasNonBlankText(node->Text) ? range.Unreadable : TUnreadable::Kept);
     }
-    if (*number >= range.Min && *number <= range.Max) {
+    if (number && *number >= range.Min && *number <= range.Max) {
         value = static_cast<int>(*number);
         return;
     }
-    const QString fault = OutsideOf(range.Min, range.Max);
+    const QString fault = number ? OutsideOf(range.Min, range.Max) : QString(kNoWholeNumber);
     if (!range.Fallback)
         return NotRead(PathOf(name), node->Text, fault, ToText(value), range.Unreadable);
     value = *range.Fallback;
@@ -181,6 +181,10 @@ std::vector<const TStorageNode*> TPropertyList::Items(const TStorageNode& list, 
         }
     }
     return items;
+}
+
+QString TPropertyList::Quoted(const QString& text) {
+    return ::Quoted(text);
 }
 
 int TPropertyList::IndexOfName(std::span<const char* const> names, const QString& text) {

@@ -33,7 +33,7 @@ enum class TUnreadable {
 };
 
 // The whole numbers that a property takes. A value outside them is treated as one that cannot be read, unless the
-// property has a fallback for it: then that is taken, with a warning.
+// property has a fallback for it: then that is taken, with a warning, as it is for a text that is no number.
 struct TIntRange {
     int Min = INT_MIN;
     int Max = INT_MAX;
@@ -68,6 +68,8 @@ public:
     static TPropertyList Saving(TStorageNode& section, TFilter stores = {}) {
         return {nullptr, &section, stores, nullptr, {}};
     }
+    // A text of the file or a value as the warnings quote it: between quotation marks, a long one by its start.
+    static QString Quoted(const QString& text);
 
     template <typename T>
     void operator()(const QString& name, T& value, TUnreadable unreadable = TUnreadable::Kept) {

@@ -119,6 +119,34 @@ std::optional<QString> WideEncodingInSingleBytes(const QByteArray& xml) {
     return declared && kWide.match(declared->trimmed()).hasMatch() ? declared : std::nullopt;
 }
 
+// The byte order of a document in UTF-16, by its mark or else by its first character, "<"; none for another document.
+std::optional<QStringConverter::Encoding> Utf16Order(const QByteArray& xml) {
+    if (xml.startsWith("\xFF\xFE") || xml.startsWith(QByteArrayView("<\0", 2)))
+        return QStringConverter::Utf16LE;
+    if (xml.startsWith("\xFE\xFF") || xml.startsWith(QByteArrayView("\0<", 2)))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// The byte order of a document in UTF-16 and the encoding that its declaration names, where that is neither UTF-16
+// without an order nor UTF-16 in the document's. The reader takes the declaration at its word, and then fails at the
+// next tag with a message that does not say why.
+std::optional<std::pair<QString, QString>> EncodingBesideUtf16(const QByteArray& xml) {
+    const std::optional<QStringConverter::Encoding> order = Utf16Order(xml);
+    if (!order)
+        return std::nullopt;
+    const bool little = *order == QStringConverter::Utf16LE;
+    const QString start = QStringDecoder(*order)(xml.first(std::min<qsizetype>(xml.size(), 400)));
+    const std::optional<QString> declared = DeclaredEncoding(start.toUtf8());
+    static const QRegularExpression kLittle(R"(\A(utf-?16|ucs-?2|unicode)(le)?\z)",
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kBig(R"(\A(utf-?16|ucs-?2|unicode)(be)?\z)",
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!declared || (little ? kLittle : kBig).match(declared->trimmed()).hasMatch())
+        return std::nullopt;
+    return std::pair(QString(little ? "little-endian" : "big-endian"), *declared);
+}
+
 // A document in UTF-16 without a byte-order mark that declares "utf-16", decoded in the byte order that its first
 // character shows. Given the bytes, the reader takes that order from the first character, and then from the declaration
 // the order of this machine, in which a document of the other order is other characters; given a text, it keeps to it.
@@ -158,6 +186,12 @@ TStorageNode ReadDocument(const QByteArray& xml) {
                 "the encoding \"%s\".",
                 *encoding));
         }
+        if (const auto utf16 = EncodingBesideUtf16(xml)) {
+            throw EXMLReaderException(Format(
+                "Invalid XML in line 1, position 1: The file is written in UTF-16 in %s byte order, and declares "
+                "the encoding \"%s\".",
+                utf16->first, utf16->second));
+        }
         if (const std::optional<QString> encoding = WideEncodingInSingleBytes(xml)) {
             throw EXMLReaderException(
                 Format("Invalid XML in line 1, position 1: The file is written in single bytes, as UTF-8 is, and "
@@ -195,6 +229,7 @@ QByteArray Translated(const QByteArray& text, std::string_view from, std::string
 }  // namespace
 
 void TBaseStorage::Load(const TStorageNode& root) {
+    loaded_ = root;
     ReadTree(root);
     TLoadReport report;
     TPropertyList list = TPropertyList::Loading(root, report);
@@ -203,6 +238,15 @@ void TBaseStorage::Load(const TStorageNode& root) {
     loadWarnings_ = report.Warnings;
     if (!report.Errors.isEmpty())
         throw EXMLReaderException(report.Errors.join("\r\n"));
+}
+
+const TStorageNode* TBaseStorage::LoadedElement(QStringView path) const {
+    const TStorageNode* node = &loaded_;
+    for (const QStringView name : path.tokenize(u'/')) {
+        if (!(node = node->Find(name)))
+            return nullptr;
+    }
+    return node;
 }
 
 TStorageNode TBaseStorage::Save() {

@@ -19,6 +19,9 @@ public:
     TStorageNode Save();
     // Of the last load: values that were out of their range and were replaced.
     const QStringList& LoadWarnings() const { return loadWarnings_; }
+    // Of the last load: the element at the path, such as "PerformanceOptions/ThreadCount", as the file holds it; null
+    // where the file has none.
+    const TStorageNode* LoadedElement(QStringView path) const;
 
 protected:
     virtual void Publish(TPropertyList& list) = 0;
@@ -32,6 +35,7 @@ protected:
 
 private:
     QStringList loadWarnings_;
+    TStorageNode loaded_;
 };
 
 // The tree as an XML file in UTF-8: the root is "Root" and each property an element.

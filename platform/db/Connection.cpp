@@ -3,8 +3,12 @@
 #include "platform/db/embedded/EmbeddedConnection.h"
 #include "platform/db/oracle/OracleConnection.h"
 
+bool IsDatabaseFileName(const QString& database) {
+    return database.endsWith(".sqlite", Qt::CaseInsensitive);
+}
+
 std::unique_ptr<TConnection> OpenConnection(const TLogon& logon) {
-    if (logon.Database.endsWith(".sqlite", Qt::CaseInsensitive))
+    if (IsDatabaseFileName(logon.Database))
         return std::make_unique<TEmbeddedConnection>(logon.Database);
     return std::make_unique<TOracleConnection>(logon);
 }

@@ -32,6 +32,9 @@ public:
     virtual bool HasCheapSessions() const { return false; }
 };
 
+// Whether a logon's database names a file, which is opened in place of a server's.
+bool IsDatabaseFileName(const QString& database);
+
 // The refusal of anything but a single SELECT.
 class ENotASelect : public EDatabaseError {
 public:

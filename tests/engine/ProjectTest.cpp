@@ -331,7 +331,7 @@ TEST(Names, TakeTheDateFromATemplate) {
 
 TEST(Summary, SpellsDurations) {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "0msec"}, {5300, "5s 300msec"}, {12000, "12s "}, {61000, "1m 1s "}, {219'600'000, "61h 0m 0s "}};
+        {0, "0msec"}, {5300, "5s 300msec"}, {12000, "12s"}, {60000, "1m 0s"}, {219'600'000, "61h 0m 0s"}};
     for (const auto& [ms, text] : cases)
         EXPECT_EQ(FormatDuration(ms), text);
 }
@@ -685,6 +685,11 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
          0,
          {R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is not a whole number from 0 to )"
           R"(2147483647; "1" is taken instead.)"}},
+        {"a count that is no number",
+         {{"<ThreadCount>2<", "<ThreadCount>x<"}},
+         0,
+         {R"(The element "PerformanceOptions/ThreadCount" holds "x", which is not a whole number; "1" is taken )"
+          "instead."}},
         {"a count of records per file that is not used",
          {{"<RecordsPerFile>10000<", "<RecordsPerFile>0<"}},
          0,
@@ -775,17 +780,22 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
          {{"<ConnectionType>Oracle<", "<ConnectionType>MySQL<"}},
          0,
          {R"(The element "DatabaseConnection/ConnectionType" holds "MySQL", which is not "Oracle", the only )"
-          "connection type that can be made. The run connects to Oracle."}},
+          "connection type that can be made. The run opens the database file '"}},
+        {"a database file that is a folder",
+         {{"<DBName>[^<]*<", "<DBName>{folder}/db.sqlite<"}},
+         1,
+         {"The database file '{folder}/db.sqlite' is a folder."},
+         nullptr},
         {"a connection type that is none",
          {{"<ConnectionType>Oracle<", "<ConnectionType>Oracle <"}},
          0,
          {R"(The element "DatabaseConnection/ConnectionType" holds "Oracle ", which is not "Oracle", the only )"
-          "connection type that can be made. The run connects to Oracle."}},
+          "connection type that can be made. The run opens the database file '"}},
         {"no connection type",
          {{"<ConnectionType>Oracle</ConnectionType>", ""}},
          0,
          {R"(The project names no connection type in the element "DatabaseConnection/ConnectionType", and )"
-          R"("Oracle" is the only one that can be made. The run connects to Oracle.)"}},
+          R"("Oracle" is the only one that can be made. The run opens the database file ')"}},
         {"a mode to connect as that is none",
          {{"<ConnectAs>Normal<", "<ConnectAs>ROOT<"}},
          0,
@@ -817,7 +827,12 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
         {"an export type that is none",
          {{"<ExportType>CSV<", "<ExportType>CSV2<"}},
          1,
-         {"Unknown export type 'CSV2'."},
+         {R"(The element "ExportType" holds "CSV2", which names no export type.)"},
+         nullptr},
+        {"an export type with a blank",
+         {{"<ExportType>CSV<", "<ExportType> CSV<"}},
+         1,
+         {R"(The element "ExportType" holds " CSV", which names no export type.)"},
          nullptr},
         {"a dump without its utility",
          {{"<ExportType>CSV<", "<ExportType>Oracle Export Utility<"}},
@@ -844,6 +859,7 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
         .QuerySQL = {"select *", "from SHOP.CUSTOMERS"},
         .QueryParams = {{TFieldType::ftString, "A", "x"}, {TFieldType::ftDate, "B", "Null"}}};
     sample.SaveToFile(folder / "saved.xml");
+    QDir().mkpath(folder / "db.sqlite");
     const QString saved = QString::fromUtf8(ReadFile(folder / "saved.xml"));
 
     for (const TProjectCase& projectCase : cases) {
@@ -852,7 +868,8 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
             const QRegularExpressionMatch match = QRegularExpression(pattern).match(QString::fromUtf8(edited));
             ASSERT_TRUE(match.hasMatch()) << projectCase.Name << ": " << pattern;
             const qsizetype start = QString::fromUtf8(edited).first(match.capturedStart()).toUtf8().size();
-            edited.replace(start, match.captured().toUtf8().size(), text);
+            edited.replace(start, match.captured().toUtf8().size(),
+                           QByteArray(text).replace("{folder}", folder.Path().toUtf8()));
         }
         WriteFile(folder / "project.xml", edited);
         QDir(folder / "out").removeRecursively();
@@ -863,7 +880,9 @@ TEST(RunProject, LoadsWhatTheFileAsksWithWarningsByNameAndRefusesWhatItCannotExp
         const QStringList lines = QString::fromUtf8(result.Errors).split(u'\n', Qt::SkipEmptyParts);
         EXPECT_EQ(lines.size(), projectCase.Texts.size()) << projectCase.Name << "\n" << result.Errors.constData();
         for (const char* text : projectCase.Texts)
-            EXPECT_THAT(QString::fromUtf8(result.Errors), HasText(folder / "project.xml: " + text)) << projectCase.Name;
+            EXPECT_THAT(QString::fromUtf8(result.Errors),
+                        HasText(folder / "project.xml: " + QString(text).replace("{folder}", folder.Path())))
+                << projectCase.Name;
         if (projectCase.Outcome) {
             EXPECT_THAT(result.Output, HasText(projectCase.Outcome)) << projectCase.Name;
         } else {

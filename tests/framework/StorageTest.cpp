@@ -202,6 +202,16 @@ TEST(Storage, AFileThatCannotBeReadIsSaidWhy) {
         {"<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Root><Text>\xc3\xa4</Text></Root>",
          R"(Invalid XML in line 1, position 1: The file is written in single bytes, as UTF-8 is, and declares the )"
          R"(encoding "utf-16", which has characters of more than one byte.)"},
+        // UTF-16 that declares the other byte order, or single bytes, with a mark or without one.
+        {"\xFF\xFE" + QStringEncoder(QStringConverter::Utf16LE)(QString(wide).replace("utf-16", "utf-16be")),
+         R"(Invalid XML in line 1, position 1: The file is written in UTF-16 in little-endian byte order, and )"
+         R"(declares the encoding "utf-16be".)"},
+        {QStringEncoder(QStringConverter::Utf16BE)(QString(wide).replace("utf-16", "UTF-16LE")),
+         R"(Invalid XML in line 1, position 1: The file is written in UTF-16 in big-endian byte order, and )"
+         R"(declares the encoding "UTF-16LE".)"},
+        {QStringEncoder(QStringConverter::Utf16LE)(QString(wide).replace("utf-16", "utf-8")),
+         R"(Invalid XML in line 1, position 1: The file is written in UTF-16 in little-endian byte order, and )"
+         R"(declares the encoding "utf-8".)"},
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding='UTF-8'?><Root><Text>\xc3\xa4</Text></Root>", ""},
         {"\xEF\xBB\xBF<Root><Text>\xc3\xa4</Text></Root>", ""},
     };

@@ -172,7 +172,9 @@ int RunProject(const QString& fileName) {
         type != TExportType::None && type != TExportType::MySQLDump) {
         if (const QString other = NotOracleConnectionText(project.DatabaseConnection.ConnectionType);
             !other.isEmpty()) {
-            Print(fileName + ": " + other + " The run connects to Oracle.", stderr);
+            Print(
+                fileName + ": " + other + " " + ConnectionMadeText("The run", project.DatabaseConnection.DBName) + ".",
+                stderr);
             project.DatabaseConnection.SetConnectionTypeCode(TConnectionType::Oracle);
         }
     }

@@ -38,6 +38,11 @@ constexpr TFormatCaption kFormatCaptions[] = {
     {TExportType::Blob, "BLOB data to files"},
 };
 
+// A message that ends with the system's reason, which has no full stop, as a sentence.
+QString AsSentence(const QString& text) {
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
 Column FolderChoice(QComboBox* folder, QPushButton* select) {
     return {LabelFor("2. Select default &directory to save result files", folder), Row{Grow(folder), select}};
 }
@@ -191,18 +196,18 @@ bool TExportTypeFrame::CheckExportTypePage() const {
         if (TOpenFolder::Open(folder, false))
             return true;
     } catch (const EFileError& error) {
-        ShowError(MessageOf(error));
+        ShowError(AsSentence(MessageOf(error)));
         return false;
     }
     const TModalResult answer =
         MessageDlgEx(GetLocalizedTextFmt("sCreateDirQuestion",
-                                         "Directory '%s' does not exist. Do you want to create it now?", folder),
+                                         "The folder '%s' does not exist. Do you want to create it now?", folder),
                      TMsgDlgType::mtConfirmation, {mrYes, mrNo, mrCancel});
     if (answer == mrYes) {
         try {
             TOpenFolder::Open(folder);
         } catch (const EFileError& error) {
-            ShowError(MessageOf(error));
+            ShowError(AsSentence(MessageOf(error)));
             return false;
         }
     }

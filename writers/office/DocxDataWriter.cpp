@@ -38,7 +38,8 @@ TDocxDataWriter::TDocxDataWriter()
 
 void TDocxDataWriter::CheckColumnCount(size_t count) const {
     if (count > kMostColumns)
-        throw EDataWriterError(Format("The object has %d columns; a table of MS Word holds %d.", count, kMostColumns));
+        throw EDataWriterError(
+            Format("The object has %d columns; a table of MS Word 2007 holds %d.", count, kMostColumns));
 }
 
 void TDocxDataWriter::BeginRows() {

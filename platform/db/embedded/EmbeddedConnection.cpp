@@ -103,6 +103,8 @@ TEmbeddedConnection::TEmbeddedConnection(const QString& fileName) {
     if (!started)
         throw Exception("The embedded source has not been started: main calls StartEmbeddedSource first.");
     const QFileInfo file(fileName);
+    if (file.isDir())
+        throw EDatabaseError(Format("The database file '%s' is a folder.", fileName));
     if (!file.isFile())
         throw EDatabaseError(Format("The database file '%s' does not exist.", fileName));
     const auto check = [&](int status) {

@@ -456,8 +456,8 @@ TEST_F(Exporting, AnExportFolderThatCannotBeOneIsRefusedSayingWhyAndAMissingOneI
         {file, false, words(Format("Cannot open the folder '%s'. '%s' is a file.", file, file))},
         {file + "/out", false, words(Format("Cannot open the folder '%s/out'. '%s' is a file.", file, file))},
         {Home / "new/out", true, {}},
-        // With the reason.
-        {unmade, true, words(Format("Cannot create the folder '%s'. ", unmade)) + "\\w"},
+        // With the reason, as a sentence.
+        {unmade, true, words(Format("Cannot create the folder '%s'. ", unmade)) + "\\w[^\\n]*\\.(\\n|$)"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& [folder, asked, error] = cases[i];
@@ -466,7 +466,7 @@ TEST_F(Exporting, AnExportFolderThatCannotBeOneIsRefusedSayingWhyAndAMissingOneI
         project->ExportDir = folder;
         StartWith(*project, kStartNow, [&] {
             if (asked) {
-                Dialogs.ExpectMessage(Format("Directory '%s' does not exist. Do you want to create it now?", folder),
+                Dialogs.ExpectMessage(Format("The folder '%s' does not exist. Do you want to create it now?", folder),
                                       "Yes");
             }
             if (error.isEmpty()) {

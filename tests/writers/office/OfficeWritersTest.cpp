@@ -191,7 +191,8 @@ TEST(OfficeLimits, WhatAFormatCannotHoldFailsOnlyItsObject) {
     docx.AddQuery("EMPTY", "select 1" + QString(", 1").repeated(64) + " where 0");
     docx.AddQuery("NEXT", "select 1" + QString(", 1").repeated(62));
     EXPECT_FALSE(docx.Run());
-    EXPECT_THAT(docx.Errors(), testing::AllOf(HasText("64 columns"), HasText("65 columns")));
+    EXPECT_THAT(docx.Errors(), testing::AllOf(HasText("The object has 64 columns; a table of MS Word 2007 holds 63."),
+                                              HasText("65 columns")));
     EXPECT_EQ(docx.Folder.Files(), QStringList{"NEXT.docx"});
 }
 
