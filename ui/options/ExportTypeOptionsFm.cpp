@@ -51,6 +51,13 @@ void TExportTypeOptionsFrame::SaveToProject(TProjectInfo& project) const {
         current_->SaveToProject(project);
 }
 
+void TExportTypeOptionsFrame::SaveToProjectOfItsType(TProjectInfo& project) const {
+    const auto page =
+        std::ranges::find_if(pages_, [&](const TPage& page) { return page.Sheet->Edits(project.ExportOptions.get()); });
+    if (page != pages_.end())
+        page->Sheet->SaveToProject(project);
+}
+
 void TExportTypeOptionsFrame::LoadFromProject(const TProjectInfo& project) {
     for (const TPage& page : pages_) {
         if (page.Sheet->Edits(project.ExportOptions.get()))

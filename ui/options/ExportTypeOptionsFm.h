@@ -28,6 +28,8 @@ public:
     bool ValidateStoredOptions();
     // Raises unless the project's ExportOptions are those of the current type.
     void SaveToProject(TProjectInfo& project) const;
+    // As SaveToProject, from the sheet of the project's ExportOptions, whichever sheet is shown.
+    void SaveToProjectOfItsType(TProjectInfo& project) const;
     // Fills the sheet of the project's ExportOptions, whichever sheet is shown.
     void LoadFromProject(const TProjectInfo& project);
 

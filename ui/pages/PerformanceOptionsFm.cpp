@@ -68,21 +68,26 @@ void TPerformanceOptionsFrame::LoadOptions(const TPerformanceOptions& options) {
     edExportTimeout->setValue(options.ExportTimeout);
 }
 
-QStringList TPerformanceOptionsFrame::ValuesNotShown(const TPerformanceOptions& options) const {
+QStringList TPerformanceOptionsFrame::ValuesNotShown(const TProjectInfo& project, QStringList& elements) const {
     QStringList warnings;
-    const auto check = [&](const char* element, int value, const QCheckBox* use, const QSpinBox* editor,
-                           const char* unit) {
-        if (!use->isChecked() || editor->value() == value)
+    const auto check = [&](const QString& path, const QSpinBox* editor, const char* unit) {
+        const TStorageNode* element = project.LoadedElement(path);
+        if (!element || !element->Children.empty())
             return;
-        warnings << GetLocalizedTextFmt("sValueNotShown",
-                                        "The element \"PerformanceOptions/%s\" holds \"%d\", and the wizard offers "
-                                        "from %d to %d %s there. The wizard takes %d, and saves the project so.",
-                                        element, value, editor->minimum(), editor->maximum(), unit, editor->value());
+        bool isNumber = false;
+        const int number = element->Text.trimmed().toInt(&isNumber);
+        // A count of 0 runs one worker, as the page's least does.
+        if (isNumber && (number == editor->value() || (editor == edMaxThreadCount && number == 0)))
+            return;
+        warnings << GetLocalizedTextFmt(
+            "sValueNotShown",
+            "The element \"%s\" holds \"%s\", and the wizard offers a whole number of %s "
+            "from %d to %d there. The wizard takes \"%d\", and so does a project saved from it.",
+            path, element->Text, unit, editor->minimum(), editor->maximum(), editor->value());
+        elements << path;
     };
-    // A count below 1 runs one worker, as the page's least does.
-    if (options.ThreadCount > 0)
-        check("ThreadCount", options.ThreadCount, cbUseMultipleThreads, edMaxThreadCount, "threads");
-    check("ExportTimeout", options.ExportTimeout, cbUseExportTimeout, edExportTimeout, "minutes");
+    check("PerformanceOptions/ThreadCount", edMaxThreadCount, "threads");
+    check("PerformanceOptions/ExportTimeout", edExportTimeout, "minutes");
     return warnings;
 }
 

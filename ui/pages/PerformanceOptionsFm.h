@@ -9,6 +9,7 @@
 #include "framework/widgets/BaseFm.h"
 
 class TCoreDatabase;
+class TProjectInfo;
 struct TPerformanceOptions;
 
 // The settings for transactions, threads and the time-out of an export.
@@ -21,9 +22,10 @@ public:
     void SetDatabase(const TCoreDatabase& database, const TPerformanceOptions* loaded);
 
     void LoadOptions(const TPerformanceOptions& options);
-    // After LoadOptions: a warning for each value of the options that the page cannot show and has put in the range of
-    // its editor, where the run would differ.
-    QStringList ValuesNotShown(const TPerformanceOptions& options) const;
+    // After LoadOptions of the project's options: a warning for each element of the file whose text the page does not
+    // hold as it stands, with the range of its editor, whether or not its check box is on. Each element warned of is
+    // added to the list, so that the load's own warning of it, with the range of the run, is not given as well.
+    QStringList ValuesNotShown(const TProjectInfo& project, QStringList& elements) const;
     void SaveOptions(TPerformanceOptions& options) const;
 
 private:

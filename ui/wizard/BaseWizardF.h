@@ -56,6 +56,8 @@ protected:
     // What of a loaded project the pages could not take as it stands.
     struct TProjectTaken {
         QStringList Warnings;
+        // The elements whose values the pages judge in the warnings above, in place of the load's own warnings.
+        QStringList Restated;
         // False when the pages cannot export it as the project asks: then it is neither walked through nor run.
         bool Exportable = true;
     };

@@ -1,8 +1,11 @@
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QScopeGuard>
 
 #include "framework/widgets/MessageDialogs.h"
+#include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 #include "ui/projects/ProjectFiles.h"
 #include "ui/projects/SaveProjectDialogF.h"
@@ -60,7 +63,14 @@ void TfmBaseWizard::LoadProject(const QString& fileName) {
     loadedProjectFile_ = fileName;
     loadedProject_ = std::move(project);
     const TProjectTaken taken = LoadFromProject(*loadedProject_);
-    if (const QStringList warnings = loadedProject_->LoadWarnings() + taken.Warnings; !warnings.isEmpty())
+    QStringList warnings = loadedProject_->LoadWarnings();
+    warnings.removeIf([&](const QString& warning) {
+        return std::ranges::any_of(taken.Restated, [&](const QString& element) {
+            return warning.startsWith(Format("The element \"%s\" holds ", element));
+        });
+    });
+    warnings << taken.Warnings;
+    if (!warnings.isEmpty())
         ShowWarning(warnings.join("\r\n"));
     if (taken.Exportable && (options_->LoadProjectMessage || !commandLineProject_.isEmpty()))
         OfferGotoPage();

@@ -62,7 +62,10 @@ private:
     bool LeaveOptionsPage();
     bool ConfirmExit();
 
-    void SaveWriterOptions(TProjectInfo& project) const;
+    // All that the pages put into a project but its objects. As loaded, the writer settings come from the sheet of the
+    // loaded type, which is not yet the one shown.
+    void SavePages(TProjectInfo& project, bool asLoaded = false) const;
+    void SaveWriterOptions(TProjectInfo& project, bool asLoaded = false) const;
     void LoadWriterOptions(const TProjectInfo& project);
     // True when a query has any.
     bool RefreshQueryParameters();

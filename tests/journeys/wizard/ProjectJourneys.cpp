@@ -20,6 +20,8 @@
 #include "platform/system/UserSettings.h"
 #include "tests/journeys/WizardDriver.h"
 #include "ui/projects/SaveProjectDialogF.h"
+#include "writers/flat/RtfWriterProperties.h"
+#include "writers/flat/TextFileWriterProperties.h"
 
 namespace {
 
@@ -171,10 +173,13 @@ TEST_F(Projects, AValueThatIsReplacedWhenLoadingIsWarnedOf) {
     WriteFile(ProjectFile, ReadFile(ProjectFile).replace("<ExportTimeout>60</ExportTimeout>", "<ExportTimeout/>"));
     Dialogs.Expect([](QDialog& dialog) {
         EXPECT_THAT(AllTextOf(dialog),
-                    testing::AllOf(HasText(R"(The element "PerformanceOptions/ThreadCount" holds "-5", which is not )"
-                                           "a whole number from 0 to 2147483647; \"1\" is taken instead."),
-                                   HasText(R"(The element "PerformanceOptions/ExportTimeout" holds "", which is not a )"
-                                           R"(whole number; "60" is kept.)")));
+                    testing::AllOf(HasText(R"(The element "PerformanceOptions/ThreadCount" holds "-5", and the wizard )"
+                                           "offers a whole number of threads from 1 to 10 there. The wizard takes "
+                                           R"("1", and so does a project saved from it.)"),
+                                   HasText(R"(The element "PerformanceOptions/ExportTimeout" holds "", and the wizard )"
+                                           "offers a whole number of minutes from 1 to 6000 there. The wizard takes "
+                                           "\"60\", and so does a project saved from it."),
+                                   testing::Not(HasText("2147483647"))));
         Screenshot(dialog, "load-warning");
         ClickButton(dialog, "OK");
     });
@@ -325,8 +330,8 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
          {R"((?s)<QuerySQL>\s*<item0>select 1.*?</QuerySQL>)", "<QuerySQL>select 1 from dual</QuerySQL>"}},
         {"a time-out that would end the run at its start",
          [](TProjectInfo& project) { project.PerformanceOptions = {.UseExportTimeout = true, .ExportTimeout = -1}; },
-         {R"(The element "PerformanceOptions/ExportTimeout" holds "-1", which is not a whole number from 0 to 2147483647; )"
-          R"("60" is kept.)"},
+         {R"(The element "PerformanceOptions/ExportTimeout" holds "-1", and the wizard offers a whole number of )"
+          "minutes from 1 to 6000 there. The wizard takes \"60\", and so does a project saved from it."},
          "completed successfully",
          {"SHOP.ORDERS|Completed"},
          {"SHOP.ORDERS.csv"}},
@@ -335,17 +340,86 @@ TEST_F(Projects, WhatCannotBeTakenAtTheStartIsSaidAndTheFileIsLeftAsItIs) {
              project.PerformanceOptions = {
                  .UseMultipleThreads = true, .ThreadCount = 16, .UseExportTimeout = true, .ExportTimeout = 0};
          },
-         {R"(The element "PerformanceOptions/ThreadCount" holds "16", and the wizard offers from 1 to 10 threads )"
-          "there. The wizard takes 10, and saves the project so.",
-          R"(The element "PerformanceOptions/ExportTimeout" holds "0", and the wizard offers from 1 to 6000 minutes )"
-          "there. The wizard takes 1, and saves the project so."},
+         {R"(The element "PerformanceOptions/ThreadCount" holds "16", and the wizard offers a whole number of )"
+          "threads from 1 to 10 there. The wizard takes \"10\", and so does a project saved from it.",
+          R"(The element "PerformanceOptions/ExportTimeout" holds "0", and the wizard offers a whole number of )"
+          "minutes from 1 to 6000 there. The wizard takes \"1\", and so does a project saved from it."},
          "completed successfully",
          {"SHOP.ORDERS|Completed"},
          {"SHOP.ORDERS.csv"}},
+        {"values that the options page cannot show, where they are not used",
+         [](TProjectInfo& project) { project.PerformanceOptions = {.ThreadCount = 99, .ExportTimeout = 6001}; },
+         {R"(The element "PerformanceOptions/ThreadCount" holds "99", and the wizard offers a whole number of )"
+          "threads from 1 to 10 there. The wizard takes \"10\", and so does a project saved from it.",
+          R"(The element "PerformanceOptions/ExportTimeout" holds "6001", and the wizard offers a whole number of )"
+          "minutes from 1 to 6000 there. The wizard takes \"6000\", and so does a project saved from it."},
+         "completed successfully",
+         {"SHOP.ORDERS|Completed"},
+         {"SHOP.ORDERS.csv"}},
+        {"a count that is no number",
+         [](TProjectInfo&) {},
+         {R"(The element "PerformanceOptions/ThreadCount" holds "x", and the wizard offers a whole number of )"
+          "threads from 1 to 10 there. The wizard takes \"1\", and so does a project saved from it."},
+         "completed successfully",
+         {"SHOP.ORDERS|Completed"},
+         {"SHOP.ORDERS.csv"},
+         {"<ThreadCount>[^<]*<", "<ThreadCount>x<"}},
+        {"values of text files and of the connection that no page shows",
+         [](TProjectInfo& project) {
+             project.SetExportTypeCode(TExportType::Text);
+             project.RecreateExportOptions();
+             auto& text = project.ExportOptionsAs<TTextFileWriterProperties>();
+             text.ColumnSpacing = 3;
+             text.TextProp = {.QuoteText = true, .QuoteChar = u'\''};
+             project.DatabaseConnection.ConnectTimeout = 30;
+             project.DatabaseConnection.CommandTimeout = 40;
+             project.DatabaseConnection.Host = "db";
+             project.DatabaseConnection.Port = "1522";
+         },
+         {R"(The element "ExportOptions/ColumnSpacing" holds "3", which the pages of the wizard do not keep. The )"
+          R"(wizard takes "1", and so does a project saved from it.)",
+          R"(The element "ExportOptions/TextProp/QuoteText" holds "True", which the pages of the wizard do not keep. )"
+          R"(The wizard takes "False", and so does a project saved from it.)",
+          R"(The element "ExportOptions/TextProp/QuoteChar" holds "'", which the pages of the wizard do not keep. The )"
+          "wizard leaves it empty, and so does a project saved from it.",
+          R"(The element "DatabaseConnection/ConnectTimeout" holds "30", which the pages of the wizard do not keep. )"
+          R"(The wizard takes "0", and so does a project saved from it.)",
+          R"(The element "DatabaseConnection/CommandTimeout" holds "40", which the pages of the wizard do not keep. )"
+          R"(The wizard takes "0", and so does a project saved from it.)",
+          R"(The element "DatabaseConnection/Host" holds "db", which the pages of the wizard do not keep. The )"
+          "wizard leaves it empty, and so does a project saved from it.",
+          R"(The element "DatabaseConnection/Port" holds "1522", which the pages of the wizard do not keep. The )"
+          "wizard leaves it empty, and so does a project saved from it."},
+         "completed successfully",
+         {"SHOP.ORDERS|Completed"},
+         {"SHOP.ORDERS.txt"}},
+        {"values of pages of a document that no page shows",
+         [](TProjectInfo& project) {
+             project.SetExportTypeCode(TExportType::Word);
+             project.RecreateExportOptions();
+             TRTFPageProperties& page = project.ExportOptionsAs<TRtfWriterProperties>().PageProp;
+             page.HeaderText = "Orders";
+             page.FooterText = "Shop";
+             // The size of a custom page is kept apart, and used by a page of that size only.
+             page.PageWidth = 100;
+             page.PageSize = TPageSize::psCustom;
+             page.PageHeight = 150;
+         },
+         {R"(The element "ExportOptions/PageProp/PageWidth" holds "100", which the pages of the wizard do not )"
+          R"(keep. The wizard takes "210", and so does a project saved from it.)",
+          R"(The element "ExportOptions/PageProp/PageHeight" holds "150", which the pages of the wizard do not )"
+          R"(keep. The wizard takes "297", and so does a project saved from it.)",
+          R"(The element "ExportOptions/PageProp/HeaderText" holds "Orders", which the pages of the wizard do not )"
+          "keep. The wizard leaves it empty, and so does a project saved from it.",
+          R"(The element "ExportOptions/PageProp/FooterText" holds "Shop", which the pages of the wizard do not )"
+          "keep. The wizard leaves it empty, and so does a project saved from it."},
+         "completed successfully",
+         {"SHOP.ORDERS|Completed"},
+         {"SHOP.ORDERS.doc"}},
         {"a connection type of another server",
          [](TProjectInfo& project) { project.DatabaseConnection.ConnectionType = "MySQL"; },
          {R"(The element "DatabaseConnection/ConnectionType" holds "MySQL", which is not "Oracle", the only )"
-          "connection type that can be made. The wizard connects to Oracle, and saves the project so."},
+          "connection type that can be made. The wizard opens the database file '"},
          "completed successfully",
          {"SHOP.ORDERS|Completed"},
          {"SHOP.ORDERS.csv"}},
