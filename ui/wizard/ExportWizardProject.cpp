@@ -132,7 +132,9 @@ std::vector<std::pair<QString, QString>> ValuesOf(const TProjectInfo& project) {
     // is given a whole path by the pages.
     if (!IsSingleFileExport(type) || (!exportFile.isEmpty() && ExtractFilePath(exportFile).isEmpty()))
         list("ExportDir", exportDir);
-    list("ExportFile", exportFile);
+    // Only a run into one file writes it.
+    if (IsSingleFileExport(type) || (IsXMLExport(type) && singleFile))
+        list("ExportFile", exportFile);
     list("DeleteExistingExportFiles", deleteExisting);
     list("AddDateToFilenames", addDate);
     if (addDate)
