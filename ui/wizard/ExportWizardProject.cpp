@@ -2,6 +2,7 @@
 #include <map>
 
 #include "engine/ExportFunx.h"
+#include "engine/OraExportOptions.h"
 #include "engine/ProjectClasses.h"
 #include "engine/WriterFactory.h"
 #include "framework/Texts.h"
@@ -83,8 +84,11 @@ QStringList LeaveOutRepeatedObjects(TExportObjectList& objects) {
 }
 
 // Leaves out what a run of the settings does not use: the size of a custom page where the page has another size; the
-// character of a text qualifier that is off, and a qualifier without a character, which is off.
+// character of a text qualifier that is off, and a qualifier without a character, which is off; the dump file of the
+// export utility's settings, which the run names itself.
 void KeepWhatIsUsed(TDataWriterProperties& options) {
+    if (auto* dump = dynamic_cast<TOraExportOptions*>(&options))
+        dump->FileName.clear();
     if (auto* rtf = dynamic_cast<TRtfWriterProperties*>(&options); rtf && rtf->PageProp.PageSize != TPageSize::psCustom)
         rtf->PageProp.PageWidth = rtf->PageProp.PageHeight = 0;
     TTextWritableImplClass* text = nullptr;
