@@ -356,18 +356,20 @@ TEST(Utility, NeitherItNorItsParametersOutliveTheProgramWhenThatIsKilled) {
 
 // As the wizard, run_project takes the connection for the Oracle one, whatever type the project names, and says so.
 TEST(OraExport, RunsThroughRunProjectOverOracleWhateverConnectionTypeTheProjectNames) {
+    // The tests' database is a file, which the run opens in place of the connection.
     const QString notOracle = R"(The element "DatabaseConnection/ConnectionType" holds "%1", which is not "Oracle", )"
-                              "the only connection type that can be made. The run connects to Oracle.";
+                              "the only connection type that can be made. The run opens the database file '%2'.";
     const std::pair<const char*, QString> cases[] = {
         {"<ConnectionType>MySQL</ConnectionType>", notOracle.arg("MySQL")},
         {"<ConnectionType>OLEDB</ConnectionType>", notOracle.arg("OLEDB")},
         {"<ConnectionType>Oracle </ConnectionType>", notOracle.arg("Oracle ")},
         {"", R"(The project names no connection type in the element "DatabaseConnection/ConnectionType", and )"
-             R"("Oracle" is the only one that can be made. The run connects to Oracle.)"},
+             R"("Oracle" is the only one that can be made. The run opens the database file '%2'.)"},
     };
-    for (const auto& [element, warning] : cases) {
+    for (const auto& [element, pattern] : cases) {
         SCOPED_TRACE(element);
         TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
+        const QString warning = QString(pattern).replace("%2", dump.Database.GetDatabaseName());
         dump.Project.DatabaseConnection.DBName = dump.Database.GetDatabaseName();
         const TTempFolder projectFolder;
         const QString project = projectFolder / "project.xml";
