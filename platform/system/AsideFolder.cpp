@@ -1,6 +1,7 @@
 #include "platform/system/AsideFolder.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "platform/system/FileCommit.h"
@@ -61,6 +63,91 @@ std::vector<QByteArray> NamesOf(const TOpenFolder& folder, ino_t inode, bool hid
             names.emplace_back(entry);
     });
     return names;
+}
+
+bool Bears(const TBearer& bearer, const TFileIdentity& identity) {
+    return bearer.Exists && bearer.Device == identity.Device && bearer.Inode == identity.Inode;
+}
+
+// Renames the file identified from name in from to to in folder, over whatever is there, or deletes it where to is
+// empty. Returns 0 or the errno of what failed.
+int RenameOver(int from, const QByteArray& name, const TOpenFolder& folder, const QByteArray& to, int flags,
+               const TFileIdentity& identity) {
+    if ((to.isEmpty() ? unlinkat(from, name, flags) : renameat(from, name, folder.Descriptor(), to)) != 0)
+        return errno;
+    // Renaming one link onto another of the same file removes neither.
+    if (!to.isEmpty()) {
+        const std::optional<TFileIdentity> left = TFileIdentity::At(from, name);
+        if (left ? left == identity && unlinkat(from, name, 0) != 0 && errno != ENOENT : errno != ENOENT)
+            return errno;
+    }
+    return 0;
+}
+
+enum class TPut {
+    Done,
+    Changed,  // what bears the name is not what bore it as the step began
+    Taken,    // by a file that the step may not replace
+    Failed,   // code says why
+};
+
+// Puts the file identified, under name in own, in place as to in folder, which bore before as the step began, only in
+// the place of replaces or of another name of that file, or of nothing. Where an exchange brings back another file,
+// that goes back under to, and what it was exchanged for comes back under name in own, named where it is not that
+// file. Where the file system can exchange nothing, the rename replaces whatever bears the name.
+TPut PutInPlaceFrom(const TOpenFolder& own, const QByteArray& name, const TOpenFolder& folder, const QByteArray& to,
+                    const TFileIdentity& identity, const std::optional<TFileIdentity>& replaces, const TBearer& before,
+                    int& code, const std::function<void(const QString&)>& warn) {
+    const std::optional<TBearer> now = BearerOf(folder.Descriptor(), to);
+    if (!now)
+        return code = errno, TPut::Failed;
+    // Another name of the file itself changes as the file is taken aside.
+    if (*now != before && !(Bears(*now, identity) && Bears(before, identity)))
+        return TPut::Changed;
+    if (!now->Exists) {
+        if (renameat2(own.Descriptor(), name, folder.Descriptor(), to, RENAME_NOREPLACE) == 0)
+            return TPut::Done;
+        if (errno == EEXIST)
+            return TPut::Changed;
+        if (errno != EINVAL)
+            return code = errno, TPut::Failed;
+        return (code = RenameOver(own.Descriptor(), name, folder, to, 0, identity)) == 0 ? TPut::Done : TPut::Failed;
+    }
+    if (!Bears(*now, identity) && !(replaces && Bears(*now, *replaces)))
+        return TPut::Taken;
+    if (renameat2(own.Descriptor(), name, folder.Descriptor(), to, RENAME_EXCHANGE) != 0) {
+        if (errno == ENOENT)
+            return TPut::Changed;
+        if (errno != EINVAL)
+            return code = errno, TPut::Failed;
+        return (code = RenameOver(own.Descriptor(), name, folder, to, 0, identity)) == 0 ? TPut::Done : TPut::Failed;
+    }
+    // What came back is the earlier file, which keeps its copy, or another name of the file itself, which is one name
+    // too many. Where it cannot be identified or cannot go, the exchange is undone, so that the entry goes back under
+    // its name.
+    const std::optional<TFileIdentity> back = TFileIdentity::At(own.Descriptor(), name);
+    if (!back || *back == identity || back == replaces) {
+        if (back && (unlinkat(own.Descriptor(), name, 0) == 0 || errno == ENOENT))
+            return TPut::Done;
+        code = errno;
+        renameat2(own.Descriptor(), name, folder.Descriptor(), to, RENAME_EXCHANGE);
+        return TPut::Failed;
+    }
+    // Another file came back, which another user who can rename in the folder exchanged in for the earlier one a moment
+    // before: it goes back under the name that it bore.
+    if (renameat2(own.Descriptor(), name, folder.Descriptor(), to, RENAME_EXCHANGE) != 0 &&
+        renameat2(own.Descriptor(), name, folder.Descriptor(), to, RENAME_NOREPLACE) != 0 && warn) {
+        warn(
+            Format("The file that '%s' held a moment before the export was to put its file there is under the "
+                   "export's hidden name '%s', because it cannot be put back. %s",
+                   Shown(folder, to), Shown(folder, name), SysErrorMessage(errno)));
+    } else if (TFileIdentity::At(own.Descriptor(), name) != identity && warn) {
+        warn(
+            Format("The file that '%s' held as the export put it back there is under the export's hidden name '%s', "
+                   "since another user who can rename in the folder took away the export's file meanwhile.",
+                   Shown(folder, to), Shown(folder, name)));
+    }
+    return TPut::Taken;
 }
 
 QString FoundWarning(const TOpenFolder& folder, const QByteArray& name, const QByteArray& found, const QByteArray& to,
@@ -163,8 +250,8 @@ const TOpenFolder& TAside::Prepare(const TOpenFolder& folder) {
 }
 
 TStep TAside::Act(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
-                  const QByteArray& to, int flags) {
-    const TStep step = ActAt(folder, name, identity, to, flags);
+                  const QByteArray& to, int flags, const std::optional<TFileIdentity>& replaces) {
+    const TStep step = ActAt(folder, name, identity, to, flags, replaces);
     // Another user who can rename in the folder may have moved a hidden file or folder of the run to any name there. A
     // target is not looked for elsewhere: under a hidden name there is its copy, which a commit keeps as a second link.
     if ((step != TStep::Missing && step != TStep::Another) || !name.startsWith(Native(kPrefix)))
@@ -175,7 +262,7 @@ TStep TAside::Act(const TOpenFolder& folder, const QByteArray& name, const TFile
         return errno = code, step;
     if (*found == to)
         return TStep::Done;
-    if (ActAt(folder, *found, identity, to, flags) != TStep::Done)
+    if (ActAt(folder, *found, identity, to, flags, replaces) != TStep::Done)
         return errno = code, step;
     if (warn_)
         warn_(FoundWarning(folder, name, *found, to, flags, step));
@@ -183,19 +270,7 @@ TStep TAside::Act(const TOpenFolder& folder, const QByteArray& name, const TFile
 }
 
 TStep TAside::ActAt(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
-                    const QByteArray& to, int flags) {
-    const auto act = [&](int from, int& code) {
-        code = (to.isEmpty() ? unlinkat(from, name, flags) : renameat(from, name, folder.Descriptor(), to)) == 0
-                   ? 0
-                   : errno;
-        // Renaming one link onto another of the same file removes neither.
-        if (code == 0 && !to.isEmpty()) {
-            const std::optional<TFileIdentity> left = TFileIdentity::At(from, name);
-            if (left ? left == identity && unlinkat(from, name, 0) != 0 && errno != ENOENT : errno != ENOENT)
-                code = errno;
-        }
-        return code;
-    };
+                    const QByteArray& to, int flags, const std::optional<TFileIdentity>& replaces) {
     int code = 0;
     if (!folder.OthersCanRename()) {
         const std::optional<TFileIdentity> now = TFileIdentity::At(folder.Descriptor(), name);
@@ -203,7 +278,7 @@ TStep TAside::ActAt(const TOpenFolder& folder, const QByteArray& name, const TFi
             return errno == ENOENT ? TStep::Missing : TStep::Failed;
         if (now != identity)
             return TStep::Another;
-        if (act(folder.Descriptor(), code) == 0)
+        if ((code = RenameOver(folder.Descriptor(), name, folder, to, flags, identity)) == 0)
             return TStep::Done;
         return errno = code, code == ENOENT ? TStep::Missing : TStep::Failed;
     }
@@ -215,7 +290,14 @@ TStep TAside::ActAt(const TOpenFolder& folder, const QByteArray& name, const TFi
             errno = EIO;
         return TStep::Failed;
     }
+    bool changing = false;  // the name that the entry is to take, at the last attempt
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        // What bears the name that the entry is to take, before the entry is taken aside: where that changes meanwhile,
+        // somebody is renaming there, and the entry goes back and is taken again.
+        const std::optional<TBearer> before =
+            to.isEmpty() ? std::optional(TBearer{}) : BearerOf(folder.Descriptor(), to);
+        if (!before)
+            return TStep::Failed;
         if (renameat(folder.Descriptor(), name, own->Descriptor(), name) != 0) {
             // What bears the name may be the folder of its own itself, which another user moved there.
             if (errno == EINVAL && TFileIdentity::At(folder.Descriptor(), name) == TFileIdentity::Of(own->Descriptor()))
@@ -224,15 +306,26 @@ TStep TAside::ActAt(const TOpenFolder& folder, const QByteArray& name, const TFi
         }
         const std::optional<TFileIdentity> now = TFileIdentity::At(own->Descriptor(), name);
         code = now ? 0 : errno;
-        if (now == identity && act(own->Descriptor(), code) == 0)
-            return TStep::Done;
+        TPut put = TPut::Changed;
+        if (now == identity) {
+            put = to.isEmpty()
+                      ? ((code = RenameOver(own->Descriptor(), name, folder, to, flags, identity)) == 0 ? TPut::Done
+                                                                                                        : TPut::Failed)
+                      : PutInPlaceFrom(*own, name, folder, to, identity, replaces, *before, code, warn_);
+            if (put == TPut::Done)
+                return TStep::Done;
+        }
+        changing = now == identity && put == TPut::Changed;
         if (!PutBack(folder, *own, name))
-            return TStep::Another;
+            return put == TPut::Taken ? TStep::Taken : TStep::Another;
+        if (put == TPut::Taken)
+            return TStep::Taken;
         if (code != 0)
             return errno = code, TStep::Failed;
         usleep(1000);
     }
-    return TStep::Another;
+    // Where the name that the entry was to take kept changing, that is what failed.
+    return changing ? TStep::Taken : TStep::Another;
 }
 
 bool TAside::PutBack(const TOpenFolder& folder, const TOpenFolder& own, const QByteArray& name) {
@@ -284,6 +377,12 @@ QStringList PutBackAside(const TOpenFolder& folder, const TOpenFolder& own) {
     if (!ListFolder(own.Descriptor(), [&](const char* entry) { names.emplace_back(entry); }))
         return warnings;
     for (const QByteArray& name : names) {
+        // A file that has another name besides is one that was exchanged in for the file from before, whose copy keeps
+        // it, or another name of the file itself: it needs none here.
+        struct stat status {};
+        if (fstatat(own.Descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            status.st_nlink > 1 && unlinkat(own.Descriptor(), name.constData(), 0) == 0)
+            continue;
         if (const int code = Return(own, name, folder); code != 0)
             warnings << LeftWarning(folder, own, name, code);
     }

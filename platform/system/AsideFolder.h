@@ -21,6 +21,7 @@ enum class TStep {
     Done,
     Missing,  // nothing is under its name
     Another,  // what is under its name is not the file identified, and stays
+    Taken,    // what is under the name that it was to take is not the file that it may replace; both stay
     Failed,   // errno says why; the entry stays under its name
 };
 
@@ -40,12 +41,15 @@ public:
     TAside(const TAside&) = delete;
     TAside& operator=(const TAside&) = delete;
 
-    // With to empty, deletes the entry, flags being those of unlinkat; else renames it to to in the folder, over
-    // whatever is there, and deletes it where to was another name of the same file. Where others can rename in the
-    // folder and the entry is not under its name, it is acted on under the name where it is found (FindEntry), with a
-    // warning that names both.
+    // With to empty, deletes the entry, flags being those of unlinkat; else renames it to to in the folder, and
+    // deletes it where to was another name of the same file. Where only this user can rename in the folder, that
+    // replaces whatever is there. Where others can rename, it replaces only replaces, the earlier file whose copy the
+    // run kept, or else nothing: the entry is exchanged with what bears the name, and where what came back is another
+    // file, exchanged back and put back under its own name (Taken). Where the file system can exchange nothing, the
+    // rename replaces whatever is there. Where the entry is not under its name, it is acted on under the name where it
+    // is found (FindEntry), with a warning that names both.
     TStep Act(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
-              const QByteArray& to = {}, int flags = 0);
+              const QByteArray& to = {}, int flags = 0, const std::optional<TFileIdentity>& replaces = std::nullopt);
 
     // The run's folder of its own in that folder, made where it has none yet. Raises EFileError, naming why, where
     // none can be made: an object fails so before its first hidden file in a folder where others can rename.
@@ -59,7 +63,7 @@ private:
     };
 
     TStep ActAt(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity, const QByteArray& to,
-                int flags);
+                int flags, const std::optional<TFileIdentity>& replaces);
     bool PutBack(const TOpenFolder& folder, const TOpenFolder& own, const QByteArray& name);
 
     std::function<void(const QString&)> warn_;

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "platform/system/AsideFolder.h"
@@ -53,16 +54,52 @@ void CheckChange(const QString& fileName, bool goes) {
                             fileName, SysErrorMessage(code)));
 }
 
+// Where others can rename in the folder, what bore the target's name as the file was begun is the only file that it
+// may take the place of, and only while that has not changed since: a rename changes it too.
+[[noreturn]] void FailToFind(const QString& fileName, const TBearer& found) {
+    throw EFileError(Format(
+        "Cannot write the file '%s'. %s, which another user who can rename in the folder may have done; what bears "
+        "the name was left as it is.",
+        fileName,
+        found.Exists ? QString("The file that the export found under its name as it began has been renamed or changed "
+                               "since, or another stands there now")
+                     : QString("Another file stands under its name, where the export found none as it began")));
+}
+
+// The file under the target's name that the new one may take the place of, where others can rename in the folder; it
+// is identified before it is checked against what was found, so that the one identified is the one checked.
+std::optional<TFileIdentity> EarlierOf(const TOpenFolder& folder, const TPendingFile& file) {
+    std::optional<TFileIdentity> earlier = TFileIdentity::At(folder.Descriptor(), Leaf(file.FileName));
+    if (!earlier && errno != ENOENT)
+        FailToIdentify(file.FileName, false, errno);
+    if (!file.Found)
+        return earlier;
+    const std::optional<TBearer> now = BearerOf(folder.Descriptor(), Leaf(file.FileName));
+    if (!now)
+        FailToIdentify(file.FileName, false, errno);
+    if (*now != *file.Found || (earlier ? now->Inode != earlier->Inode || now->Device != earlier->Device : now->Exists))
+        FailToFind(file.FileName, *file.Found);
+    return earlier;
+}
+
+// earlier is the file from before that the new one may take the place of, where others can rename in the folder;
+// nullopt where there was none.
 void PutInPlace(TAside& aside, const TOpenFolder& folder, const TPendingFile& file,
-                const std::optional<TFileIdentity>& content) {
+                const std::optional<TFileIdentity>& content, const std::optional<TFileIdentity>& earlier) {
     CheckStep(file.FileName);
     if (!content)
         FailToWrite(file.FileName, ENOENT);
-    switch (aside.Act(folder, Leaf(file.PendingName), *content, Leaf(file.FileName))) {
+    switch (aside.Act(folder, Leaf(file.PendingName), *content, Leaf(file.FileName), 0, earlier)) {
     case TStep::Done: return;
     case TStep::Another:
         throw EFileError(Format("Cannot write the file '%s'. Another file has taken the name of its hidden file '%s'.",
                                 file.FileName, file.PendingName));
+    case TStep::Taken:
+        throw EFileError(Format(
+            "Cannot write the file '%s'. Another file stands under its name, %s, which another user "
+            "who can rename in the folder has put there; it was left as it is.",
+            file.FileName,
+            earlier ? QString("not the one that the export found there") : QString("where the export found none")));
     default: FailToWrite(file.FileName, errno);
     }
 }
@@ -287,8 +324,11 @@ int TakeByPlaceholder(TAside& aside, const TOpenFolder& folder, const QByteArray
 // target itself takes the copy's name. Either takes only a name that nothing holds: where another file took it
 // meanwhile, that file is left as it is and the copy takes another name. The journal learns what the copy is. Returns
 // whether there was a target to keep.
-bool KeepPrevious(TAside& aside, const TOpenFolder& folder, const QString& target, bool goes, TJournal& journal,
+bool KeepPrevious(TAside& aside, const TOpenFolder& folder, const TPendingFile& file, TJournal& journal,
                   int64_t index) {
+    const QString& target = file.FileName;
+    const bool goes = file.PendingName.isEmpty();
+    const std::optional<TBearer> found = folder.OthersCanRename() ? file.Found : std::nullopt;
     const QByteArray from = Leaf(target);
     for (;;) {
         CheckChange(target, goes);
@@ -296,9 +336,14 @@ bool KeepPrevious(TAside& aside, const TOpenFolder& folder, const QString& targe
         // The link is made from the file as it was opened and identified: the copy's name may hold another file by the
         // time it is looked at again, where others can rename in the folder.
         const TDescriptor held(openat(folder.Descriptor(), from, O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (held.Get() < 0 && errno == ENOENT)
+        if (held.Get() < 0 && errno == ENOENT) {
+            if (found && found->Exists)
+                FailToFind(target, *found);
             return false;
+        }
         std::optional<TFileIdentity> copy = held.Get() < 0 ? std::nullopt : TFileIdentity::Of(held.Get());
+        if (found && (held.Get() < 0 || BearerOf(held.Get(), "") != found))
+            FailToFind(target, *found);
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(held.Get());
         int code = copy && linkat(AT_FDCWD, self, folder.Descriptor(), to, AT_SYMLINK_FOLLOW) == 0 ? 0 : EINVAL;
         if (code != 0) {  // without /proc, or where the file cannot be identified: as the name leads
@@ -335,10 +380,17 @@ void NoteCopyGone(const TOpenFolder& folder, const QByteArray& copy) {
 int RestorePrevious(TAside& aside, const TOpenFolder& folder, const TPendingFile& file, const QString& kept,
                     const std::optional<TFileIdentity>& earlier, const std::optional<TFileIdentity>& content) {
     if (!kept.isNull()) {
-        switch (earlier ? aside.Act(folder, Leaf(kept), *earlier, Leaf(file.FileName)) : TStep::Another) {
+        switch (earlier ? aside.Act(folder, Leaf(kept), *earlier, Leaf(file.FileName), 0, content) : TStep::Another) {
         case TStep::Done: NoteCopyGone(folder, Leaf(kept)); return 0;
         case TStep::Failed: return errno;
         case TStep::Another: return EEXIST;  // the next run looks at it again
+        case TStep::Taken:
+            AddCommitWarning(
+                Format("The file '%s', a copy of what '%s' held before the export, was left, because "
+                       "another file stands under that name, which another user who can rename in the "
+                       "folder has put there; the next export puts the copy back where it can.",
+                       kept, file.FileName));
+            return EEXIST;
         case TStep::Missing: break;
         }
     }
@@ -351,6 +403,15 @@ int RestorePrevious(TAside& aside, const TOpenFolder& folder, const TPendingFile
 thread_local QStringList commitWarnings;
 
 }  // namespace
+
+std::optional<TBearer> BearerOf(int folder, const QByteArray& name) {
+    struct statx status {};
+    const int flags = AT_SYMLINK_NOFOLLOW | (name.isEmpty() ? AT_EMPTY_PATH : 0);
+    if (statx(folder, name.constData(), flags, STATX_INO | STATX_CTIME, &status) != 0)
+        return errno == ENOENT ? std::optional(TBearer{}) : std::nullopt;
+    return TBearer{true, makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, status.stx_ctime.tv_sec,
+                   status.stx_ctime.tv_nsec};
+}
 
 QString HiddenNameBeside(const QString& fileName) {
     // Of a fixed length, so that it fits wherever the target's name does.
@@ -383,8 +444,11 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
         if (beforeChange)
             beforeChange(first);
         TAside aside(AddCommitWarning);
-        if (!first.PendingName.isEmpty())
-            return PutInPlace(aside, *inner, first, ContentOf(*inner, first));
+        if (!first.PendingName.isEmpty()) {
+            const std::optional<TFileIdentity> earlier =
+                inner->OthersCanRename() ? EarlierOf(*inner, first) : std::nullopt;
+            return PutInPlace(aside, *inner, first, ContentOf(*inner, first), earlier);
+        }
         const std::optional<TFileIdentity> target = TFileIdentity::At(inner->Descriptor(), Leaf(first.FileName));
         if (!target && errno != ENOENT)
             FailToIdentify(first.FileName, true, errno);
@@ -407,11 +471,12 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
             if (beforeChange)
                 beforeChange(file);
             kept.push_back(false);
-            kept.back() = KeepPrevious(aside, *inner, file.FileName, file.PendingName.isEmpty(), journal, index);
+            kept.back() = KeepPrevious(aside, *inner, file, journal, index);
             if (file.PendingName.isEmpty())
                 Remove(aside, *inner, file.FileName, kept.back() ? journal.Earlier(index) : std::nullopt);
             else
-                PutInPlace(aside, *inner, file, journal.Content(index));
+                PutInPlace(aside, *inner, file, journal.Content(index),
+                           kept.back() ? journal.Earlier(index) : std::nullopt);
             ++index;
             ++changed;
         });

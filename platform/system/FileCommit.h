@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QStringList>
 
@@ -13,6 +14,9 @@
 // before it has its name, and the run holds its record locked while it lives, so that no other run touches its files.
 // Nothing in a shared folder is ever read as a journal or a record: there, a run renames, puts back or deletes only a
 // file whose identity it recorded, through the folder as it was opened.
+
+// What bears the name in the folder now; nullopt and errno where that cannot be read.
+std::optional<TBearer> BearerOf(int folder, const QByteArray& name);
 
 // A name that no other file of this or another run has, in the folder of fileName.
 QString HiddenNameBeside(const QString& fileName);
@@ -52,8 +56,8 @@ QStringList RecoverFolders(const QStringList& folders);
 int InjectedFault();
 
 // For tests: asked before each file handle and each birth time is read; an answer other than 0 is the errno with which
-// that fails. EOPNOTSUPP makes a file system that gives neither, and ESTALE before a handle one whose handles do not hold
-// (HiddenFiles.h). Set it only while no file is being written.
+// that fails. EOPNOTSUPP makes a file system that gives neither, and ESTALE before a handle one whose handles do not
+// hold (HiddenFiles.h). Set it only while no file is being written.
 void SetIdentityFaultInjector(std::function<int()> injector);
 // For tests: asked before each write, rename and deletion of a record or a journal, by this run and by the recovery of
 // others; an answer other than 0 is the errno with which that fails. Set it only while no file is being written.

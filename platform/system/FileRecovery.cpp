@@ -354,17 +354,24 @@ public:
         return true;
     }
 
-    // Deletes the file of that name, or renames it to to, where it is the one identified; returns whether it did.
+    // Deletes the file of that name, or renames it to to, in the place only of replaces or of nothing where others can
+    // rename, where it is the one identified; returns whether it did.
     bool Act(const TOpenFolder& folder, const QByteArray& name, const std::optional<TFileIdentity>& identity,
-             const QByteArray& to = {}, int flags = 0) {
+             const QByteArray& to = {}, int flags = 0, const std::optional<TFileIdentity>& replaces = std::nullopt) {
         if (!identity)
             return false;
         if (!identity->Proven()) {
             Is(folder, name, identity);  // which names the file, where it is there, as one that is left
             return false;
         }
-        switch (aside_.Act(folder, name, *identity, to, flags)) {
+        switch (aside_.Act(folder, name, *identity, to, flags, replaces)) {
         case TStep::Done: return true;
+        case TStep::Taken:
+            warnings_ << Format(
+                "The file '%s' was left as it is, because another file stands under '%s', where it was to go back, "
+                "which another user who can rename in the folder has put there.",
+                JoinPath(folder.Path(), QFile::decodeName(name)), JoinPath(folder.Path(), QFile::decodeName(to)));
+            return false;
         case TStep::Failed:
             throw Cannot(!to.isEmpty() ? "write the file"
                          : flags != 0  ? "delete the folder"
@@ -440,7 +447,7 @@ public:
 private:
     void Undo(const TOpenFolder& folder, const TJournalEntry& entry) {
         const bool replaced = steps_.Is(folder, entry.Target, entry.Content);
-        if (!steps_.Act(folder, entry.Kept, entry.Earlier, entry.Target) && replaced) {
+        if (!steps_.Act(folder, entry.Kept, entry.Earlier, entry.Target, 0, entry.Content) && replaced) {
             if (!entry.Earlier) {
                 steps_.Act(folder, entry.Target, entry.Content);  // there was none before
             } else {

@@ -104,6 +104,8 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access, std::shared_ptr<c
         refuse(SysErrorMessage(errno));
     if (exists && S_ISDIR(existing.st_mode))
         refuse("It is a folder.");
+    if (folder_->OthersCanRename() && !(found_ = BearerOf(folder_->Descriptor(), name)))
+        refuse(SysErrorMessage(errno));
     if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
         refuse("It is not a regular file.");
 
@@ -233,7 +235,7 @@ void TOutputFile::Sync() {
 
 void TOutputFile::Commit() {
     Close();
-    CommitAll([this](const TPendingFileHandler& onFile) { onFile({fileName_, pendingName_, folder_}); });
+    CommitAll([this](const TPendingFileHandler& onFile) { onFile({fileName_, pendingName_, folder_, found_}); });
     keep_ = true;
 }
 
@@ -242,7 +244,7 @@ void TOutputFile::CommitAll(const std::vector<std::unique_ptr<TOutputFile>>& fil
         file->Close();
     CommitAll([&](const TPendingFileHandler& onFile) {
         for (const auto& file : files)
-            onFile({file->fileName_, file->pendingName_, file->folder_});
+            onFile({file->fileName_, file->pendingName_, file->folder_, file->found_});
         // The earlier files of an object lie beside its new ones.
         for (const QString& fileName : removals) {
             const auto beside = std::ranges::find_if(

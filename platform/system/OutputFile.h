@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,28 @@ enum class TFileAccess {
     Scratch,  // owner only, and never committed, so that its data need not reach the disk
 };
 
+// What bore a name when it was looked at: the file, and the time at which it last changed, which every rename, link and
+// write of it sets anew. Exists is false where nothing bore it.
+struct TBearer {
+    bool Exists = false;
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Seconds = 0;
+    uint32_t Nanoseconds = 0;
+
+    bool operator==(const TBearer&) const = default;
+};
+
 // A finished file that still lies under its hidden name; without a PendingName, a target that is to go.
 struct TPendingFile {
     QString FileName;
     QString PendingName;
     // The folder of both, as it was opened for the file; without one the commit opens it by name.
     std::shared_ptr<const TOpenFolder> Folder = {};
+    // Where others can rename in the folder, what bore the target's name as the file was begun: the only file that it
+    // may take the place of, and only where that has not changed since. Without it, what bears the name as the commit
+    // begins.
+    std::optional<TBearer> Found = {};
 };
 using TPendingFileHandler = std::function<void(const TPendingFile& file)>;
 
@@ -45,6 +62,7 @@ public:
     // Where the content lies until Commit.
     const QString& PendingName() const { return pendingName_; }
     const std::shared_ptr<const TOpenFolder>& Folder() const { return folder_; }
+    const std::optional<TBearer>& Found() const { return found_; }
     int64_t Size() const { return flushed_ + static_cast<int64_t>(used_); }
 
     void Write(std::string_view bytes) {
@@ -95,6 +113,7 @@ private:
     QString fileName_;
     QString pendingName_;
     std::shared_ptr<const TOpenFolder> folder_;
+    std::optional<TBearer> found_;
     int descriptor_ = -1;
     std::unique_ptr<char[]> buffer_;
     size_t capacity_ = 0;

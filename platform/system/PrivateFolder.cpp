@@ -68,6 +68,16 @@ void RefuseOtherThanFile(const TOpenFolder& folder, const QString& fileName) {
                             S_ISDIR(existing.st_mode) ? "It is a folder." : "It is not a regular file."));
 }
 
+// What bears the target's name, where others can rename in its folder.
+std::optional<TBearer> FoundAt(const TOpenFolder& folder, const QByteArray& name, const QString& fileName) {
+    if (!folder.OthersCanRename())
+        return std::nullopt;
+    std::optional<TBearer> found = BearerOf(folder.Descriptor(), name);
+    if (!found)
+        hidden_files::FailToWrite(fileName, errno);
+    return found;
+}
+
 }  // namespace
 
 TPrivateFolder::TPrivateFolder(const QString& fileName, QStringList suffixes)
@@ -75,10 +85,11 @@ TPrivateFolder::TPrivateFolder(const QString& fileName, QStringList suffixes)
       name_(QFile::encodeName(ExtractFileName(fileName))),
       suffixes_(std::move(suffixes)),
       folder_(TOpenFolder::Open(ExtractFilePath(fileName))),
+      found_(FoundAt(*folder_, name_, fileName)),
       ownName_(QFile::encodeName(ExtractFileName(HiddenNameBeside(fileName)))),
       // After a kill the next run deletes it and the files of those names in it, and nothing else under its name.
-      own_(hidden_files::MakeOwnFolder(*folder_, ownName_, NamesIn(name_, suffixes_),
-                                       hidden_files::AddCommitWarning)) {}
+      own_(hidden_files::MakeOwnFolder(*folder_, ownName_, NamesIn(name_, suffixes_), hidden_files::AddCommitWarning)) {
+}
 
 TPrivateFolder::~TPrivateFolder() {
     hidden_files::TAside aside(hidden_files::AddCommitWarning);
@@ -140,7 +151,7 @@ bool TPrivateFolder::Take() {
     const QByteArray hidden = QFile::encodeName(ExtractFileName(pending));
     hidden_files::NoteMadeFile(*folder_, hidden, file.Get());
     if (renameat2(own_->Descriptor(), name_, folder_->Descriptor(), hidden, RENAME_NOREPLACE) == 0) {
-        taken_ = TPendingFile{fileName_, pending, folder_};
+        taken_ = TPendingFile{fileName_, pending, folder_, found_};
         return true;
     }
     if (errno != EINVAL) {
@@ -153,7 +164,7 @@ bool TPrivateFolder::Take() {
     if (placeholder < 0)
         hidden_files::FailToWrite(fileName_, errno);
     close(placeholder);
-    taken_ = TPendingFile{fileName_, pending, folder_};
+    taken_ = TPendingFile{fileName_, pending, folder_, found_};
     if (renameat(own_->Descriptor(), name_, folder_->Descriptor(), hidden) != 0)
         hidden_files::FailToWrite(fileName_, errno);
     hidden_files::NoteMadeFile(*folder_, hidden, file.Get());
@@ -187,7 +198,7 @@ void TPrivateFolder::CommitTaken(const QStringList& removals, const TPendingFile
             if (taken_)
                 onFile(*taken_);
             for (const auto& copy : copies_)
-                onFile({copy->FileName(), copy->PendingName(), copy->Folder()});
+                onFile({copy->FileName(), copy->PendingName(), copy->Folder(), copy->Found()});
             for (const QString& removal : removals)
                 onFile({removal, {}, {}});
         },

@@ -52,6 +52,7 @@ private:
     QByteArray name_;
     QStringList suffixes_;
     std::shared_ptr<const TOpenFolder> folder_;
+    std::optional<TBearer> found_;  // as the program began, where others can rename in the folder
     QByteArray ownName_;
     std::shared_ptr<const TOpenFolder> own_;
     std::optional<TPendingFile> taken_;

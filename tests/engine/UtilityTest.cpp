@@ -7,7 +7,10 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -540,6 +543,139 @@ TEST_F(TDumpWithLog, PutTheirPlacesTogetherOrNeitherWhereARunIsKilled) {
             Restore();
         }
         EXPECT_GT(kills, 4) << name;
+    }
+}
+
+// Another user who can rename in the folder, exchanging two names there with each other and back, over and over, until
+// Stop. It stops between two exchanges, so that each name then holds what the export left under it.
+class TExchanger {
+public:
+    TExchanger(const QString& folder, const char* one, const char* other) {
+        const pid_t parent = getpid();
+        child_ = fork();
+        if (child_ != 0)
+            return;
+        const int entries = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct sigaction stop {};
+        stop.sa_handler = [](int) { stopped = 1; };
+        const passwd* const nobody = getpwnam("nobody");
+        if (entries < 0 || !nobody || sigaction(SIGTERM, &stop, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+            setuid(nobody->pw_uid) != 0 || prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(1);
+        bool exchanged = false;
+        while (stopped == 0) {
+            if (renameat2(entries, one, entries, other, RENAME_EXCHANGE) != 0)
+                continue;
+            exchanged = true;
+            while (renameat2(entries, one, entries, other, RENAME_EXCHANGE) != 0 && stopped == 0) {
+            }
+        }
+        _exit(exchanged ? 0 : 2);
+    }
+    ~TExchanger() { Stop(); }
+    TExchanger(const TExchanger&) = delete;
+    TExchanger& operator=(const TExchanger&) = delete;
+
+    // Whether it exchanged the names at least once.
+    bool Stop() {
+        if (child_ <= 0)
+            return false;
+        int status = 0;
+        kill(child_, SIGTERM);
+        waitpid(std::exchange(child_, 0), &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    static inline volatile sig_atomic_t stopped = 0;
+    pid_t child_;
+};
+
+// Beside another user who exchanges a file of the user's with the target of an export, or the dump with its log, over
+// and over in a folder that they can write: a run puts its file under its name only in the place of the file that it
+// found there, or of none, and where it cannot, it fails and says so. The user's file is never lost, and a run that
+// says that it succeeded left its files under their names, not under each other's.
+TEST(Exchanged, ARunTakesThePlaceOnlyOfTheFileFromBeforeWhateverAnotherUserExchangesWithItsName) {
+    if (geteuid() != 0 || !getpwnam("nobody"))
+        GTEST_SKIP() << "Only a test run by root, where the user nobody exists, can exchange names as another user.";
+    // Of some rows, so that the export takes a while, as one does.
+    TTestExport csv(TExportType::CSV,
+                    "create table A as with recursive n(i) as"
+                    " (select 1 union all select i + 1 from n where i < 5000) select i as X from n");
+    csv.AddTable("A");
+    TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
+    dump.Options<TOraExportOptions>().EnableLogFile = true;
+    dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
+    ASSERT_TRUE(csv.Run()) << csv.Errors().toStdString();
+    const QByteArray made = csv.Read("A.csv");
+    const struct {
+        const char* Name;
+        TTempFolder& Folder;
+        std::function<bool()> Run;
+        std::function<QString()> Errors;
+        std::map<QString, QByteArray> Before;
+        std::map<QString, QByteArray> After;
+        const char* One;
+        const char* Other;
+        int Runs;
+    } cases[] = {
+        {"a CSV file and a file of the user's",
+         csv.Folder,
+         [&] { return csv.Run(); },
+         [&] { return csv.Errors(); },
+         {{"A.csv", "earlier"}, {"keep.txt", "precious"}},
+         {{"A.csv", made}, {"keep.txt", "precious"}},
+         "A.csv",
+         "keep.txt",
+         40},
+        {"a dump and a file of the user's",
+         dump.Folder,
+         [&] { return dump.Run(); },
+         [&] { return dump.Texts(TExportStatus::ToolError); },
+         {{"all.dmp", "old"}, {"exp.log", "old log"}, {"keep.txt", "precious"}},
+         {{"all.dmp", "new"}, {"exp.log", "Export terminated successfully\n"}, {"keep.txt", "precious"}},
+         "all.dmp",
+         "keep.txt",
+         40},
+        {"a dump and its log",
+         dump.Folder,
+         [&] { return dump.Run(); },
+         [&] { return dump.Texts(TExportStatus::ToolError); },
+         {{"all.dmp", "old"}, {"exp.log", "old log"}},
+         {{"all.dmp", "new"}, {"exp.log", "Export terminated successfully\n"}},
+         "all.dmp",
+         "exp.log",
+         30},
+    };
+    for (const auto& [name, folder, run, errors, before, after, one, other, runs] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(chmod(QFile::encodeName(folder.Path()), 0777), 0);  // not sticky
+        int destroyed = 0;
+        int failed = 0;
+        for (int each = 0; each < runs; ++each) {
+            SCOPED_TRACE("run " + std::to_string(each));
+            for (const auto& [file, content] : before)
+                WriteFile(folder / file, content);
+            const int kept = open(QFile::encodeName(folder / "keep.txt").constData(), O_RDONLY | O_CLOEXEC);
+            TExchanger exchanger(folder.Path(), one, other);
+            const bool succeeded = run();
+            EXPECT_TRUE(exchanger.Stop());
+            struct stat status {};
+            destroyed += kept >= 0 && fstat(kept, &status) == 0 && status.st_nlink == 0;
+            if (kept >= 0)
+                close(kept);
+            // Each name holds what a run that succeeded made, or else what it held before; one that failed says why.
+            std::map<QString, QByteArray> left;
+            for (const auto& [file, content] : after)
+                left[file] = ReadFileIfAny(folder / file);
+            EXPECT_TRUE(left == (succeeded ? after : before)) << folder.Files().join(", ");
+            if (!succeeded) {
+                failed += 1;
+                EXPECT_THAT(errors(), HasText("Cannot write the file '" + folder / one + "'"));
+            }
+        }
+        EXPECT_EQ(destroyed, 0);
+        RecordProperty(std::string("runs that failed, ") + name, failed);
     }
 }
 

@@ -137,7 +137,7 @@ std::shared_ptr<const TOpenFolder> TBlob2FileDataWriter::RegisteredFolder(const 
 
 TPendingFileHandler TBlob2FileDataWriter::WithFolders(const TPendingFileHandler& onFile) const {
     return [this, &onFile](const TPendingFile& file) {
-        onFile({file.FileName, file.PendingName, RegisteredFolder(file.FileName)});
+        onFile({file.FileName, file.PendingName, RegisteredFolder(file.FileName), file.Found});
     };
 }
 
