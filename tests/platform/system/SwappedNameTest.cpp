@@ -366,3 +366,34 @@ TEST(SwappedName, AFolderOfTheRunsOwnThatAnotherUserKeepsMovingIsNamedAndKeepsIt
 }
 
 }  // namespace
+
+// After a kill that leaves a new file in its place and the earlier one as its copy, another user who can rename in the
+// folder puts a file of theirs under the target's name: the next run puts the earlier file back only in the place of
+// the new one, so it leaves theirs as it is, and keeps the copy, naming both.
+TEST(SwappedName, TheNextRunPutsTheEarlierFileBackOnlyInThePlaceOfTheNewOne) {
+    int replaced = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        const TTempFolder folder;
+        if (!CommitThreeKilled(folder, [&](const auto& work) { return KilledAt(step, work); }))
+            break;
+        const QStringList copies = QDir(folder.Path()).entryList({".trallex-*.old"}, QDir::Files | QDir::Hidden);
+        if (ReadFile(folder / "a") != "new a" || copies.isEmpty() || ReadFile(folder / copies.front()) != "a") {
+            RecoverFolders({folder.Path()});
+            continue;
+        }
+        AsAnotherUser([&] {
+            WriteFile(folder / "theirs", "theirs");
+            return rename(QFile::encodeName(folder / "theirs"), QFile::encodeName(folder / "a")) == 0;
+        });
+        ++replaced;
+        const QString warnings = RecoverFolders({folder.Path()}).join(u'\n');
+        EXPECT_EQ(ReadFile(folder / "a"), "theirs");
+        EXPECT_EQ(ReadFile(folder / copies.front()), "a");
+        EXPECT_THAT(warnings, HasText("The file '" + folder / copies.front() +
+                                      "' was left as it is, because another "
+                                      "file stands under '" +
+                                      folder / "a" + "'"));
+    }
+    EXPECT_GT(replaced, 0);
+}
