@@ -551,16 +551,20 @@ TEST_F(TDumpWithLog, PutTheirPlacesTogetherOrNeitherWhereARunIsKilled) {
 class TExchanger {
 public:
     TExchanger(const QString& folder, const char* one, const char* other) {
+        // The child, of a process that may have threads, calls nothing that takes a lock.
+        const QByteArray path = QFile::encodeName(folder);
+        const passwd* const nobody = getpwnam("nobody");
+        const uid_t user = nobody ? nobody->pw_uid : 0;
+        const gid_t group = nobody ? nobody->pw_gid : 0;
         const pid_t parent = getpid();
         child_ = fork();
         if (child_ != 0)
             return;
-        const int entries = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int entries = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct sigaction stop {};
         stop.sa_handler = [](int) { stopped = 1; };
-        const passwd* const nobody = getpwnam("nobody");
-        if (entries < 0 || !nobody || sigaction(SIGTERM, &stop, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
-            setuid(nobody->pw_uid) != 0 || prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        if (entries < 0 || user == 0 || sigaction(SIGTERM, &stop, nullptr) != 0 || setgid(group) != 0 ||
+            setuid(user) != 0 || prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
             _exit(1);
         bool exchanged = false;
         while (stopped == 0) {
