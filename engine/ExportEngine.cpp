@@ -87,6 +87,7 @@ void TExportEngine::Start(const TProjectInfo& project) {
     startTime_ = QDateTime::currentDateTime();
     startTick_ = std::chrono::steady_clock::now();
 
+    NoteExportBegins();
     RecoverFolders();
     const bool runsUtility = IsExternalToolExport(project.GetExportTypeCode());
     // The lists first: when they cannot be read, the old file is still there.

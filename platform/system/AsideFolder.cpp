@@ -312,8 +312,11 @@ TStep TAside::ActAt(const TOpenFolder& folder, const QByteArray& name, const TFi
                       ? ((code = RenameOver(own->Descriptor(), name, folder, to, flags, identity)) == 0 ? TPut::Done
                                                                                                         : TPut::Failed)
                       : PutInPlaceFrom(*own, name, folder, to, identity, replaces, *before, code, warn_);
-            if (put == TPut::Done)
+            if (put == TPut::Done) {
+                if (!to.isEmpty())
+                    NotePlaced(identity.Device, identity.Inode);
                 return TStep::Done;
+            }
         }
         changing = now == identity && put == TPut::Changed;
         if (!PutBack(folder, *own, name))

@@ -1,15 +1,19 @@
 #include "platform/system/FileCommit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/system/AsideFolder.h"
@@ -54,6 +58,21 @@ void CheckChange(const QString& fileName, bool goes) {
                             fileName, SysErrorMessage(code)));
 }
 
+// Since NoteExportBegins, in nanoseconds of the real-time clock; 0 where no export has begun. A change time from before
+// is never later, and one of a change since is later, unless it fell within the same tick of the coarse clock that the
+// file system may take it from. With the files that the export put in place since.
+std::atomic<int64_t> exportBegan = 0;
+std::mutex placedMutex;
+std::set<std::pair<uint64_t, uint64_t>> placed;
+
+bool ChangedSinceExportBegan(const TBearer& found) {
+    const int64_t began = exportBegan;
+    if (!found.Exists || began == 0 || found.Seconds * 1'000'000'000 + found.Nanoseconds <= began)
+        return false;
+    const std::scoped_lock lock(placedMutex);
+    return !placed.contains({found.Device, found.Inode});
+}
+
 // Where others can rename in the folder, what bore the target's name as the file was begun is the only file that it
 // may take the place of, and only while that has not changed since: a rename changes it too.
 [[noreturn]] void FailToFind(const QString& fileName, const TBearer& found) {
@@ -61,8 +80,8 @@ void CheckChange(const QString& fileName, bool goes) {
         "Cannot write the file '%s'. %s, which another user who can rename in the folder may have done; what bears "
         "the name was left as it is.",
         fileName,
-        found.Exists ? QString("The file that the export found under its name as it began has been renamed or changed "
-                               "since, or another stands there now")
+        found.Exists ? QString("The file under its name has been renamed or changed since the export began, or "
+                               "another stands there now")
                      : QString("Another file stands under its name, where the export found none as it began")));
 }
 
@@ -77,7 +96,9 @@ std::optional<TFileIdentity> EarlierOf(const TOpenFolder& folder, const TPending
     const std::optional<TBearer> now = BearerOf(folder.Descriptor(), Leaf(file.FileName));
     if (!now)
         FailToIdentify(file.FileName, false, errno);
-    if (*now != *file.Found || (earlier ? now->Inode != earlier->Inode || now->Device != earlier->Device : now->Exists))
+    if (*now != *file.Found ||
+        (earlier ? now->Inode != earlier->Inode || now->Device != earlier->Device : now->Exists) ||
+        ChangedSinceExportBegan(*now))
         FailToFind(file.FileName, *file.Found);
     return earlier;
 }
@@ -342,7 +363,7 @@ bool KeepPrevious(TAside& aside, const TOpenFolder& folder, const TPendingFile& 
             return false;
         }
         std::optional<TFileIdentity> copy = held.Get() < 0 ? std::nullopt : TFileIdentity::Of(held.Get());
-        if (found && (held.Get() < 0 || BearerOf(held.Get(), "") != found))
+        if (found && (held.Get() < 0 || BearerOf(held.Get(), "") != found || ChangedSinceExportBegan(*found)))
             FailToFind(target, *found);
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(held.Get());
         int code = copy && linkat(AT_FDCWD, self, folder.Descriptor(), to, AT_SYMLINK_FOLLOW) == 0 ? 0 : EINVAL;
@@ -403,6 +424,21 @@ int RestorePrevious(TAside& aside, const TOpenFolder& folder, const TPendingFile
 thread_local QStringList commitWarnings;
 
 }  // namespace
+
+void NoteExportBegins() {
+    {
+        const std::scoped_lock lock(placedMutex);
+        placed.clear();
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    exportBegan = int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void NotePlaced(uint64_t device, uint64_t inode) {
+    const std::scoped_lock lock(placedMutex);
+    placed.insert({device, inode});
+}
 
 std::optional<TBearer> BearerOf(int folder, const QByteArray& name) {
     struct statx status {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -17,6 +18,13 @@
 
 // What bears the name in the folder now; nullopt and errno where that cannot be read.
 std::optional<TBearer> BearerOf(int folder, const QByteArray& name);
+
+// As an export begins, before it puts right what ended runs left. From then on, where others can rename in a folder, a
+// file that has changed since (a rename changes it too) is not taken for the one from before under a target's name,
+// unless the export itself put it there (NotePlaced): one that another user swapped in and left there all the while
+// would else look like it.
+void NoteExportBegins();
+void NotePlaced(uint64_t device, uint64_t inode);
 
 // A name that no other file of this or another run has, in the folder of fileName.
 QString HiddenNameBeside(const QString& fileName);

@@ -682,6 +682,12 @@ TEST(Exchanged, ARunTakesThePlaceOnlyOfTheFileFromBeforeWhateverAnotherUserExcha
         }
         EXPECT_EQ(destroyed, 0);
         RecordProperty(std::string("runs that failed, ") + name, failed);
+        // Once nobody renames there, the same export goes through.
+        for (const auto& [file, content] : before)
+            WriteFile(folder / file, content);
+        EXPECT_TRUE(run()) << errors().toStdString();
+        for (const auto& [file, content] : after)
+            EXPECT_EQ(ReadFileIfAny(folder / file), content) << file.toStdString();
     }
 }
 
