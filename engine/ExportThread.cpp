@@ -265,7 +265,8 @@ void TExportThread::ConfigureWriter() {
     if (!writer_) {
         writer_ = CreateDataWriter(project.GetExportTypeCode());
         if (!writer_)
-            throw EExportEngineError(Format("Unknown export type '%s'.", project.ExportType));
+            throw EExportEngineError(
+                Format(R"(The element "ExportType" holds "%s", which names no export type.)", project.ExportType));
         if (const QString missing = MissingWriterSettings(project.GetExportTypeCode(), *writer_); !missing.isEmpty())
             throw EExportEngineError(missing);
         writer_->Properties().Assign(*project.ExportOptions);
