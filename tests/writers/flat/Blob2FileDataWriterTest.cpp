@@ -439,8 +439,8 @@ TEST(BlobFiles, ARunThatLeavesAFolderThatItMadeToItsRecordNamesTheRecord) {
             if (!said)
                 break;
             const QString text = said->join(u'\n');
-            // A journal that is left is named, or else the record that names it.
-            for (const QString& left : said->front() == "succeeded" ? FilesOfOtherRuns() : QStringList()) {
+            // A journal that is left is named, or else the record that names it, also by a run that failed.
+            for (const QString& left : FilesOfOtherRuns()) {
                 ++leaving;
                 const QString runs = state_folder::Path() + "/runs/";
                 EXPECT_TRUE(text.contains(runs + left) || text.contains(runs + left.left(13) + ".run"))
