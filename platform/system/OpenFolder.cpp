@@ -25,11 +25,14 @@ QByteArray Native(const QString& name) {
     return QFile::encodeName(name);
 }
 
+// Empty, with errno saying why, where the system does not tell it.
 QString PathOf(int descriptor) {
     std::array<char, PATH_MAX> path{};
     const ssize_t size =
         readlink(("/proc/self/fd/" + QByteArray::number(descriptor)).constData(), path.data(), path.size());
-    return size > 0 ? QFile::decodeName(QByteArray(path.data(), size)) : QString();
+    if (size >= ssize_t(path.size()))
+        errno = ENAMETOOLONG;
+    return size > 0 && size < ssize_t(path.size()) ? QFile::decodeName(QByteArray(path.data(), size)) : QString();
 }
 
 // Whether a user other than this one and root may put a link into the folder, or swap one there.
@@ -87,7 +90,7 @@ private:
                 return next.Release();
             if (!S_ISLNK(status.st_mode)) {
                 throw EFileError(Format("Cannot %s the folder '%s'. '%s' %s.", create_ ? "create" : "open", folder_,
-                                        JoinPath(PathOf(folder), QFile::decodeName(part)),
+                                        JoinPath(Shown(folder), QFile::decodeName(part)),
                                         S_ISREG(status.st_mode) ? "is a file" : "is not a folder"));
             }
             return FollowLink(folder, part, next.Get(), status);
@@ -100,7 +103,7 @@ private:
         struct stat holder {};
         if (fstat(folder, &holder) != 0)
             Fail("open", errno);
-        const QString shown = JoinPath(PathOf(folder), QFile::decodeName(name));
+        const QString shown = JoinPath(Shown(folder), QFile::decodeName(name));
         if (OthersCanRename(holder)) {
             throw EFileError(
                 Format("Cannot open the folder '%s'. The symbolic link '%s' on the way is in a folder that "
@@ -121,6 +124,12 @@ private:
         return From(folder, QByteArray(target.data(), size));
     }
 
+    // Where the system does not tell the path of a folder on the way, the folder as the caller names it stands for it.
+    QString Shown(int folder) const {
+        const QString path = PathOf(folder);
+        return path.isEmpty() ? folder_ : path;
+    }
+
     [[noreturn]] void Fail(const char* action, int code) const {
         throw EFileError(Format("Cannot %s the folder '%s'. %s", action, folder_, SysErrorMessage(code)));
     }
@@ -136,18 +145,30 @@ private:
     throw error;
 }
 
-std::shared_ptr<const TOpenFolder> Reached(int descriptor) {
-    return descriptor < 0 ? nullptr : std::make_shared<const TOpenFolder>(descriptor, PathOf(descriptor));
+// The folder as the caller names it is what a failure names. A folder whose path the system does not tell fails: the
+// names that the run gives its files, and the record of what it leaves, are made from that path.
+std::shared_ptr<const TOpenFolder> Reached(int descriptor, const QString& folder) {
+    if (descriptor < 0)
+        return nullptr;
+    TDescriptor reached(descriptor);
+    QString path = PathOf(descriptor);
+    if (path.isEmpty()) {
+        const int code = errno;
+        throw EFileError(Format("Cannot open the folder '%s'. Its path cannot be read. %s.",
+                                folder.isEmpty() ? QString(".") : folder, SysErrorMessage(code)));
+    }
+    return std::make_shared<const TOpenFolder>(reached.Release(), std::move(path));
 }
 
 }  // namespace
 
 std::shared_ptr<const TOpenFolder> TOpenFolder::Open(const QString& folder, bool create) {
-    return Reached(TWalk(folder, create).From(AT_FDCWD, Native(folder)));
+    return Reached(TWalk(folder, create).From(AT_FDCWD, Native(folder)), folder);
 }
 
 std::shared_ptr<const TOpenFolder> TOpenFolder::OpenRelative(const QString& relative, bool create) const {
-    return Reached(TWalk(JoinPath(path_, relative), create).From(descriptor_, Native(relative)));
+    const QString shown = JoinPath(path_, relative);
+    return Reached(TWalk(shown, create).From(descriptor_, Native(relative)), shown);
 }
 
 std::shared_ptr<const TOpenFolder> TOpenFolder::MakePrivate(const QString& name) const {
@@ -160,7 +181,7 @@ std::shared_ptr<const TOpenFolder> TOpenFolder::MakePrivate(const QString& name)
     if (opened.Get() < 0 || fstat(opened.Get(), &status) != 0)
         FailToMake(shown, errno, SysErrorMessage(errno));
     if (status.st_uid == geteuid() && (status.st_mode & 077) == 0)
-        return Reached(opened.Release());
+        return Reached(opened.Release(), shown);
     // A file system that shows every file as one user's, or with one mode, makes none that is this user's alone. What
     // was made goes, while it is the folder that was checked and empty.
     struct stat named {};

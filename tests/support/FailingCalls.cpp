@@ -1,6 +1,6 @@
-// The calls through which the program makes, changes and identifies files, each of which fails with EIO once it is the
-// one that FailedAtCall counts to. They stand in for those of the C library, which they call otherwise; the library's
-// checked inline forms would stand in the way.
+// The calls through which the program makes, changes, identifies and looks at files, and sets how a descriptor reads,
+// each of which fails with EIO once it is the one of the kind asked for that SaidFailingCallAt counts to. They stand in
+// for those of the C library, which they call otherwise; the library's checked inline forms would stand in the way.
 #undef _FORTIFY_SOURCE
 
 #include <atomic>
@@ -17,13 +17,17 @@ namespace failing_calls {
 
 std::atomic<int> failing{0};  // the number of the call that fails; 0 for none
 std::atomic<int> made{0};
+std::atomic<int> kind{0};  // of the calls counted, as TFailingCalls numbers them
 
 }  // namespace failing_calls
 
 namespace {
 
-bool Fails() {
-    if (failing_calls::failing.load() == 0 || ++failing_calls::made != failing_calls::failing.load())
+enum TKind { kFiles, kLooks, kFlags };
+
+bool Fails(TKind of = kFiles) {
+    if (failing_calls::kind.load() != of || failing_calls::failing.load() == 0 ||
+        ++failing_calls::made != failing_calls::failing.load())
         return false;
     errno = EIO;
     return true;
@@ -83,6 +87,31 @@ ssize_t write(int descriptor, const void* bytes, size_t count) {
 int name_to_handle_at(int folder, const char* name, file_handle* handle, int* mount, int flags) noexcept {
     static auto* const next = Next<int(int, const char*, file_handle*, int*, int)>("name_to_handle_at");
     return Fails() ? -1 : next(folder, name, handle, mount, flags);
+}
+
+int fstatat(int folder, const char* name, struct stat* status, int flags) noexcept {
+    static auto* const next = Next<int(int, const char*, struct stat*, int)>("fstatat");
+    return Fails(kLooks) ? -1 : next(folder, name, status, flags);
+}
+
+ssize_t readlink(const char* name, char* bytes, size_t size) noexcept {
+    static auto* const next = Next<ssize_t(const char*, char*, size_t)>("readlink");
+    return Fails(kLooks) ? -1 : next(name, bytes, size);
+}
+
+ssize_t readlinkat(int folder, const char* name, char* bytes, size_t size) noexcept {
+    static auto* const next = Next<ssize_t(int, const char*, char*, size_t)>("readlinkat");
+    return Fails(kLooks) ? -1 : next(folder, name, bytes, size);
+}
+
+// Its argument, where it takes one, is an integer or a pointer, which passes as a pointer.
+int fcntl(int descriptor, int command, ...) {
+    static auto* const next = Next<int(int, int, ...)>("fcntl");
+    va_list arguments;
+    va_start(arguments, command);
+    void* const argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return Fails(kFlags) ? -1 : next(descriptor, command, argument);
 }
 
 }  // extern "C"

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +57,49 @@ TEST(OpenFolder, FollowsALinkOnlyWhereNoOtherUserCouldHaveChangedIt) {
                                  folder / "shared/link" + test.Refusal);
         }
         EXPECT_EQ(QFileInfo(folder / "target/made").isDir(), test.Refusal.isEmpty());
+    }
+}
+
+// The path of a folder is what the names of its files and the record of what a run leaves there are made of: one that
+// the system does not tell fails the opening, naming the folder. Here each look at a path fails in turn.
+TEST(OpenFolder, FailsNamingAFolderWhosePathCannotBeRead) {
+    const TTempFolder folder;
+    ASSERT_TRUE(QDir().mkpath(folder / "a/b"));
+    const struct {
+        const char* Name;
+        QString Opened;
+        QString Named;  // at least, where it fails
+        std::function<std::shared_ptr<const TOpenFolder>(int call)> Open;
+    } cases[] = {
+        {"by its path", folder / "a/b", folder / "a/b", [&](int) { return TOpenFolder::Open(folder / "a/b"); }},
+        {"made on the way", folder / "a/made", folder / "a/made",
+         [&](int) { return TOpenFolder::Open(folder / "a/made"); }},
+        {"below another", folder / "a/b", folder / "a",
+         [&](int) { return TOpenFolder::Open(folder / "a")->OpenRelative("b"); }},
+        {"made private", folder / "a/private", folder / "a",
+         [&](int call) { return TOpenFolder::Open(folder / "a")->MakePrivate("private" + QString::number(call)); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        for (int call = 1;; ++call) {
+            SCOPED_TRACE("call " + std::to_string(call) + " failed");
+            const std::optional<QStringList> said = SaidFailingCallAt(
+                call,
+                [&] {
+                    QString path;
+                    const QString error = ErrorOf([&] { path = test.Open(call)->Path(); });
+                    return QStringList{path, error};
+                },
+                TFailingCalls::Looks);
+            if (!said)
+                break;
+            if (said->at(1).isEmpty()) {
+                EXPECT_TRUE(said->at(0).startsWith(test.Opened)) << said->at(0);
+            } else {
+                EXPECT_THAT(said->at(1), HasText(test.Named)) << "names another folder";
+                EXPECT_EQ(said->at(0), "");
+            }
+        }
     }
 }
 
