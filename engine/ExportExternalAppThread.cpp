@@ -130,14 +130,18 @@ void TExportExternalAppThread::Commit(TPrivateFolder& folder, const QString& log
     QStringList removals;
     QString noLog;
     if (!logFile.isEmpty() && !logFailed && !logTaken) {
-        const std::shared_ptr<const TOpenFolder> target = TOpenFolder::Open(ExtractFilePath(logFile), false);
-        if (!target || !IsFileIn(*target, logFile)) {
+        // One that cannot be looked at fails the log, as one that cannot be taken does.
+        const bool earlier = take(logFailed, [&] {
+            const std::shared_ptr<const TOpenFolder> target = TOpenFolder::Open(ExtractFilePath(logFile), false);
+            return target && IsFileIn(*target, logFile);
+        });
+        if (!logFailed && !earlier) {
             noLog = GetLocalizedTextFmt("sNoLog", "The export utility wrote no log '%s'.", logFile);
-        } else if (!engine_.Project().DeleteExistingExportFiles) {
+        } else if (!logFailed && !engine_.Project().DeleteExistingExportFiles) {
             noLog =
                 GetLocalizedTextFmt("sNoLogEarlierKept",
                                     "The export utility wrote no log: the file '%s' is from before this run.", logFile);
-        } else {
+        } else if (!logFailed) {
             removals << logFile;
             noLog = GetLocalizedTextFmt("sNoLogEarlierDeleted",
                                         "The export utility wrote no log, and the file '%s', which was from before "

@@ -149,10 +149,7 @@ TOutputFile& TFileDataWriter::CreateCompanionFile(const QString& fileName) {
     if (fileName == Out().FileName())
         throw EDataWriterError("The name '" + fileName + "' is needed for a second file. Choose another extension.");
     TOutputFile& file = *files_.emplace_back(NewFile(files_, fileName));
-    struct stat existing {};
-    if (!FileSettings().DropExistingFile &&
-        fstatat(file.Folder()->Descriptor(), QFile::encodeName(ExtractFileName(fileName)).constData(), &existing, 0) ==
-            0)
+    if (!FileSettings().DropExistingFile && EntryIn(*file.Folder(), fileName, true))
         RefuseExistingFile(fileName);
     return file;
 }

@@ -1,9 +1,11 @@
 #include "framework/FolderAsOpened.h"
 
 #include <cerrno>
+#include <optional>
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/system/FileError.h"
@@ -43,10 +45,30 @@ void ReadOpenFolder(const TOpenFolder& folder, const std::function<void(const QS
     ReadFolderAt(folder.Descriptor(), folder.Path(), onName);
 }
 
-bool IsFileIn(const TOpenFolder& folder, const QString& fileName) {
+namespace {
+
+// What lies under the name in the folder, or nullopt where nothing does. A link that leads nowhere, or through a file,
+// leads to nothing; what cannot be looked at may be anything, and raises EFileError, naming the file.
+std::optional<struct stat> StatusIn(const TOpenFolder& folder, const QString& fileName, int flags) {
     struct stat status {};
-    return fstatat(folder.Descriptor(), QFile::encodeName(ExtractFileName(fileName)).constData(), &status, 0) == 0 &&
-           S_ISREG(status.st_mode);
+    if (fstatat(folder.Descriptor(), QFile::encodeName(ExtractFileName(fileName)).constData(), &status, flags) == 0)
+        return status;
+    const int code = errno;
+    if (code == ENOENT || code == ENOTDIR)
+        return std::nullopt;
+    throw EFileError(Format("Cannot open the file '%s'. %s.", NameAsOpened(folder, fileName), SysErrorMessage(code)));
+}
+
+}  // namespace
+
+bool IsFileIn(const TOpenFolder& folder, const QString& fileName) {
+    const std::optional<struct stat> status = StatusIn(folder, fileName, 0);
+    return status && S_ISREG(status->st_mode);
+}
+
+std::optional<mode_t> EntryIn(const TOpenFolder& folder, const QString& fileName, bool follow) {
+    const std::optional<struct stat> status = StatusIn(folder, fileName, follow ? 0 : AT_SYMLINK_NOFOLLOW);
+    return status ? std::optional(status->st_mode) : std::nullopt;
 }
 
 void CheckStillInPlace(const TOpenFolder& folder) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
+
+#include <sys/types.h>
 
 class TOpenFolder;
 
@@ -18,8 +21,12 @@ QString FileKey(const TOpenFolder& folder, const QString& fileName);
 QString FileKey(const QString& fileName);
 // The name of every entry of the folder. Raises EFileError where it cannot be read.
 void ReadOpenFolder(const TOpenFolder& folder, const std::function<void(const QString& name)>& onName);
-// Whether the name in the folder is that of a regular file, or of a link to one.
+// Whether the name in the folder is that of a regular file, or of a link to one. Raises EFileError, naming the file,
+// where that cannot be told.
 bool IsFileIn(const TOpenFolder& folder, const QString& fileName);
+// The type and mode of what lies under the name in the folder, a link itself unless follow, or nullopt where nothing
+// does. Raises EFileError, naming the file, where that cannot be told.
+std::optional<mode_t> EntryIn(const TOpenFolder& folder, const QString& fileName, bool follow = false);
 // Raises EFileError, naming the folder, where another folder or nothing now lies under the path at which it was
 // opened: the files put in place through it would not be where the run says they are.
 void CheckStillInPlace(const TOpenFolder& folder);

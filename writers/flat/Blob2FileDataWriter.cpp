@@ -195,10 +195,8 @@ void TBlob2FileDataWriter::Commit() {
         // The register keeps the names of the folders as they were opened.
         file = WaitForLock(pending.FileName);
         // Another export may have put a file there since the value was written.
-        struct stat existing {};
         if (!pending.PendingName.isEmpty() && !properties_.DeleteExistingFiles &&
-            fstatat(pending.Folder->Descriptor(), QFile::encodeName(ExtractFileName(pending.FileName)), &existing,
-                    AT_SYMLINK_NOFOLLOW) == 0)
+            EntryIn(*pending.Folder, pending.FileName))
             RefuseExistingFile(pending.FileName);
     };
     TOutputFile::CommitAll(
@@ -218,10 +216,8 @@ std::set<QString> TBlob2FileDataWriter::ClaimEarlierFiles() {
         if (!folder)
             return;
         reached.insert(IncludeTrailingPathDelimiter(folder->Path()));
-        struct stat status {};
-        if (fstatat(folder->Descriptor(), QFile::encodeName(ExtractFileName(fileName)), &status, AT_SYMLINK_NOFOLLOW) !=
-                0 ||
-            S_ISDIR(status.st_mode) || (IsAnotherObjectsName && IsAnotherObjectsName(fileName, *folder)) ||
+        const std::optional<mode_t> mode = EntryIn(*folder, fileName);
+        if (!mode || S_ISDIR(*mode) || (IsAnotherObjectsName && IsAnotherObjectsName(fileName, *folder)) ||
             !files_->Claim(owner_, {fileName, {}, folder}) || (OnEarlierFile && !OnEarlierFile(fileName, *folder)))
             return;
         if (!properties_.DeleteExistingFiles)
@@ -350,9 +346,7 @@ void TBlob2FileDataWriter::WriteFile(size_t column, const TValue& value) {
                                    "give each object a folder of its own.",
                                    fileName));
     }
-    struct stat existing {};
-    if (!properties_.DeleteExistingFiles && fstatat(folder->Descriptor(), QFile::encodeName(ExtractFileName(fileName)),
-                                                    &existing, AT_SYMLINK_NOFOLLOW) == 0)
+    if (!properties_.DeleteExistingFiles && EntryIn(*folder, fileName))
         RefuseExistingFile(fileName);
     ReportFile(fileName, *folder);
 

@@ -513,4 +513,65 @@ TEST(BlobFiles, AFailingWriteLeavesEveryOldFileAsItWas) {
     EXPECT_EQ(blob.Folder.Files(), (QStringList{"NOTE1.dat", "NOTE2.dat", "PIC1.dat"}));
 }
 
+// What an earlier export left under an object's names is looked at before it goes: an object that cannot look at one
+// of those files, or cannot tell where a folder of its files lies, fails naming what it looked at, and leaves them as
+// they were; one that ends well leaves none of them. Here each look at a file or at where a folder lies fails in turn,
+// for the parts of a split file and for the files of the rows, three before and two now.
+TEST(EarlierFiles, AnObjectThatCannotLookAtWhatAnEarlierExportLeftFailsNamingItOrLeavesNoneOfIt) {
+    const struct {
+        const char* Name;
+        TExportType Type;
+        std::function<void(TTestExport&, TExportedObjectInfo&)> Prepare;
+    } cases[] = {
+        {"parts", TExportType::CSV,
+         [](TTestExport&, TExportedObjectInfo& object) {
+             object.UseMultipleFiles = true;
+             object.RecordsPerFile = 1;
+         }},
+        {"rows", TExportType::Blob,
+         [](TTestExport& run, TExportedObjectInfo&) {
+             run.Project.BlobFileTemplate = "r{row_index}/{field_name}.dat";
+         }},
+    };
+    const QString earlier = "select i as I, cast('v' || i as blob) as DATA from N where i <= 3";
+    const QString now = "select i as I, cast('w' || i as blob) as DATA from N where i <= 2";
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TTestExport run(test.Type, "create table N as select 1 as i union all select 2 union all select 3");
+        TExportedObjectInfo& object = run.AddQuery("E", earlier);
+        test.Prepare(run, object);
+        ASSERT_TRUE(run.Run()) << run.Errors();
+        const std::map<QString, QByteArray> before = ContentOf(run.Folder);
+        object.SetQueryText(now);
+        ASSERT_TRUE(run.Run()) << run.Errors();
+        const std::map<QString, QByteArray> written = ContentOf(run.Folder);
+        ASSERT_GT(before.size(), written.size());
+        for (int call = 1;; ++call) {
+            SCOPED_TRACE("call " + std::to_string(call) + " failed");
+            object.SetQueryText(earlier);
+            ASSERT_TRUE(run.Run()) << run.Errors();
+            object.SetQueryText(now);
+            const std::optional<QStringList> said = SaidFailingCallAt(
+                call,
+                [&] {
+                    bool succeeded = false;
+                    const QString error = ErrorOf([&] { succeeded = run.Run(); });
+                    return QStringList{succeeded ? "succeeded" : "failed", error, run.Errors()} << run.EndWarnings;
+                },
+                TFailingCalls::Looks);
+            if (!said)
+                break;
+            const QString text = said->join(u'\n');
+            if (said->front() == "failed") {
+                EXPECT_THAT(text, testing::AnyOf(HasText(run.Folder.Path()), HasText(state_folder::Path())))
+                    << "names nothing that it looked at";
+                EXPECT_FALSE(text.contains("''")) << text;
+            }
+            EXPECT_EQ(RecoverFolders({}), QStringList()) << text;
+            EXPECT_EQ(FilesOfOtherRuns(), QStringList()) << text;
+            EXPECT_EQ(ContentOf(run.Folder), said->front() == "succeeded" ? written : before) << text;
+        }
+    }
+}
+
 }  // namespace
