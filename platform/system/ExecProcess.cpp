@@ -40,7 +40,13 @@ public:
     explicit TPipe(const QString& program) {
         if (pipe2(ends_.data(), O_CLOEXEC) != 0)
             FailToStart(program, "no pipe for its output can be made", errno);
-        fcntl(ends_[0], F_SETFL, O_NONBLOCK);
+        // A read that waits would wait for ever: the run holds the write end as long as the pipe.
+        if (fcntl(ends_[0], F_SETFL, O_NONBLOCK) != 0) {
+            const int code = errno;
+            for (const int end : ends_)
+                close(end);
+            FailToStart(program, "its output cannot be read without waiting", code);
+        }
     }
     ~TPipe() {
         for (const int end : ends_)
@@ -91,14 +97,17 @@ TDescriptor MemoryFile(const QString& program, const QByteArray& text) {
     if (made < 0)
         FailToStart(program, "its parameters cannot be written", errno);
     TDescriptor file(made);
-    fchmod(file.Get(), 0600);
+    if (fchmod(file.Get(), 0600) != 0)
+        FailToStart(program, "its parameters cannot be written", errno);
     for (qsizetype written = 0; written < text.size();) {
         const ssize_t count = write(file.Get(), text.data() + written, text.size() - written);
         if (count < 0 && errno != EINTR)
             FailToStart(program, "its parameters cannot be written", errno);
         written += std::max<ssize_t>(count, 0);
     }
-    lseek(file.Get(), 0, SEEK_SET);
+    // Read from where it was written to, the program would find none.
+    if (lseek(file.Get(), 0, SEEK_SET) != 0)
+        FailToStart(program, "its parameters cannot be written", errno);
     return file;
 }
 
@@ -123,16 +132,28 @@ void Report(int error) {
 void PlaceDescriptors(const TLaunch& launch) {
     constexpr int kAboveTargets = 10;
     std::array<int, 5> moved{};
-    for (size_t i = 0; i < moved.size(); ++i)
-        moved[i] = launch.Descriptors[i] < 0 ? -1 : fcntl(launch.Descriptors[i], F_DUPFD_CLOEXEC, kAboveTargets);
-    const int report = fcntl(launch.Report, F_DUPFD_CLOEXEC, kAboveTargets);
+    // The program would start without its input, output or parameters: the reason goes where the report would.
+    const auto fail = [](int to) {
+        const int error = errno;
+        [[maybe_unused]] const ssize_t ignored = write(to, &error, sizeof error);
+        _exit(127);
+    };
     for (size_t i = 0; i < moved.size(); ++i) {
-        if (moved[i] >= 0)
-            dup2(moved[i], static_cast<int>(i));
-        else
+        moved[i] = launch.Descriptors[i] < 0 ? -1 : fcntl(launch.Descriptors[i], F_DUPFD_CLOEXEC, kAboveTargets);
+        if (launch.Descriptors[i] >= 0 && moved[i] < 0)
+            fail(launch.Report);
+    }
+    const int report = fcntl(launch.Report, F_DUPFD_CLOEXEC, kAboveTargets);
+    if (report < 0)
+        fail(launch.Report);
+    for (size_t i = 0; i < moved.size(); ++i) {
+        if (moved[i] >= 0 && dup2(moved[i], static_cast<int>(i)) < 0)
+            fail(report);
+        if (moved[i] < 0)
             close(static_cast<int>(i));
     }
-    dup3(report, kReportDescriptor, O_CLOEXEC);
+    if (dup3(report, kReportDescriptor, O_CLOEXEC) < 0)
+        fail(report);
     if (close_range(kReportDescriptor + 1, ~0U, 0) != 0) {
         for (int descriptor = kReportDescriptor + 1; descriptor < 65536; ++descriptor)
             close(descriptor);

@@ -780,43 +780,50 @@ TEST(OraExport, NamesItsOwnFolderWhereThatCannotBeDeleted) {
                         dump.Folder / "all.dmp" + "' was written, was left, because it cannot be deleted. "));
 }
 
-// Each call that makes, changes or identifies a file, or writes, failing in turn: whatever the run says names what
-// failed, and what it says of a run that ends well is a warning.
+// Each call that makes, changes, identifies or looks at a file, or writes, or sets how a descriptor reads, failing in
+// turn: the run ends, whatever it says names what failed, and what it says of a run that ends well is a warning.
 TEST(Utility, SaysWhatFailedWhereACallFails) {
     bool parametersNamed = false;
-    for (int call = 1;; ++call) {
-        SCOPED_TRACE("call " + std::to_string(call) + " failed");
-        for (const QString& each : FilesOfOtherRuns())
-            QFile::remove(state_folder::Path() + "/runs/" + each);
-        TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
-        dump.Options<TOraExportOptions>().EnableLogFile = true;
-        dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
-        const std::optional<QStringList> said = SaidFailingCallAt(call, [&] {
-            QStringList texts;
-            try {
-                texts << (dump.Run() ? "succeeded" : "failed") << dump.Summary.section("\r\n", 0, 0);
-            } catch (const std::exception& error) {
-                return QStringList{"refused", {}, MessageOf(error)};
+    for (const TFailingCalls calls : {TFailingCalls::Files, TFailingCalls::Looks, TFailingCalls::Flags}) {
+        SCOPED_TRACE("calls of kind " + std::to_string(int(calls)));
+        for (int call = 1;; ++call) {
+            SCOPED_TRACE("call " + std::to_string(call) + " failed");
+            for (const QString& each : FilesOfOtherRuns())
+                QFile::remove(state_folder::Path() + "/runs/" + each);
+            TDumpExport dump(TExportType::OraExport, Writing("exit 0"));
+            dump.Options<TOraExportOptions>().EnableLogFile = true;
+            dump.Options<TOraExportOptions>().LogFileName = dump.Folder / "exp.log";
+            const std::optional<QStringList> said = SaidFailingCallAt(
+                call,
+                [&] {
+                    alarm(30);  // a run that waits for ever ends the child by the signal
+                    QStringList texts;
+                    try {
+                        texts << (dump.Run() ? "succeeded" : "failed") << dump.Summary.section("\r\n", 0, 0);
+                    } catch (const std::exception& error) {
+                        return QStringList{"refused", {}, MessageOf(error)};
+                    }
+                    for (const TProgressMessage& message : dump.Messages) {
+                        if (message.Status == TExportStatus::ToolError)
+                            texts << TrimRightBlanks(message.Text);
+                    }
+                    return texts;
+                },
+                calls);
+            if (!said)
+                break;
+            for (const QString& text : said->mid(2)) {
+                EXPECT_THAT(text, HasText("'")) << "names nothing";
+                if (said->front() == "succeeded") {
+                    EXPECT_TRUE(text.startsWith("Warning: ")) << text.toStdString();
+                }
             }
-            for (const TProgressMessage& message : dump.Messages) {
-                if (message.Status == TExportStatus::ToolError)
-                    texts << TrimRightBlanks(message.Text);
-            }
-            return texts;
-        });
-        if (!said)
-            break;
-        for (const QString& text : said->mid(2)) {
-            EXPECT_THAT(text, HasText("'")) << "names nothing";
-            if (said->front() == "succeeded") {
-                EXPECT_TRUE(text.startsWith("Warning: ")) << text.toStdString();
-            }
+            const QString utility = dump.Folder / "my utility";
+            parametersNamed |=
+                said->contains("Cannot start '" + utility + "': its parameters cannot be written. " +
+                               SysErrorMessage(EIO) + '.') &&
+                said->at(1) == "The export failed: the export utility '" + utility + "' could not be started.";
         }
-        const QString utility = dump.Folder / "my utility";
-        parametersNamed |=
-            said->contains("Cannot start '" + utility + "': its parameters cannot be written. " + SysErrorMessage(EIO) +
-                           '.') &&
-            said->at(1) == "The export failed: the export utility '" + utility + "' could not be started.";
     }
     EXPECT_TRUE(parametersNamed);
 }

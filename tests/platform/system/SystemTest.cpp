@@ -207,4 +207,37 @@ TEST(ExecProcess, EndsAProgramThatStaysSilent) {
     EXPECT_FALSE(QFile::exists("/proc/" + pid));
 }
 
+// However a call that sets a descriptor of the program's pipes or of its start fails, the run ends, and where the
+// program did not run as asked, it fails naming the program. Here each such call fails in turn.
+TEST(ExecProcess, EndsAndNamesTheProgramWhereACallOnItsDescriptorsFails) {
+    int failed = 0;
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE("call " + std::to_string(call) + " failed");
+        const std::optional<QStringList> said = SaidFailingCallAt(
+            call,
+            [&] {
+                alarm(20);  // the child ends by the signal where the run waits for ever
+                QStringList lines;
+                TExecProcess process;
+                process.Program = "sh";
+                process.Arguments = {"-c", "echo out"};
+                process.CaptureOutput = true;
+                process.OnOutputLine = [&](const QString& text) { lines << text; };
+                const QString error = ErrorOf([&] { lines.prepend(process.RunProcess() ? "succeeded" : "failed"); });
+                alarm(0);
+                return error.isEmpty() ? lines : QStringList{"refused", error};
+            },
+            TFailingCalls::Flags);
+        if (!said)
+            break;
+        if (said->front() == "refused") {
+            ++failed;
+            EXPECT_THAT(said->at(1), HasText("Cannot start 'sh'"));
+        } else {
+            EXPECT_EQ(*said, (QStringList{"succeeded", "out"}));
+        }
+    }
+    EXPECT_GT(failed, 0);
+}
+
 }  // namespace
