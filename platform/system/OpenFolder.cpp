@@ -154,8 +154,10 @@ std::shared_ptr<const TOpenFolder> Reached(int descriptor, const QString& folder
     QString path = PathOf(descriptor);
     if (path.isEmpty()) {
         const int code = errno;
-        throw EFileError(Format("Cannot open the folder '%s'. Its path cannot be read. %s.",
-                                folder.isEmpty() ? QString(".") : folder, SysErrorMessage(code)));
+        const EFileError error(Format("Cannot open the folder '%s'. Its path cannot be read. %s.",
+                                      folder.isEmpty() ? QString(".") : folder, SysErrorMessage(code)));
+        errno = code;
+        throw error;
     }
     return std::make_shared<const TOpenFolder>(reached.Release(), std::move(path));
 }

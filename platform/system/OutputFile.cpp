@@ -100,7 +100,8 @@ TOutputFile::TOutputFile(QString fileName, TFileAccess access, std::shared_ptr<c
     // A link under the name is replaced, not followed.
     struct stat existing {};
     const bool exists = fstatat(folder_->Descriptor(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists && errno == ENAMETOOLONG)
+    // What cannot be looked at may be a folder, or the file from before.
+    if (!exists && errno != ENOENT)
         refuse(SysErrorMessage(errno));
     if (exists && S_ISDIR(existing.st_mode))
         refuse("It is a folder.");

@@ -61,8 +61,12 @@ bool IsWritten(int file, const QString& target, bool withContent, TFailure fail)
 void RefuseOtherThanFile(const TOpenFolder& folder, const QString& fileName) {
     struct stat existing {};
     if (fstatat(folder.Descriptor(), QFile::encodeName(ExtractFileName(fileName)), &existing, AT_SYMLINK_NOFOLLOW) !=
-            0 ||
-        S_ISREG(existing.st_mode) || S_ISLNK(existing.st_mode))
+        0) {
+        if (errno == ENOENT)
+            return;
+        throw EFileError(Format("Cannot create the file '%s'. %s", fileName, SysErrorMessage(errno)));
+    }
+    if (S_ISREG(existing.st_mode) || S_ISLNK(existing.st_mode))
         return;
     throw EFileError(Format("Cannot create the file '%s'. %s", fileName,
                             S_ISDIR(existing.st_mode) ? "It is a folder." : "It is not a regular file."));
