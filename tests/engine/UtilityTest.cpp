@@ -784,7 +784,7 @@ TEST(OraExport, NamesItsOwnFolderWhereThatCannotBeDeleted) {
 // turn: the run ends, whatever it says names what failed, and what it says of a run that ends well is a warning.
 TEST(Utility, SaysWhatFailedWhereACallFails) {
     bool parametersNamed = false;
-    for (const TFailingCalls calls : {TFailingCalls::Files, TFailingCalls::Looks, TFailingCalls::Flags}) {
+    for (const TFailingCalls calls : {kFileCalls, kLookCalls, kFlagCalls}) {
         SCOPED_TRACE("calls of kind " + std::to_string(int(calls)));
         for (int call = 1;; ++call) {
             SCOPED_TRACE("call " + std::to_string(call) + " failed");

@@ -1,6 +1,7 @@
-// The calls through which the program makes, changes, identifies and looks at files, and sets how a descriptor reads,
-// each of which fails with EIO once it is the one of the kind asked for that SaidFailingCallAt counts to. They stand in
-// for those of the C library, which they call otherwise; the library's checked inline forms would stand in the way.
+// The calls through which the program makes, changes, identifies, looks at, locks and lists files, and sets how a
+// descriptor reads, each of which fails with EIO once it is the one that SaidFailingCallAt counts to, of the kinds that
+// it counts (TestSupport.h). They stand in for those of the C library, which they call otherwise; the library's checked
+// inline forms would stand in the way.
 #undef _FORTIFY_SOURCE
 
 #include <atomic>
@@ -8,25 +9,28 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/support/TestSupport.h"
 
 namespace failing_calls {
 
 std::atomic<int> failing{0};  // the number of the call that fails; 0 for none
 std::atomic<int> made{0};
-std::atomic<int> kind{0};  // of the calls counted, as TFailingCalls numbers them
+std::atomic<unsigned> kinds{kFileCalls};  // of the calls that count
 
 }  // namespace failing_calls
 
 namespace {
 
-enum TKind { kFiles, kLooks, kFlags };
-
-bool Fails(TKind of = kFiles) {
-    if (failing_calls::kind.load() != of || failing_calls::failing.load() == 0 ||
+// Whether this call, of that kind (TFailingCalls), is the one that fails.
+bool Fails(unsigned kind = kFileCalls) {
+    if (failing_calls::failing.load() == 0 || (failing_calls::kinds.load() & kind) == 0 ||
         ++failing_calls::made != failing_calls::failing.load())
         return false;
     errno = EIO;
@@ -91,17 +95,17 @@ int name_to_handle_at(int folder, const char* name, file_handle* handle, int* mo
 
 int fstatat(int folder, const char* name, struct stat* status, int flags) noexcept {
     static auto* const next = Next<int(int, const char*, struct stat*, int)>("fstatat");
-    return Fails(kLooks) ? -1 : next(folder, name, status, flags);
+    return Fails(kStatusCalls) ? -1 : next(folder, name, status, flags);
 }
 
 ssize_t readlink(const char* name, char* bytes, size_t size) noexcept {
     static auto* const next = Next<ssize_t(const char*, char*, size_t)>("readlink");
-    return Fails(kLooks) ? -1 : next(name, bytes, size);
+    return Fails(kPathCalls) ? -1 : next(name, bytes, size);
 }
 
 ssize_t readlinkat(int folder, const char* name, char* bytes, size_t size) noexcept {
     static auto* const next = Next<ssize_t(int, const char*, char*, size_t)>("readlinkat");
-    return Fails(kLooks) ? -1 : next(folder, name, bytes, size);
+    return Fails(kPathCalls) ? -1 : next(folder, name, bytes, size);
 }
 
 // Its argument, where it takes one, is an integer or a pointer, which passes as a pointer.
@@ -111,7 +115,17 @@ int fcntl(int descriptor, int command, ...) {
     va_start(arguments, command);
     void* const argument = va_arg(arguments, void*);
     va_end(arguments);
-    return Fails(kFlags) ? -1 : next(descriptor, command, argument);
+    return Fails(kFlagCalls) ? -1 : next(descriptor, command, argument);
+}
+
+int flock(int descriptor, int operation) noexcept {
+    static auto* const next = Next<int(int, int)>("flock");
+    return Fails(kLockCalls) ? -1 : next(descriptor, operation);
+}
+
+dirent* readdir(DIR* entries) {
+    static auto* const next = Next<dirent*(DIR*)>("readdir");
+    return Fails(kListingCalls) ? nullptr : next(entries);
 }
 
 }  // extern "C"

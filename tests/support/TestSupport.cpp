@@ -144,17 +144,17 @@ bool KilledAtIdentityCheck(int step, const std::function<void()>& work, const st
 namespace failing_calls {
 extern std::atomic<int> failing;
 extern std::atomic<int> made;
-extern std::atomic<int> kind;
+extern std::atomic<unsigned> kinds;
 }  // namespace failing_calls
 
-std::optional<QStringList> SaidFailingCallAt(int step, const std::function<QStringList()>& work, TFailingCalls calls) {
+std::optional<QStringList> SaidFailingCallAt(int step, const std::function<QStringList()>& work, unsigned calls) {
     int said[2];
     EXPECT_EQ(pipe2(said, O_CLOEXEC), 0);
     const pid_t child = fork();
     if (child == 0) {
         close(said[0]);
         failing_calls::made = 0;
-        failing_calls::kind = int(calls);
+        failing_calls::kinds = calls;
         failing_calls::failing = step;
         const QStringList messages = work();
         failing_calls::failing = 0;

@@ -54,14 +54,21 @@ bool FailedAtRecordStep(int step, const std::function<void()>& work);
 // As KilledAt, at the check of a file's identity with that number (SetIdentityFaultInjector); answer, where given, is
 // what the injector says before each other check, given its number.
 bool KilledAtIdentityCheck(int step, const std::function<void()>& work, const std::function<int(int)>& answer = {});
-// The calls of which SaidFailingCallAt fails one: those that make, change or identify a file (openat, unlinkat,
-// renameat, renameat2, linkat, mkdirat, write, name_to_handle_at); those that look at one, or at a descriptor's path
-// (fstatat, readlink, readlinkat); or fcntl.
-enum class TFailingCalls { Files, Looks, Flags };
-// Runs the work in a child in which the call with that number, counted from 1, of those of the kind fails with EIO.
-// Returns what the work said, or nullopt when it made fewer calls.
+// The kinds of calls that SaidFailingCallAt counts, which may be combined.
+enum TFailingCalls : unsigned {
+    kFileCalls = 1,     // that make, change or identify a file: openat, unlinkat, renameat, renameat2, linkat, mkdirat,
+                        // write, name_to_handle_at
+    kStatusCalls = 2,   // fstatat
+    kLockCalls = 4,     // flock
+    kListingCalls = 8,  // readdir
+    kPathCalls = 16,    // readlink, readlinkat, by which a descriptor's path is read
+    kFlagCalls = 32,    // fcntl
+    kLookCalls = kStatusCalls | kPathCalls,  // that look at a file or at a descriptor's path
+};
+// Runs the work in a child in which the call with that number, counted from 1, of those of the kinds given fails with
+// EIO. Returns what the work said, or nullopt when it made fewer calls.
 std::optional<QStringList> SaidFailingCallAt(int step, const std::function<QStringList()>& work,
-                                             TFailingCalls calls = TFailingCalls::Files);
+                                             unsigned calls = kFileCalls);
 // The records and journals in the state folder of runs other than this process's.
 QStringList FilesOfOtherRuns();
 // Does the work as the user nobody, in a child, where the tests run as root, who may write a folder through its group

@@ -90,7 +90,7 @@ TEST(OpenFolder, FailsNamingAFolderWhosePathCannotBeRead) {
                     const QString error = ErrorOf([&] { path = test.Open(call)->Path(); });
                     return QStringList{path, error};
                 },
-                TFailingCalls::Looks);
+                kLookCalls);
             if (!said)
                 break;
             if (said->at(1).isEmpty()) {

@@ -227,7 +227,7 @@ TEST(ExecProcess, EndsAndNamesTheProgramWhereACallOnItsDescriptorsFails) {
                 alarm(0);
                 return error.isEmpty() ? lines : QStringList{"refused", error};
             },
-            TFailingCalls::Flags);
+            kFlagCalls);
         if (!said)
             break;
         if (said->front() == "refused") {

@@ -558,7 +558,7 @@ TEST(EarlierFiles, AnObjectThatCannotLookAtWhatAnEarlierExportLeftFailsNamingItO
                     const QString error = ErrorOf([&] { succeeded = run.Run(); });
                     return QStringList{succeeded ? "succeeded" : "failed", error, run.Errors()} << run.EndWarnings;
                 },
-                TFailingCalls::Looks);
+                kLookCalls);
             if (!said)
                 break;
             const QString text = said->join(u'\n');
