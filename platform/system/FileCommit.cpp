@@ -520,11 +520,13 @@ void CommitFiles(const std::function<void(const TPendingFileHandler&)>& forEachF
     } catch (...) {
         int failures = 0;
         int64_t index = 0;
+        // The new file of the one under way may be in place too: a step may fail after its rename, as it checks what it
+        // left. Only the very file identified is undone, so one that never took its name stays untouched.
         forEachFile([&](const TPendingFile& file) {
             const bool made = size_t(index) < kept.size() && kept[size_t(index)];
             failures +=
                 RestorePrevious(aside, *folders.Of(file), file, made ? journal.KeptName(index) : QString(),
-                                journal.Earlier(index), index < changed ? journal.Content(index) : std::nullopt) != 0;
+                                journal.Earlier(index), index <= changed ? journal.Content(index) : std::nullopt) != 0;
             ++index;
         });
         // Where something could not be put back, the next run tries again.

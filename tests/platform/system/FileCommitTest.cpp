@@ -661,4 +661,49 @@ TEST(FileCommit, TheCopyOfATargetReplacedSinceTheJournalGoesAndACopyReplacedItse
     }
 }
 
+// Each check of a file's status failing in turn as the commit of "a", a new "b" and "c" that goes puts them in place,
+// where only this user can rename and where others can: a step that fails after its rename leaves the commit able to
+// undo it, so that once the run after it has put right what is left, the files are all as before or all new.
+TEST(FileCommit, AFailingStatusCheckLeavesTheFilesAllAsBeforeOrAllNew) {
+    using TContent = std::map<QString, QByteArray>;
+    const TContent before = {{"a", "a"}, {"c", "c"}};
+    const TContent after = {{"a", "new a"}, {"b", "new b"}};
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "where others can rename" : "where only this user can");
+        int failures = 0;
+        int undone = 0;
+        for (int call = 1;; ++call) {
+            SCOPED_TRACE("call " + std::to_string(call) + " failed");
+            const TTempFolder folder;
+            const QString out = shared ? GroupFolder(folder) : folder.Path();
+            for (const auto& [name, content] : before)
+                WriteFile(out + u'/' + name, content);
+            const std::optional<QStringList> said = SaidFailingCallAt(
+                call,
+                [&] {
+                    QStringList messages;
+                    try {
+                        CommitThree(out);
+                    } catch (const EFileError& error) {
+                        messages << "Failed: " + error.Message();
+                    }
+                    return messages << TakeCommitWarnings() << EndRun();
+                },
+                kStatusCalls);
+            if (!said)
+                break;
+            ++failures;
+            RecoverFolders({out});
+            TContent now;
+            const QStringList names = QDir(out).entryList(QDir::Files);
+            for (const QString& name : names)
+                now[name] = ReadFile(out + u'/' + name);
+            EXPECT_TRUE(now == before || now == after) << names.join(", ") << ": " << said->join(u'\n');
+            undone += now == before;
+        }
+        EXPECT_GT(failures, 10);
+        EXPECT_GT(undone, 0);
+    }
+}
+
 }  // namespace
