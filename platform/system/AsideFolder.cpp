@@ -54,14 +54,15 @@ QString LeftWarning(const TOpenFolder& folder, const TOpenFolder& own, const QBy
 }
 
 // The names in the folder of entries with that inode number, as its listing gives them, or only those of hidden files
-// and folders.
-std::vector<QByteArray> NamesOf(const TOpenFolder& folder, ino_t inode, bool hiddenOnly) {
+// and folders; nullopt where the folder cannot be read, errno saying why.
+std::optional<std::vector<QByteArray>> NamesOf(const TOpenFolder& folder, ino_t inode, bool hiddenOnly) {
     std::vector<QByteArray> names;
     const QByteArray prefix = hiddenOnly ? Native(kPrefix) : QByteArray();
-    ListFolder(folder.Descriptor(), [&](const char* entry, ino_t each) {
-        if (each == inode && std::string_view(entry).starts_with(prefix.constData()))
-            names.emplace_back(entry);
-    });
+    if (!ListFolder(folder.Descriptor(), [&](const char* entry, ino_t each) {
+            if (each == inode && std::string_view(entry).starts_with(prefix.constData()))
+                names.emplace_back(entry);
+        }))
+        return std::nullopt;
     return names;
 }
 
@@ -164,17 +165,26 @@ QString FoundWarning(const TOpenFolder& folder, const QByteArray& name, const QB
 
 std::optional<QByteArray> FindEntry(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
                                     bool anyName) {
-    if (TFileIdentity::At(folder.Descriptor(), name) == identity)
+    const std::optional<TFileIdentity> here = TFileIdentity::At(folder.Descriptor(), name);
+    if (here == identity)
         return name;
-    if (!identity.Proven() || !folder.OthersCanRename())
+    if (!here && errno != ENOENT)
         return std::nullopt;
+    if (!identity.Proven() || !folder.OthersCanRename())
+        return errno = 0, std::nullopt;
     for (int pass = 0; pass < kPasses; ++pass) {
-        for (const QByteArray& each : NamesOf(folder, identity.Inode, !anyName)) {
-            if (TFileIdentity::At(folder.Descriptor(), each) == identity)
+        const std::optional<std::vector<QByteArray>> names = NamesOf(folder, identity.Inode, !anyName);
+        if (!names)
+            return std::nullopt;
+        for (const QByteArray& each : *names) {
+            const std::optional<TFileIdentity> there = TFileIdentity::At(folder.Descriptor(), each);
+            if (there == identity)
                 return each;
+            if (!there && errno != ENOENT)
+                return std::nullopt;
         }
     }
-    return std::nullopt;
+    return errno = 0, std::nullopt;
 }
 
 TAside::TAside(std::function<void(const QString&)> warn) : warn_(std::move(warn)) {}
@@ -258,6 +268,8 @@ TStep TAside::Act(const TOpenFolder& folder, const QByteArray& name, const TFile
         return step;
     const int code = errno;
     const std::optional<QByteArray> found = FindEntry(folder, name, identity, (flags & AT_REMOVEDIR) != 0);
+    if (!found && errno != 0)
+        return TStep::Failed;  // where it lies cannot be told
     if (!found || *found == name)
         return errno = code, step;
     if (*found == to)
@@ -377,8 +389,13 @@ void DeleteMadeFile(TAside& aside, const TOpenFolder& folder, const QByteArray& 
 QStringList PutBackAside(const TOpenFolder& folder, const TOpenFolder& own) {
     QStringList warnings;
     std::vector<QByteArray> names;
-    if (!ListFolder(own.Descriptor(), [&](const char* entry) { names.emplace_back(entry); }))
-        return warnings;
+    // What the listing gave before it failed goes back all the same.
+    if (!ListFolder(own.Descriptor(), [&](const char* entry) { names.emplace_back(entry); })) {
+        warnings << Format(
+            "The hidden folder '%s' cannot be read, so what an export that was cut short left in it may stay there, "
+            "and the next export tries again. %s",
+            own.Path(), SysErrorMessage(errno));
+    }
     for (const QByteArray& name : names) {
         // A file that has another name besides is one that was exchanged in for the file from before, whose copy keeps
         // it, or another name of the file itself: it needs none here.

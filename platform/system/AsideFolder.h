@@ -71,9 +71,10 @@ private:
 };
 
 // The name under which the entry of that identity lies in the folder: its own name, or, where others can rename there
-// and the identity is proven, another to which one of them has moved it; nullopt where it is under none. A file is
-// looked for only under the names of hidden files and folders, since under any other the run may have put it in place
-// itself; a folder of the run's, which never takes a place, under any name (anyName).
+// and the identity is proven, another to which one of them has moved it; nullopt where it is under none, errno being 0,
+// or where that cannot be told, as where the folder cannot be read, errno saying why. A file is looked for only under
+// the names of hidden files and folders, since under any other the run may have put it in place itself; a folder of
+// the run's, which never takes a place, under any name (anyName).
 std::optional<QByteArray> FindEntry(const TOpenFolder& folder, const QByteArray& name, const TFileIdentity& identity,
                                     bool anyName = false);
 

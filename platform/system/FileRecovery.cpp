@@ -665,9 +665,11 @@ private:
             return;
         constexpr int kLooks = 8;  // a millisecond apart
         for (int look = 1;; ++look) {
-            const QByteArray name =
-                (entry.Identity ? FindEntry(*folder, entry.Name, *entry.Identity, true) : std::nullopt)
-                    .value_or(entry.Name);
+            const std::optional<QByteArray> found =
+                entry.Identity ? FindEntry(*folder, entry.Name, *entry.Identity, true) : std::nullopt;
+            if (entry.Identity && !found && errno != 0)
+                throw Cannot("look for the folder", entry.Shown());
+            const QByteArray name = found.value_or(entry.Name);
             const int own =
                 openat(folder->Descriptor(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (own < 0 && errno == ENOENT)
@@ -772,7 +774,7 @@ void WarnOfEarlierJournals(const QStringList& folders, QStringList& warnings) {
         }
         if (!folder)
             continue;
-        ListFolder(folder->Descriptor(), [&](const char* entry) {
+        const bool read = ListFolder(folder->Descriptor(), [&](const char* entry) {
             const QString name = QFile::decodeName(entry);
             if (RunOf(name).isEmpty() ||
                 std::ranges::none_of(kEarlierExts, [&](const QString& ext) { return name.endsWith(ext); }))
@@ -787,6 +789,12 @@ void WarnOfEarlierJournals(const QStringList& folders, QStringList& warnings) {
                 "user recorded in its state folder is put right or deleted.",
                 JoinPath(folder->Path(), name));
         });
+        if (!read) {
+            warnings << Format(
+                "The folder '%s' cannot be read, so what an earlier version of the program may have left there, "
+                "which kept its journals beside the files, is not named. %s",
+                folder->Path(), SysErrorMessage(errno));
+        }
     }
 }
 

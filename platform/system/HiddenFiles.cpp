@@ -357,12 +357,18 @@ bool ListFolder(int folder, const std::function<void(const char* entry, ino_t in
             close(listed);
         return false;
     }
-    while (const dirent* entry = readdir(entries)) {
+    // The end of the listing and a failure both give null: only the failure sets errno.
+    for (;;) {
+        errno = 0;
+        const dirent* const entry = readdir(entries);
+        if (!entry)
+            break;
         if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
             onEntry(entry->d_name, entry->d_ino);
     }
+    const int code = errno;
     closedir(entries);
-    return true;
+    return (errno = code) == 0;
 }
 
 QByteArray FolderWords(const TOpenFolder& folder) {

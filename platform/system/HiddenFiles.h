@@ -78,7 +78,8 @@ int RecordFault();
 QByteArray Encode(const QString& name);
 QString Decode(const QByteArray& text);
 // Calls onEntry with the name of each entry of the open folder but "." and "..", through a listing of its own, so that
-// the descriptor's position stays where it was. Returns whether it could be read.
+// the descriptor's position stays where it was. Returns whether it could be read to its end, errno saying why not; the
+// entries before a failure have been given then.
 bool ListFolder(int folder, const std::function<void(const char* entry)>& onEntry);
 // As ListFolder, with the inode number that the listing gives each entry.
 bool ListFolder(int folder, const std::function<void(const char* entry, ino_t inode)>& onEntry);

@@ -147,11 +147,20 @@ void DeleteFilesOfOtherRuns() {
 }
 
 // After a kill at any step of the run, each call that makes, changes or identifies a file in the run that puts it right
-// fails in turn. That run names whatever it leaves, the next one leaves nothing, and the one after that has nothing to
-// say.
+// fails in turn, and so, apart, does each that lists a folder. That run names whatever it leaves, the next one leaves
+// nothing, and the one after that has nothing to say.
 TEST(FileRecovery, ARunThatPutsAKilledOneRightNamesWhatAFailingCallLeavesAndTheNextLeavesNothing) {
-    for (const TKilledRun& run : kKilledRuns) {
-        SCOPED_TRACE(run.Name);
+    std::vector<std::pair<const TKilledRun*, unsigned>> cases;
+    for (const unsigned calls : {kFileCalls, kListingCalls}) {
+        for (const TKilledRun& run : kKilledRuns)
+            cases.emplace_back(&run, calls);
+    }
+    for (const auto& [of, calls] : cases) {
+        const TKilledRun& run = *of;
+        const std::string label = std::string(run.Name) + (calls == kListingCalls ? ", listing"
+                                                           : calls == kLockCalls  ? ", locking"
+                                                                                  : "");
+        SCOPED_TRACE(label);
         int failures = 0;
         int unnamed = 0;
         int leftByTheNext = 0;
@@ -175,15 +184,18 @@ TEST(FileRecovery, ARunThatPutsAKilledOneRightNamesWhatAFailingCallLeavesAndTheN
                     WriteFile(out + u'/' + name, content);
                 if (!(killed = KilledAt(kill, [&] { run.Work(out); })))
                     break;
-                const std::optional<QStringList> warnings = SaidFailingCallAt(call, [&] {
-                    QStringList messages;
-                    try {
-                        messages = RecoverFolders({out});
-                    } catch (const EFileError& error) {
-                        messages << "Failed: " + error.Message();
-                    }
-                    return messages << TakeCommitWarnings() << EndRun();
-                });
+                const std::optional<QStringList> warnings = SaidFailingCallAt(
+                    call,
+                    [&] {
+                        QStringList messages;
+                        try {
+                            messages = RecoverFolders({out});
+                        } catch (const EFileError& error) {
+                            messages << "Failed: " + error.Message();
+                        }
+                        return messages << TakeCommitWarnings() << EndRun();
+                    },
+                    calls);
                 if (!warnings)
                     break;
                 ++failures;
@@ -213,10 +225,10 @@ TEST(FileRecovery, ARunThatPutsAKilledOneRightNamesWhatAFailingCallLeavesAndTheN
             if (run.KillsItself)
                 break;
         }
-        RecordProperty(std::string(run.Name) + ": failing calls", failures);
-        RecordProperty(std::string(run.Name) + ": left without a word", unnamed);
-        RecordProperty(std::string(run.Name) + ": leaving the next run something", leftByTheNext);
-        RecordProperty(std::string(run.Name) + ": with the run after speaking", said);
+        RecordProperty(label + ": failing calls", failures);
+        RecordProperty(label + ": left without a word", unnamed);
+        RecordProperty(label + ": leaving the next run something", leftByTheNext);
+        RecordProperty(label + ": with the run after speaking", said);
     }
 }
 
