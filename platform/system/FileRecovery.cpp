@@ -866,11 +866,21 @@ void DeleteWithoutRecord(const TOpenFolder& runs, const QString& run, const QStr
 }
 
 // The record of an ended run under that name, locked, or -1: a live run holds its record locked, and a run that dies
-// lets go of it. One that cannot be opened or identified stays, and is named where warnings are given.
+// lets go of it. One that cannot be opened, locked for any other reason or identified stays, and is named where
+// warnings are given.
 int LockEnded(const TOpenFolder& runs, const QString& name, QStringList* warnings) {
     const int record = state_folder::OpenFile(runs, name, O_RDWR);
-    if (record >= 0 && flock(record, LOCK_EX | LOCK_NB) != 0)
-        return close(record), -1;
+    if (record >= 0 && flock(record, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        close(record);
+        if (warnings && code != EWOULDBLOCK) {
+            *warnings << Format(
+                "The record '%s' of an earlier export cannot be locked, so what it names stays for the next "
+                "export. %s",
+                JoinPath(runs.Path(), name), SysErrorMessage(code));
+        }
+        return -1;
+    }
     std::optional<TFileIdentity> opened;
     std::optional<TFileIdentity> named;
     if (record >= 0 && (opened = TFileIdentity::Of(record)) &&

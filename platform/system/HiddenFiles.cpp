@@ -220,7 +220,11 @@ private:
                 close(descriptor);
                 FailToWrite(JoinPath(runs_->Path(), id_ + (left ? kNewRecordExt : kRecordExt)), code);
             };
-            if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            // Only the lock of a recovery that took it for a dead run's keeps it from this run.
+            const bool locked = descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+            if (descriptor >= 0 && !locked && errno != EWOULDBLOCK)
+                giveUp(errno);
+            if (locked) {
                 const std::optional<TFileIdentity> named = TFileIdentity::At(runs_->Descriptor(), made);
                 const int code = named ? 0 : errno;
                 const std::optional<TFileIdentity> opened = IdentityOf(descriptor);

@@ -147,11 +147,11 @@ void DeleteFilesOfOtherRuns() {
 }
 
 // After a kill at any step of the run, each call that makes, changes or identifies a file in the run that puts it right
-// fails in turn, and so, apart, does each that lists a folder. That run names whatever it leaves, the next one leaves
-// nothing, and the one after that has nothing to say.
+// fails in turn, and so, apart, does each that lists a folder, and each that locks a record. That run names whatever it
+// leaves, the next one leaves nothing, and the one after that has nothing to say.
 TEST(FileRecovery, ARunThatPutsAKilledOneRightNamesWhatAFailingCallLeavesAndTheNextLeavesNothing) {
     std::vector<std::pair<const TKilledRun*, unsigned>> cases;
-    for (const unsigned calls : {kFileCalls, kListingCalls}) {
+    for (const unsigned calls : {kFileCalls, kListingCalls, kLockCalls}) {
         for (const TKilledRun& run : kKilledRuns)
             cases.emplace_back(&run, calls);
     }
