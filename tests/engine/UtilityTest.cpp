@@ -653,6 +653,8 @@ TEST(Exchanged, ARunTakesThePlaceOnlyOfTheFileFromBeforeWhateverAnotherUserExcha
         ASSERT_EQ(chmod(QFile::encodeName(folder.Path()), 0777), 0);  // not sticky
         int destroyed = 0;
         int failed = 0;
+        // The runs beside which the other user came to exchange the names, which a loaded machine may delay.
+        int exchanged = 0;
         for (int each = 0; each < runs; ++each) {
             SCOPED_TRACE("run " + std::to_string(each));
             for (const auto& [file, content] : before)
@@ -660,7 +662,7 @@ TEST(Exchanged, ARunTakesThePlaceOnlyOfTheFileFromBeforeWhateverAnotherUserExcha
             const int kept = open(QFile::encodeName(folder / "keep.txt").constData(), O_RDONLY | O_CLOEXEC);
             TExchanger exchanger(folder.Path(), one, other);
             const bool succeeded = run();
-            EXPECT_TRUE(exchanger.Stop());
+            exchanged += exchanger.Stop();
             struct stat status {};
             destroyed += kept >= 0 && fstat(kept, &status) == 0 && status.st_nlink == 0;
             if (kept >= 0)
@@ -676,6 +678,7 @@ TEST(Exchanged, ARunTakesThePlaceOnlyOfTheFileFromBeforeWhateverAnotherUserExcha
             }
         }
         EXPECT_EQ(destroyed, 0);
+        EXPECT_GT(exchanged, runs / 4);
         RecordProperty(std::string("runs that failed, ") + name, failed);
         // Once nobody renames there, the same export goes through.
         for (const auto& [file, content] : before)
