@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <QFile>
-#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,166 +20,22 @@
 #include "platform/system/AsideFolder.h"
 #include "platform/system/FileCommit.h"
 #include "platform/system/HiddenFiles.h"
+#include "platform/system/JournalReplay.h"
 #include "platform/system/NamedLock.h"
 #include "platform/system/OpenFolder.h"
+#include "platform/system/RecoverySteps.h"
 #include "platform/system/StateFolder.h"
 #include "platform/system/StringFunx.h"
 #include "platform/system/SystemFunx.h"
 
 using namespace hidden_files;
+using namespace hidden_files::recovery;
 
 namespace {
-
-// Why what a run left cannot all be put right now: the run's records stay for the next run.
-struct EUnfinished {
-    // What ends it, other than what the next run can do: a folder of the run's back under its name, or the user who
-    // deletes the record once they have seen to what it names.
-    enum class TEnd { NextRun, FolderBack, RecordDeleted };
-
-    QString Reason;
-    TEnd End = TEnd::NextRun;
-};
-
-// The folders that a run's records name, one open at a time, since a run may have made files in more folders than a
-// process can hold open. A folder is the run's only as the one that it recorded: in one that is missing, cannot be
-// entered, or is another under its name, nothing is touched.
-class TFolderCache {
-public:
-    // Raises where the folder cannot be reached.
-    const TOpenFolder& Reach(const QByteArray& path, const QByteArray& place) {
-        if (path != path_ || place != place_) {
-            folder_.reset();
-            path_ = path;
-            place_ = place;
-            try {
-                folder_ = Open(path, place);
-                failure_.reset();
-            } catch (const EUnfinished& unfinished) {
-                failure_ = unfinished;
-            }
-        }
-        if (failure_)
-            throw *failure_;
-        return *folder_;
-    }
-
-private:
-    static std::shared_ptr<const TOpenFolder> Open(const QByteArray& path, const QByteArray& place) {
-        const QString name = Decode(path);
-        const auto unreached = [&](const QString& why, EUnfinished::TEnd end = EUnfinished::TEnd::FolderBack) {
-            return EUnfinished{Format("It left them in the folder '%s', which %s", name, why), end};
-        };
-        std::shared_ptr<const TOpenFolder> opened;
-        try {
-            opened = TOpenFolder::Open(name, false);
-        } catch (const EFileError& error) {
-            throw unreached("cannot be reached: " + error.Message().chopped(error.Message().endsWith(u'.') ? 1 : 0));
-        }
-        if (!opened)
-            throw unreached("is missing");
-        const std::optional<TFileIdentity> now = TFileIdentity::Of(opened->Descriptor());
-        if (!now)
-            throw unreached("cannot be identified: " + SysErrorMessage(errno), EUnfinished::TEnd::NextRun);
-        if (TFileIdentity::Parse(place) != now)
-            throw unreached("is not the one that it wrote into: that one may have been moved away");
-        return opened;
-    }
-
-    QByteArray path_;
-    QByteArray place_;
-    std::shared_ptr<const TOpenFolder> folder_;
-    std::optional<EUnfinished> failure_;
-};
 
 // A reason as a sentence of its own.
 QString Sentence(const QString& reason) {
     return reason.isEmpty() ? reason : reason.first(1).toUpper() + reason.mid(1) + (reason.endsWith(u'.') ? "" : ".");
-}
-
-// Why the entry cannot be settled now, by what failed, errno saying why.
-EUnfinished Cannot(const char* what, const QString& name) {
-    return {Format("Cannot %s '%s'. %s", what, name, SysErrorMessage(errno))};
-}
-
-// Reads a text of lines that a run of this user wrote into its folder of the state folder.
-class TLines {
-public:
-    explicit TLines(int descriptor) {
-        const int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-        if (copy < 0 || !file_.open(copy, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            if (copy >= 0)
-                close(copy);
-            throw EUnfinished{SysErrorMessage(copy < 0 ? errno : EIO)};
-        }
-    }
-
-    // The next whole line without its line break; nothing at the end, or for a last line that a kill cut off.
-    std::optional<QByteArray> Next() {
-        if (file_.atEnd())
-            return std::nullopt;
-        QByteArray line = file_.readLine();
-        if (!line.endsWith('\n'))
-            return std::nullopt;
-        line.chop(1);
-        return line;
-    }
-
-private:
-    QFile file_;
-};
-
-// A line of a journal: the folder of a target and that folder's identity, the target, the hidden file that takes its
-// place, none for a target that goes, and its identity, and the hidden copy of the earlier target and its identity,
-// none where there was none.
-struct TJournalEntry {
-    QByteArray Folder, Place, Target, Pending, Kept;
-    std::optional<TFileIdentity> Content, Earlier;
-};
-
-// The lines of the journal of that name in the folder of runs, or nullopt where it has gone. Raises EUnfinished where
-// it cannot be read or is not whole.
-std::optional<std::vector<TJournalEntry>> ReadJournal(const TOpenFolder& runs, const QString& name) {
-    const QString fileName = JoinPath(runs.Path(), name);
-    const int descriptor = state_folder::OpenFile(runs, name, O_RDONLY);
-    if (descriptor < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw EUnfinished{Format("the journal '%s' cannot be read: %s", fileName, SysErrorMessage(errno))};
-    }
-    TLines lines(descriptor);
-    close(descriptor);
-    const auto damaged = [&](int64_t number) {
-        return EUnfinished{Format("line %d of the journal '%s' is damaged", number, fileName)};
-    };
-    if (lines.Next() != QByteArrayView(kHeader))
-        throw EUnfinished{Format("the journal '%s' is not one of this version of the program", fileName)};
-    std::vector<TJournalEntry> entries;
-    for (int64_t index = 0;; ++index) {
-        const int64_t number = index + 2;
-        const std::optional<QByteArray> line = lines.Next();
-        if (!line)
-            throw damaged(number);
-        const QList<QByteArray> fields = line->split(' ');
-        if (fields.size() == 2 && fields[0] == "end") {
-            if (fields[1] != QByteArray::number(index) || lines.Next())
-                throw damaged(number);
-            return entries;
-        }
-        if (fields.size() != 7)
-            throw damaged(number);
-        TJournalEntry entry{fields[0],
-                            fields[1],
-                            QByteArray::fromPercentEncoding(fields[2]),
-                            fields[3] == "-" ? QByteArray() : QByteArray::fromPercentEncoding(fields[3]),
-                            QByteArray::fromPercentEncoding(fields[5]),
-                            TFileIdentity::Parse(fields[4]),
-                            TFileIdentity::Parse(fields[6])};
-        if (!Decode(entry.Folder).startsWith(u'/') || entry.Target.isEmpty() || entry.Target.contains('/') ||
-            entry.Kept.isEmpty() || entry.Kept.contains('/') || entry.Pending.contains('/') ||
-            entry.Pending.isEmpty() != !entry.Content || (!entry.Earlier && fields[6] != "-"))
-            throw damaged(number);
-        entries.push_back(std::move(entry));
-    }
 }
 
 // What a run's record names: each hidden file, folder of its own and folder made on the way to its files that has not
@@ -310,160 +165,6 @@ bool DeleteRunFile(const TOpenFolder& runs, const QString& name, QStringList& wa
     }
     return code == 0;
 }
-
-// The steps by which the recovery acts on what a record or a journal names: in a folder reached as the one recorded,
-// and only on the very file identified, through the one step of TAside.
-class TSteps {
-public:
-    TSteps(QStringList& warnings, TAside& aside) : warnings_(warnings), aside_(aside) {}
-
-    QStringList& Warnings() { return warnings_; }
-    TAside& Aside() { return aside_; }
-    // The folders made on the way that the record noted as gone (TRecord::GoneFolders).
-    void KnowGoneFolders(const std::set<std::pair<QByteArray, QByteArray>>& gone) { gone_ = &gone; }
-    // The journal whose commit is followed, which a warning of a file that is left names; empty for none.
-    void Follow(const QString& journal) { followed_ = journal; }
-
-    // The folder as the record or a journal holds it, or null where it has gone with what they name in it. Raises
-    // EUnfinished where it cannot be reached.
-    const TOpenFolder* Reach(const QByteArray& path, const QByteArray& place) {
-        try {
-            return &folders_.Reach(path, place);
-        } catch (const EUnfinished&) {
-            if (gone_ && gone_->contains({path, place}))
-                return nullptr;
-            throw;
-        }
-    }
-
-    // Whether the file of that name is the one identified. An identity that is no more than an inode number knows no
-    // file: one that has it is left, with a warning.
-    bool Is(const TOpenFolder& folder, const QByteArray& name, const std::optional<TFileIdentity>& identity) {
-        if (!identity)
-            return false;
-        const std::optional<TFileIdentity> now = TFileIdentity::At(folder.Descriptor(), name);
-        if (!now && errno != ENOENT)
-            throw Cannot("identify the file", JoinPath(folder.Path(), QFile::decodeName(name)));
-        // Where the inode numbers do not hold either, the file may be the run's under another.
-        if (now != identity && !(now && !identity->Proven() && !HandlesHold(folder.Descriptor())))
-            return false;
-        if (!identity->Proven()) {
-            WarnUnproven(JoinPath(folder.Path(), QFile::decodeName(name)));
-            return false;
-        }
-        return true;
-    }
-
-    // Deletes the file of that name, or renames it to to, in the place only of replaces or of nothing where others can
-    // rename, where it is the one identified; returns whether it did.
-    bool Act(const TOpenFolder& folder, const QByteArray& name, const std::optional<TFileIdentity>& identity,
-             const QByteArray& to = {}, int flags = 0, const std::optional<TFileIdentity>& replaces = std::nullopt) {
-        if (!identity)
-            return false;
-        if (!identity->Proven()) {
-            Is(folder, name, identity);  // which names the file, where it is there, as one that is left
-            return false;
-        }
-        switch (aside_.Act(folder, name, *identity, to, flags, replaces)) {
-        case TStep::Done: return true;
-        case TStep::Taken:
-            warnings_ << Format(
-                "The file '%s' was left as it is, because another file stands under '%s', where it was to go back, "
-                "which another user who can rename in the folder has put there.",
-                JoinPath(folder.Path(), QFile::decodeName(name)), JoinPath(folder.Path(), QFile::decodeName(to)));
-            return false;
-        case TStep::Failed:
-            throw Cannot(!to.isEmpty() ? "write the file"
-                         : flags != 0  ? "delete the folder"
-                                       : "delete the file",
-                         JoinPath(folder.Path(), QFile::decodeName(to.isEmpty() ? name : to)));
-        case TStep::Another:
-            // Found nowhere else in the folder either: told once, as the record that names it goes. Where only this
-            // user can rename, it is one of theirs.
-            if (!folder.OthersCanRename())
-                return false;
-            warnings_ << Format(
-                "The file '%s' was left as it is: it is not what an export that was cut short left under that name, "
-                "which another user who can rename in the folder may have moved away.",
-                JoinPath(folder.Path(), QFile::decodeName(name)));
-            return false;
-        case TStep::Missing: return false;
-        }
-        return false;
-    }
-
-private:
-    // Once for each file, where both a commit's journal and a record name it: the words of the journal, which say more.
-    void WarnUnproven(const QString& fileName) {
-        const QString left = Format(
-            "The file or folder '%s' was left as it is: the file system gives it neither a handle that holds nor a "
-            "birth time, so it cannot be told from another that took its name and its inode number since an export "
-            "was cut short.",
-            fileName);
-        const auto told = std::ranges::find_if(warnings_, [&](const QString& each) { return each.startsWith(left); });
-        if (followed_.isEmpty()) {
-            if (told == warnings_.end())
-                warnings_ << left;
-            return;
-        }
-        // A target of a commit that is left may keep the object's files mixed.
-        const QString warning = left + Format(" The files of the commit of the journal '%s' may be mixed.", followed_);
-        if (told == warnings_.end())
-            warnings_ << warning;
-        else if (*told == left)
-            *told = warning;
-    }
-
-    QStringList& warnings_;
-    TAside& aside_;
-    TFolderCache folders_;
-    const std::set<std::pair<QByteArray, QByteArray>>* gone_ = nullptr;
-    QString followed_;
-};
-
-// Replays the journal of a commit: one whose files are all in place only has its copies of the earlier targets to
-// delete; any other is undone. What a file there is now is done only where it is the very file that the journal names.
-class TJournalReplay {
-public:
-    TJournalReplay(const TOpenFolder& runs, TSteps& steps) : runs_(runs), steps_(steps) {}
-
-    void Follow(const QString& name, bool done) {
-        steps_.Follow(JoinPath(runs_.Path(), name));
-        const auto followed = qScopeGuard([this] { steps_.Follow({}); });
-        const std::optional<std::vector<TJournalEntry>> read = ReadJournal(runs_, name);
-        if (!read)
-            return;
-        // Every folder of the commit is reached before anything is done, so that none is left half put right.
-        for (const TJournalEntry& entry : *read)
-            steps_.Reach(entry.Folder, entry.Place);
-        for (const TJournalEntry& entry : *read) {
-            if (const TOpenFolder* const folder = steps_.Reach(entry.Folder, entry.Place); folder && done)
-                steps_.Act(*folder, entry.Kept, entry.Earlier);
-            else if (folder)
-                Undo(*folder, entry);
-        }
-    }
-
-private:
-    void Undo(const TOpenFolder& folder, const TJournalEntry& entry) {
-        const bool replaced = steps_.Is(folder, entry.Target, entry.Content);
-        if (!steps_.Act(folder, entry.Kept, entry.Earlier, entry.Target, 0, entry.Content) && replaced) {
-            if (!entry.Earlier) {
-                steps_.Act(folder, entry.Target, entry.Content);  // there was none before
-            } else {
-                steps_.Warnings() << Format(
-                    "The file '%s' holds what an export that was cut short wrote, since the copy of what it "
-                    "held before is gone.",
-                    JoinPath(folder.Path(), QFile::decodeName(entry.Target)));
-            }
-        }
-        if (!entry.Pending.isEmpty())
-            steps_.Act(folder, entry.Pending, entry.Content);
-    }
-
-    const TOpenFolder& runs_;
-    TSteps& steps_;
-};
 
 // Settles what an ended run left, by its record: its journals first (TJournalReplay), then each entry of the record,
 // by the function for its kind, and the record last, once every one is settled.
@@ -638,17 +339,21 @@ private:
             steps_.Act(*folder, entry.Name, entry.Identity);
     }
 
+    // What bears the entry's name, without following a link; none where nothing does.
+    static std::optional<struct stat> StatusOf(const TOpenFolder& folder, const TRecord::TEntry& entry) {
+        struct stat status {};
+        if (fstatat(folder.Descriptor(), entry.Name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+            return status;
+        if (errno != ENOENT)
+            throw Cannot("identify the file", entry.Shown());
+        return std::nullopt;
+    }
+
     // One that a kill kept from being identified is named where it is there, since nothing tells that it is the run's.
     void SettleFileBeingMade(const TRecord::TEntry& entry) {
         const TOpenFolder* const folder = FolderOf(entry);
-        struct stat status {};
-        if (!folder)
+        if (!folder || !StatusOf(*folder, entry))
             return;
-        if (fstatat(folder->Descriptor(), entry.Name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT)
-                throw Cannot("identify the file", entry.Shown());
-            return;
-        }
         warnings_ << Format(
             "The hidden file '%s' was left as it is: an export was cut short as it made it, before it could note "
             "which file it is, so it cannot be told from another that took its name since.",
@@ -708,15 +413,10 @@ private:
     // of its yet, and goes while it is empty.
     void SettleFolderBeingMade(const TRecord::TEntry& entry) {
         const TOpenFolder* const folder = FolderOf(entry);
-        struct stat status {};
-        if (!folder)
+        const std::optional<struct stat> status = folder ? StatusOf(*folder, entry) : std::nullopt;
+        if (!status)
             return;
-        if (fstatat(folder->Descriptor(), entry.Name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT)
-                throw Cannot("identify the file", entry.Shown());
-            return;
-        }
-        if (!S_ISDIR(status.st_mode) || status.st_uid != geteuid() || RunOf(QFile::decodeName(entry.Name)) != run_)
+        if (!S_ISDIR(status->st_mode) || status->st_uid != geteuid() || RunOf(QFile::decodeName(entry.Name)) != run_)
             return;
         if (unlinkat(folder->Descriptor(), entry.Name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT &&
             errno != ENOTEMPTY && errno != EEXIST)
@@ -796,56 +496,6 @@ void WarnOfEarlierJournals(const QStringList& folders, QStringList& warnings) {
                 folder->Path(), SysErrorMessage(errno));
         }
     }
-}
-
-// Of a journal whose record is gone: what it names that is still there, before it goes, since no run puts that right
-// now. A journal that cannot be read names nothing.
-void NameWhatJournalLeaves(const TOpenFolder& runs, const QString& name, QStringList& warnings) {
-    std::optional<std::vector<TJournalEntry>> entries;
-    try {
-        entries = ReadJournal(runs, name);
-    } catch (const EUnfinished&) {
-    }
-    const bool done = name.endsWith(kDoneExt);
-    TFolderCache folders;
-    QStringList targets;
-    QStringList hidden;
-    for (const TJournalEntry& entry : entries.value_or(std::vector<TJournalEntry>())) {
-        const TOpenFolder* folder = nullptr;
-        try {
-            folder = &folders.Reach(entry.Folder, entry.Place);
-        } catch (const EUnfinished&) {
-            continue;  // nothing there can be told to be what the journal names
-        }
-        const auto shown = [&](const QByteArray& each) {
-            return "'" + JoinPath(folder->Path(), QFile::decodeName(each)) + "'";
-        };
-        if (!done)
-            targets << shown(entry.Target);
-        for (const auto& [each, identity] : {std::pair(entry.Pending, entry.Content), {entry.Kept, entry.Earlier}}) {
-            if (identity && TFileIdentity::At(folder->Descriptor(), each) == identity)
-                hidden << shown(each);
-        }
-    }
-    if (targets.isEmpty() && hidden.isEmpty())
-        return;
-    QString text = Format(
-        "The journal '%s' was deleted, because the record of its export is gone. What it names was "
-        "left as it is.",
-        JoinPath(runs.Path(), name));
-    if (!targets.isEmpty()) {
-        text += Format(
-            " The export was cut short as it changed the files %s: each may be as the export left it, or "
-            "as it was before.",
-            targets.join(", "));
-    }
-    if (!hidden.isEmpty()) {
-        text += Format(done ? " The hidden files %s are copies of what the files held before."
-                            : " The hidden files %s hold the rest: new files, or copies of the earlier ones.",
-                       hidden.join(", "));
-        text += " Delete them once you have checked the files.";
-    }
-    warnings << text;
 }
 
 // A run has its record before any journal, and deletes it only after them; journals without one are of a record that
