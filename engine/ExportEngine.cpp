@@ -191,14 +191,13 @@ void TExportEngine::AddMadeTable(const QString& fileKey, size_t objectIndex) {
 bool TExportEngine::IsNamedByAnotherObject(size_t objectIndex, const QString& nameAsOpened, const QString& fileKey,
                                            const std::function<std::vector<TObjectFileNames>()>& makeNames) {
     const std::scoped_lock lock(namesMutex_);
-    if (!objectFileNames_)
-        objectFileNames_ = makeNames();
-    for (size_t other = 0; other < objectFileNames_->size(); ++other) {
-        const TObjectFileNames& names = (*objectFileNames_)[other];
+    const std::vector<TObjectFileNames>& all = NamesOf(makeNames);
+    for (size_t other = 0; other < all.size(); ++other) {
+        const TObjectFileNames& names = all[other];
         if (other == objectIndex)
             continue;
         // A name that an earlier object's split may give a part is that object's, and the other fails without it.
-        if (!names.FileKey.isEmpty() && names.FileKey == fileKey && !ClaimOf(*objectFileNames_, other, fileKey, true))
+        if (!names.FileKey.isEmpty() && names.FileKey == fileKey && !ClaimOf(all, other, fileKey, true))
             return true;
         if (std::ranges::find(names.Beside, fileKey) != names.Beside.end())
             return true;
@@ -213,37 +212,51 @@ bool TExportEngine::IsNamedByAnotherObject(size_t objectIndex, const QString& na
 
 void TExportEngine::NameObjectFiles(const std::function<std::vector<TObjectFileNames>()>& makeNames) {
     const std::scoped_lock lock(namesMutex_);
+    NamesOf(makeNames);
+}
+
+const std::vector<TExportEngine::TObjectFileNames>& TExportEngine::NamesOf(
+    const std::function<std::vector<TObjectFileNames>()>& makeNames) {
     if (!objectFileNames_)
         objectFileNames_ = makeNames();
+    return *objectFileNames_;
+}
+
+std::vector<size_t> TExportEngine::EarlierObjects(size_t objectIndex,
+                                                  const std::function<std::vector<TObjectFileNames>()>& makeNames,
+                                                  const std::function<bool(const TObjectFileNames&)>& test) {
+    const std::scoped_lock lock(namesMutex_);
+    const std::vector<TObjectFileNames>& names = NamesOf(makeNames);
+    std::vector<size_t> earlier;
+    for (size_t other = 0; other < objectIndex && other < names.size(); ++other) {
+        if (test(names[other]))
+            earlier.push_back(other);
+    }
+    return earlier;
+}
+
+bool TExportEngine::WaitUntilEnded(const std::vector<size_t>& objects, std::stop_token stop,
+                                   const std::function<bool()>& then) {
+    std::unique_lock lock(writtenMutex_);
+    return turns_.wait(lock, stop, [&] {
+        return std::ranges::all_of(objects, [&](size_t other) { return ended_[other]; }) && (!then || then());
+    });
 }
 
 bool TExportEngine::WaitForEarlierObjectsOfName(size_t objectIndex, const QString& nameAsOpened, std::stop_token stop,
                                                 const std::function<std::vector<TObjectFileNames>()>& makeNames) {
-    std::vector<size_t> earlier;
-    {
-        const std::scoped_lock lock(namesMutex_);
-        if (!objectFileNames_)
-            objectFileNames_ = makeNames();
-        for (size_t other = 0; other < objectIndex && other < objectFileNames_->size(); ++other) {
-            if (std::ranges::any_of((*objectFileNames_)[other].Patterns,
-                                    [&](const auto& pattern) { return pattern.match(nameAsOpened).hasMatch(); }))
-                earlier.push_back(other);
-        }
-    }
-    if (earlier.empty())
-        return true;
-    std::unique_lock lock(writtenMutex_);
-    return turns_.wait(lock, stop,
-                       [&] { return std::ranges::all_of(earlier, [&](size_t other) { return ended_[other]; }); });
+    const std::vector<size_t> earlier = EarlierObjects(objectIndex, makeNames, [&](const TObjectFileNames& names) {
+        return std::ranges::any_of(names.Patterns,
+                                   [&](const auto& pattern) { return pattern.match(nameAsOpened).hasMatch(); });
+    });
+    return earlier.empty() || WaitUntilEnded(earlier, stop);
 }
 
 std::optional<TExportEngine::TEarlierClaim> TExportEngine::EarlierClaim(
     size_t objectIndex, int fileNumber, bool sharesName,
     const std::function<std::vector<TObjectFileNames>()>& makeNames) {
     const std::scoped_lock lock(namesMutex_);
-    if (!objectFileNames_)
-        objectFileNames_ = makeNames();
-    const std::vector<TObjectFileNames>& names = *objectFileNames_;
+    const std::vector<TObjectFileNames>& names = NamesOf(makeNames);
     if (objectIndex >= names.size() || names[objectIndex].FileKey.isEmpty())
         return std::nullopt;
     // A part lies beside the file that it is split from, and what goes with a part is named as that goes with the file.
@@ -296,23 +309,16 @@ bool TExportEngine::TryTake(const QString& fileKey) {
 
 bool TExportEngine::TakeInTurn(size_t objectIndex, const QString& fileKey, std::stop_token stop,
                                const std::function<std::vector<TObjectFileNames>()>& makeNames) {
-    std::vector<size_t> earlier;
+    // The keys of the objects as they were made together, so that one folder gives them all alike.
+    QString own;
     {
         const std::scoped_lock lock(namesMutex_);
-        if (!objectFileNames_)
-            objectFileNames_ = makeNames();
-        // The keys of the objects as they were made together, so that one folder gives them all alike.
-        const std::vector<TObjectFileNames>& names = *objectFileNames_;
-        for (size_t other = 0; other < objectIndex && objectIndex < names.size(); ++other) {
-            if (!names[other].FileKey.isEmpty() && names[other].FileKey == names[objectIndex].FileKey)
-                earlier.push_back(other);
-        }
+        const std::vector<TObjectFileNames>& names = NamesOf(makeNames);
+        own = objectIndex < names.size() ? names[objectIndex].FileKey : QString();
     }
-    std::unique_lock lock(writtenMutex_);
-    return turns_.wait(lock, stop, [&] {
-        return std::ranges::all_of(earlier, [&](size_t other) { return ended_[other]; }) &&
-               takenFiles_.insert(fileKey).second;
-    });
+    const std::vector<size_t> earlier = EarlierObjects(
+        objectIndex, makeNames, [&](const TObjectFileNames& names) { return !own.isEmpty() && names.FileKey == own; });
+    return WaitUntilEnded(earlier, stop, [&] { return takenFiles_.insert(fileKey).second; });
 }
 
 void TExportEngine::Release(const std::vector<QString>& fileKeys) {

@@ -146,6 +146,17 @@ private:
     // Whatever became of the object: an object of the same file after it may take its turn.
     void NoteEnded(size_t objectIndex);
 
+    // Under namesMutex_: the names, made by the first worker that asks.
+    const std::vector<TObjectFileNames>& NamesOf(const std::function<std::vector<TObjectFileNames>()>& makeNames);
+    // The objects before this one in the project whose names pass the test.
+    std::vector<size_t> EarlierObjects(size_t objectIndex,
+                                       const std::function<std::vector<TObjectFileNames>()>& makeNames,
+                                       const std::function<bool(const TObjectFileNames&)>& test);
+    // Waits until each of the objects has ended and then, where given, says true, under the lock of the files taken;
+    // false once the run is stopped.
+    bool WaitUntilEnded(const std::vector<size_t>& objects, std::stop_token stop,
+                        const std::function<bool()>& then = {});
+
     void RecoverFolders();
     void PrepareSingleFile();
     void RefreshLists();
