@@ -491,10 +491,18 @@ struct TDumpWithLog : testing::Test {
         WriteFile(dump.Folder / "exp.log", "old log");
     }
 
+    // What the runs of the case leave in the state folder, beside what a case before it in this process left there.
+    QStringList RunsLeft() const {
+        QStringList left = QDir(runs).entryList(QDir::Files | QDir::Hidden);
+        left.removeIf([this](const QString& each) { return earlierRuns.contains(each); });
+        return left;
+    }
+
     TDumpExport dump{TExportType::OraExport, Writing("exit 0")};
     std::map<QString, QByteArray> before;
     std::map<QString, QByteArray> after;
     const QString runs = state_folder::Path() + "/runs";
+    const QStringList earlierRuns = QDir(runs).entryList(QDir::Files | QDir::Hidden);
 };
 
 TEST_F(TDumpWithLog, PutTheirPlacesTogetherOrNeitherWhereAStepFails) {
@@ -509,7 +517,7 @@ TEST_F(TDumpWithLog, PutTheirPlacesTogetherOrNeitherWhereAStepFails) {
         TOutputFile::SetFaultInjector({});
         EXPECT_THAT(dump.Texts(TExportStatus::ToolError), testing::Not(HasText("wrote no log")));
         EXPECT_TRUE(ContentOf(dump.Folder) == (succeeded ? after : before)) << dump.Folder.Files().join(", ");
-        EXPECT_EQ(QDir(runs).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(RunsLeft(), QStringList());
         logNamed |= dump.Summary.startsWith("The export failed: the log could not be written to '" +
                                             dump.Folder / "exp.log" + "', and the dump");
         // The utility's log is read for its copy.
@@ -539,7 +547,7 @@ TEST_F(TDumpWithLog, PutTheirPlacesTogetherOrNeitherWhereARunIsKilled) {
             EXPECT_EQ(RecoverFolders({dump.Folder.Path()}), QStringList());
             const auto left = ContentOf(dump.Folder);
             EXPECT_TRUE(left == before || left == after) << dump.Folder.Files().join(", ");
-            EXPECT_EQ(QDir(runs).entryList(QDir::Files | QDir::Hidden), QStringList());
+            EXPECT_EQ(RunsLeft(), QStringList());
             Restore();
         }
         EXPECT_GT(kills, 4) << name;

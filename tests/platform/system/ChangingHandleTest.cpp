@@ -112,8 +112,12 @@ TEST(ChangingHandle, AFileSystemWhoseHandlesChangeLeavesNoHiddenFileUnnamedAndNo
         WriteFile(out + "/a", "a");
         WriteFile(out + "/c", "c");
         if (!KilledAtIdentityCheck(
-                step, [&] { CommitThree(out); }, [&](int check) { return folder.Fault(check); }))
+                step, [&] { CommitThree(out); }, [&](int check) { return folder.Fault(check); })) {
+            // The child that ran to the end left its record, which the next run takes.
+            RecoverFolders({out});
+            EXPECT_EQ(FilesOfOtherRuns(), QStringList());
             break;
+        }
         int checks = 0;
         SetIdentityFaultInjector([&] { return folder.Fault(++checks); });
         const QString warnings = RecoverFolders({out}).join(u'\n');

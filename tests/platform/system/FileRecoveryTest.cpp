@@ -299,8 +299,12 @@ TEST(FileRecovery, AFolderOnTheWayThatAKillCutShortAsItWasMadeGoesWithTheNextRun
         if (!KilledAtIdentityCheck(step, [&] {
                 MakeFolderToFill(out, "r1");
                 MakeFolderToFill(out + "/r1", "x");
-            }))
+            })) {
+            // The child that ran to the end, with its folders made, left them to its record, which the next run takes.
+            RecoverFolders({out});
+            EXPECT_EQ(FilesOfOtherRuns(), QStringList());
             break;
+        }
         ++kills;
         EXPECT_EQ(RecoverFolders({out}), QStringList());
         EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
